@@ -1,0 +1,19 @@
+#include "application.h"
+#include "frmmain.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The whole command line is the word to search. Qt's own options are not read from
+    // it, so no word can change how the program runs; they come from the environment.
+    Runtime::App::setCommandLine(argc, argv);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    application.setQuitOnLastWindowClosed(false);
+
+    frmMain window;
+    window.Form_Load();
+    window.Show();
+    return application.exec();
+}

@@ -1,0 +1,64 @@
+#include "application.h"
+
+#include "twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Runtime::App {
+
+namespace {
+QString &commandLineText()
+{
+    static QString text;
+    return text;
+}
+
+std::function<void()> &endHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QRect screenRect()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+} // namespace
+
+QString commandLine() { return commandLineText(); }
+
+void setCommandLine(int argc, const char *const *argv)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    commandLineText() = words.join(QLatin1Char(' '));
+}
+
+void setCommandLineText(const QString &text) { commandLineText() = text; }
+
+int versionMajor() { return LETTRUNE_VERSION_MAJOR; }
+int versionMinor() { return LETTRUNE_VERSION_MINOR; }
+int versionRevision() { return LETTRUNE_VERSION_PATCH; }
+
+double screenWidth() { return screenRect().width() * twipsPerPixelX(); }
+double screenHeight() { return screenRect().height() * twipsPerPixelY(); }
+
+void end()
+{
+    if (endHandler()) {
+        endHandler()();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+void setEndHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
+
+} // namespace Runtime::App

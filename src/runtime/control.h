@@ -1,0 +1,75 @@
+#pragma once
+
+#include "colour.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+// Controls are the program's view of its window's widgets, in the window's own terms:
+// places in twips, captions, values, colours and handlers named by event.
+//
+// Each control keeps its settings itself. Settings that a long search writes once per
+// pass (captions, widths, tooltips, a text box's text) are cheap: the new value is
+// stored and readable at once, and reaches the widget only when the event pump services
+// events or the event loop is about to wait (see deferredupdates.h). A control without a
+// widget works the same way, which lets the search logic run without a screen.
+namespace Runtime {
+
+struct MouseArgs {
+    int button = 0;    // 1 left, 2 right, 4 middle, as a bit set
+    int shift = 0;     // 1 Shift, 2 Ctrl, 4 Alt
+    double x = 0;      // twips from the control's left edge
+    double y = 0;      // twips from the control's top edge
+};
+
+// Place and size in twips.
+struct Bounds {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+QRect pixelRect(const Bounds &twips);
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+    virtual ~Control();
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    const Bounds &bounds() const { return m_bounds; }
+    void setBounds(const Bounds &bounds);
+
+    QWidget *widget() const { return m_widget; }
+
+    // Pushes every stored setting to the widget now.
+    void sync();
+
+protected:
+    void attachWidget(QWidget *widget);
+    // Records that a setting changed; the widget catches up at the next flush.
+    void markDirty();
+    virtual void syncWidget() = 0;
+
+    Bounds m_bounds;
+
+private:
+    friend class DeferredUpdates;
+    QPointer<QWidget> m_widget;
+    bool m_enabled = true;
+    bool m_dirty = false;
+};
+
+// Installs a filter that hands the widget's mouse moves (with no widget-side meaning)
+// and clicks to the given handlers; either may be empty.
+void routeMouse(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove,
+                std::function<void()> click, bool consume);
+
+} // namespace Runtime

@@ -1,0 +1,211 @@
+#include "controls.h"
+
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace Runtime {
+
+namespace {
+void fillBackground(QWidget *widget, OleColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    palette.setColor(QPalette::Button, toQColor(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+} // namespace
+
+// Label ---------------------------------------------------------------------------------
+
+void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds, bool autoSize)
+{
+    m_caption = caption;
+    m_bounds = bounds;
+    auto *widget = new QLabel(caption, parent);
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widget->setTextFormat(Qt::PlainText);
+    widget->setAttribute(Qt::WA_TranslucentBackground);
+    attachWidget(widget);
+    if (autoSize) {
+        widget->adjustSize();
+        m_bounds.width = twipsFromPixelsX(widget->width());
+        m_bounds.height = twipsFromPixelsY(widget->height());
+    }
+    routeMouse(
+        widget, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); },
+        [this] { if (Click) Click(); }, true);
+}
+
+QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
+
+void Label::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    markDirty();
+}
+
+void Label::setFixedSingleBorder()
+{
+    if (QLabel *widget = label())
+        widget->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void Label::setBuddy(Control &target)
+{
+    if (QLabel *widget = label())
+        widget->setBuddy(target.widget());
+}
+
+void Label::syncWidget()
+{
+    if (QLabel *widget = label())
+        widget->setText(m_caption);
+}
+
+// TextBox -------------------------------------------------------------------------------
+
+void TextBox::create(QWidget *parent, const Bounds &bounds)
+{
+    m_bounds = bounds;
+    auto *edit = new QLineEdit(parent);
+    edit->setAttribute(Qt::WA_NoMousePropagation);
+    attachWidget(edit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString &text) { typed(text); });
+    routeMouse(edit, {}, [this] { if (Click) Click(); }, false);
+}
+
+void TextBox::typed(const QString &text)
+{
+    m_text = text;
+    if (Change)
+        Change();
+}
+
+void TextBox::setText(const QString &text)
+{
+    m_text = text;
+    markDirty();
+    if (Change)
+        Change();
+}
+
+void TextBox::syncWidget()
+{
+    auto *edit = static_cast<QLineEdit *>(widget());
+    if (edit && edit->text() != m_text)
+        edit->setText(m_text);
+}
+
+// CommandButton -------------------------------------------------------------------------
+
+void CommandButton::create(QWidget *parent, const QString &caption, const Bounds &bounds)
+{
+    m_caption = caption;
+    m_bounds = bounds;
+    auto *push = new QPushButton(caption, parent);
+    push->setAttribute(Qt::WA_NoMousePropagation);
+    attachWidget(push);
+    QObject::connect(push, &QPushButton::clicked, push, [this] { click(); });
+}
+
+QPushButton *CommandButton::button() const { return static_cast<QPushButton *>(widget()); }
+
+void CommandButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    markDirty();
+}
+
+void CommandButton::click()
+{
+    if (Click)
+        Click();
+}
+
+void CommandButton::syncWidget()
+{
+    if (QPushButton *push = button())
+        push->setText(m_caption);
+}
+
+// CheckBox ------------------------------------------------------------------------------
+
+void CheckBox::create(QWidget *parent, const QString &caption, const Bounds &bounds, int value)
+{
+    m_caption = caption;
+    m_bounds = bounds;
+    m_value = value;
+    auto *box = new QCheckBox(caption, parent);
+    box->setChecked(value == 1);
+    attachWidget(box);
+    fillBackground(box, m_backColor);
+    QObject::connect(box, &QCheckBox::clicked, box, [this](bool checked) { toggledByUser(checked); });
+    routeMouse(box, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); }, {}, true);
+}
+
+QCheckBox *CheckBox::checkBox() const { return static_cast<QCheckBox *>(widget()); }
+
+void CheckBox::toggledByUser(bool checked)
+{
+    m_value = checked ? 1 : 0;
+    if (Click)
+        Click();
+}
+
+void CheckBox::setValue(int value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    if (QCheckBox *box = checkBox())
+        box->setChecked(value == 1);
+    if (Click)
+        Click();
+}
+
+void CheckBox::setBackColor(OleColor colour)
+{
+    m_backColor = colour;
+    markDirty();
+}
+
+void CheckBox::syncWidget()
+{
+    if (QCheckBox *box = checkBox())
+        fillBackground(box, m_backColor);
+}
+
+// Shape ---------------------------------------------------------------------------------
+
+void Shape::create(QWidget *parent, const Bounds &bounds, OleColor fill)
+{
+    m_bounds = bounds;
+    m_fill = fill;
+    auto *rectangle = new QWidget(parent);
+    attachWidget(rectangle);
+    fillBackground(rectangle, fill);
+    rectangle->setVisible(pixelsFromTwipsX(bounds.width) > 0);
+}
+
+void Shape::setWidth(double twips)
+{
+    m_bounds.width = twips;
+    markDirty();
+}
+
+void Shape::syncWidget()
+{
+    if (QWidget *rectangle = widget()) {
+        const QRect rect = pixelRect(m_bounds);
+        rectangle->setGeometry(rect);
+        rectangle->setVisible(rect.width() > 0);
+    }
+}
+
+} // namespace Runtime

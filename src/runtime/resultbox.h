@@ -1,0 +1,35 @@
+#pragma once
+
+#include "control.h"
+#include "sharedtext.h"
+
+#include <QString>
+#include <functional>
+
+namespace Runtime {
+
+// The multi-line, read-only text box that shows a search's list. Its text is held as a
+// SharedText, so handing it a growing list costs O(1); the widget catches up when events
+// are serviced. Lines are separated by carriage return and line feed.
+class ResultBox : public Control {
+public:
+    void create(QWidget *parent, const Bounds &bounds);
+
+    const SharedText &text() const { return m_text; }
+    void setText(const SharedText &text);
+    void setText(const QString &text) { setText(SharedText(text)); }
+
+    const QString &toolTip() const { return m_toolTip; }
+    void setToolTip(const QString &tip);
+
+    std::function<void()> Change;
+    std::function<void()> Click;
+
+private:
+    void syncWidget() override;
+    SharedText m_text;
+    QString m_toolTip;
+    bool m_textChanged = false;
+};
+
+} // namespace Runtime

@@ -1,0 +1,139 @@
+#include "shellnotify.h"
+
+#include "picturebox.h"
+#include "twips.h"
+
+#include <QSystemTrayIcon>
+#include <QByteArray>
+#include <map>
+#include <memory>
+
+namespace Runtime {
+
+namespace {
+
+constexpr std::uint32_t recordSize = 88;
+constexpr int tipBytes = 64;
+constexpr std::uint32_t mouseMoveMessage = 512;
+
+std::uint32_t readNumber(const std::uint8_t *bytes, int offset)
+{
+    return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 | std::uint32_t(bytes[offset + 2]) << 16
+        | std::uint32_t(bytes[offset + 3]) << 24;
+}
+
+struct StandingIcon {
+    std::unique_ptr<QSystemTrayIcon> icon;
+    std::uint32_t callbackMessage = 0;
+    QByteArray tip;
+};
+
+std::map<std::pair<std::uint32_t, std::uint32_t>, StandingIcon> &icons()
+{
+    static std::map<std::pair<std::uint32_t, std::uint32_t>, StandingIcon> standing;
+    return standing;
+}
+
+std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: return 513;       // WM_LBUTTONDOWN
+    case QSystemTrayIcon::DoubleClick: return 515;   // WM_LBUTTONDBLCLK
+    case QSystemTrayIcon::Context: return 516;       // WM_RBUTTONDOWN
+    case QSystemTrayIcon::MiddleClick: return 519;   // WM_MBUTTONDOWN
+    default: return mouseMoveMessage;
+    }
+}
+
+void deliver(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage)
+{
+    PictureBox *box = PictureBox::fromHandle(hWnd);
+    if (!box || callbackMessage != mouseMoveMessage)
+        return;
+    // The window system reads the mouse message's number as the x of a pointer position
+    // in pixels; the picture box measures in twips.
+    box->mouseMove({0, 0, mouseMessage * twipsPerPixelX(), 0});
+}
+
+void apply(StandingIcon &standing, std::uint32_t flags, std::uint32_t callback,
+           std::uint32_t iconHandle, const std::uint8_t *tip)
+{
+    if (flags & NIF_MESSAGE)
+        standing.callbackMessage = callback;
+    if (flags & NIF_ICON) {
+        const QIcon *picture = PictureBox::iconFromHandle(iconHandle);
+        standing.icon->setIcon(picture ? *picture : QIcon());
+    }
+    if (flags & NIF_TIP) {
+        standing.tip = QByteArray(reinterpret_cast<const char *>(tip), qstrnlen(reinterpret_cast<const char *>(tip), tipBytes));
+        standing.icon->setToolTip(QString::fromLatin1(standing.tip));
+    }
+}
+
+} // namespace
+
+std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpData)
+{
+    if (!lpData || readNumber(lpData, 0) != recordSize)
+        return 0;
+    const std::uint32_t hWnd = readNumber(lpData, 4);
+    const std::uint32_t uID = readNumber(lpData, 8);
+    const std::uint32_t flags = readNumber(lpData, 12);
+    const std::uint32_t callback = readNumber(lpData, 16);
+    const std::uint32_t iconHandle = readNumber(lpData, 20);
+    const std::uint8_t *tip = lpData + 24;
+    const auto key = std::make_pair(hWnd, uID);
+    auto found = icons().find(key);
+
+    switch (dwMessage) {
+    case NIM_ADD: {
+        if (found != icons().end() || !QSystemTrayIcon::isSystemTrayAvailable())
+            return 0;
+        StandingIcon &standing = icons()[key];
+        standing.icon = std::make_unique<QSystemTrayIcon>();
+        apply(standing, flags, callback, iconHandle, tip);
+        QObject::connect(standing.icon.get(), &QSystemTrayIcon::activated, standing.icon.get(),
+                         [key](QSystemTrayIcon::ActivationReason reason) {
+                             const auto current = icons().find(key);
+                             if (current != icons().end())
+                                 deliver(key.first, current->second.callbackMessage, mouseMessageFor(reason));
+                         });
+        standing.icon->show();
+        return 1;
+    }
+    case NIM_MODIFY:
+        if (found == icons().end())
+            return 0;
+        apply(found->second, flags, callback, iconHandle, tip);
+        return 1;
+    case NIM_DELETE:
+        if (found == icons().end())
+            return 0;
+        // The delete may come from inside the icon's own click (the menu's Exit): the
+        // icon object goes once control is back in the event loop.
+        found->second.icon->hide();
+        found->second.icon.release()->deleteLater();
+        icons().erase(found);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool trayIconShown(std::uint32_t hWnd)
+{
+    for (const auto &[key, standing] : icons())
+        if (key.first == hWnd && standing.icon->isVisible())
+            return true;
+    return false;
+}
+
+const char *trayIconTip(std::uint32_t hWnd)
+{
+    for (const auto &[key, standing] : icons())
+        if (key.first == hWnd)
+            return standing.tip.constData();
+    return "";
+}
+
+} // namespace Runtime

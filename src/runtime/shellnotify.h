@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+// The notification-area function the tray module calls, in the form the Windows shell
+// gives it: Shell_NotifyIconA(message, record), with the 88-byte 8-bit NOTIFYICONDATA
+// record (cbSize, hWnd, uID, uFlags, uCallbackMessage, hIcon as little-endian 32-bit
+// numbers, then a 64-byte tip). Here it drives a real tray icon through Qt:
+//
+// - NIM_ADD (0) shows an icon for (hWnd, uID) with the marked fields; NIM_MODIFY (1)
+//   changes what uFlags marks (1 callback, 2 icon, 4 tip); NIM_DELETE (2) removes it.
+// - The icon's mouse presses come back as the shell sends them: the callback message
+//   (512, a mouse move) to the picture box hWnd names, with the mouse message's number
+//   (513 left press, 516 right press, 515 double click, 519 middle press) as its x in
+//   pixels, that is X = number x twips per pixel.
+//
+// Returns nonzero on success; 0 when there is no notification area, the record is not
+// 88 bytes, or the icon to change is unknown.
+namespace Runtime {
+
+inline constexpr std::uint32_t NIM_ADD = 0;
+inline constexpr std::uint32_t NIM_MODIFY = 1;
+inline constexpr std::uint32_t NIM_DELETE = 2;
+inline constexpr std::uint32_t NIF_MESSAGE = 1;
+inline constexpr std::uint32_t NIF_ICON = 2;
+inline constexpr std::uint32_t NIF_TIP = 4;
+
+std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpData);
+
+// Whether an icon is standing for the given picture box now (for tests and diagnostics).
+bool trayIconShown(std::uint32_t hWnd);
+// The tip the standing icon shows.
+const char *trayIconTip(std::uint32_t hWnd);
+
+} // namespace Runtime

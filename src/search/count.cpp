@@ -1,0 +1,93 @@
+#include "count.h"
+
+#include <cmath>
+#include <limits>
+
+Count Count::exact(std::int64_t value)
+{
+    Count count;
+    count.m_value = value;
+    return count;
+}
+
+double Count::toDouble() const
+{
+    if (m_exact)
+        return double(m_value);
+    if (m_exponent > std::numeric_limits<double>::max_exponent10)
+        return std::numeric_limits<double>::infinity();
+    return m_mantissa * std::pow(10.0, double(m_exponent));
+}
+
+double Count::log10() const
+{
+    return m_exact ? std::log10(double(m_value)) : std::log10(m_mantissa) + double(m_exponent);
+}
+
+Count &Count::operator*=(std::int64_t factor)
+{
+    if (m_exact) {
+        std::int64_t product = 0;
+        if (!__builtin_mul_overflow(m_value, factor, &product)) {
+            m_value = product;
+            return *this;
+        }
+        m_exact = false;
+        m_mantissa = double(m_value);
+        m_exponent = 0;
+    }
+    m_mantissa *= double(factor);
+    while (m_mantissa >= 10.0) {
+        m_mantissa /= 10.0;
+        ++m_exponent;
+    }
+    return *this;
+}
+
+QString Count::text() const
+{
+    return m_exact ? QString::number(m_value) : scientificText(m_mantissa, m_exponent);
+}
+
+Count FindFactorial(std::int32_t OriginalNumber)
+{
+    if (OriginalNumber < 1)
+        return Count::exact(-1);
+    Count product = Count::exact(1);
+    for (std::int32_t factor = 1; factor <= OriginalNumber; ++factor)
+        product *= factor;
+    return product;
+}
+
+QString scientificText(double mantissa, std::int64_t exponent)
+{
+    // Round to 15 significant digits first: 9.999999999999999 becomes 1E+(e+1).
+    QString digits = QString::number(mantissa, 'f', 14);
+    if (digits.startsWith(QLatin1String("10"))) {
+        digits = QString::number(mantissa / 10.0, 'f', 14);
+        ++exponent;
+    }
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    return digits + (exponent < 0 ? QLatin1String("E-") : QLatin1String("E+")) + QString::number(std::abs(exponent));
+}
+
+QString numberText(std::uint64_t value) { return QString::number(value); }
+
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("0");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("1.79769313486232E+308") : QStringLiteral("-1.79769313486232E+308");
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && value == std::trunc(value))
+        return QString::number(value, 'f', 0);
+    if (magnitude < 1e15)
+        return QString::number(value, 'g', 15);
+    const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
+    const QString mantissaText = scientificText(magnitude / std::pow(10.0, double(exponent)), exponent);
+    return value < 0 ? QLatin1Char('-') + mantissaText : mantissaText;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// A whole number of candidates. Exact while it fits in a signed 64-bit integer (every
+// factorial up to 20!); beyond that kept as a mantissa and a decimal exponent, so that
+// no word is too long to count: 100000! is about 2.82E+456573.
+class Count {
+public:
+    Count() = default;
+    static Count exact(std::int64_t value);
+
+    bool isExact() const { return m_exact; }
+    std::int64_t exactValue() const { return m_value; }
+
+    // The value as a double: rounded when large, +infinity beyond the double range.
+    double toDouble() const;
+    // log10 of a positive value.
+    double log10() const;
+
+    Count &operator*=(std::int64_t factor);
+
+    // Plain decimal digits when exact; otherwise 15 significant digits in the form
+    // 5.10909421717094E+19.
+    QString text() const;
+
+private:
+    bool m_exact = true;
+    std::int64_t m_value = 0;
+    double m_mantissa = 0;      // in [1, 10) when not exact
+    std::int64_t m_exponent = 0;
+};
+
+// n!, formed by multiplying a running product, which starts at 1, by 1, 2, ..., n in
+// turn; -1 when n is less than 1. O(n).
+Count FindFactorial(std::int32_t OriginalNumber);
+
+// The rule by which numbers become text: plain decimal digits with no leading blank, no
+// grouping and a minus sign only when negative. Whole numbers of 16 or more digits, and
+// values no double can hold, are written in scientific form.
+QString numberText(double value);
+QString numberText(std::uint64_t value);
+
+// The scientific form used above: up to 15 significant digits, no trailing zeros.
+QString scientificText(double mantissa, std::int64_t exponent);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "eventpump.h"
+
+#include <cstdint>
+#include <vector>
+
+// The position odometer: n wheels, each showing a position 1..n, the rightmost turning
+// fastest. It stops only on settings whose wheels all differ, so it walks the orderings
+// of 1..n in lexicographic order, starting from the identity 1, 2, ..., n; after the
+// last one, n, ..., 1, it wraps (element 0 takes the carry) and comes back to the identity.
+//
+// Cost. Read as an n-digit number, each advance moves to the next larger setting with
+// distinct digits, so a complete walk of n! advances examines every one of the n^n
+// settings exactly once, and every examined setting begins with one event pump call.
+// This odometer does not visit the rejected settings one by one: an advance finds the
+// next permutation directly (amortised O(1), like std::next_permutation) and tells the
+// pump in one call how many settings lay between, the difference of the two settings
+// read as base-n numbers. So an advance costs O(1) amortised, not O(n^2) per setting,
+// and the pump still accounts n^n calls for a complete walk. Counts are exact for
+// n <= 15 (n^n < 2^64); beyond, a count too large for 64 bits is passed as the largest
+// 64-bit value.
+class PositionOdometer {
+public:
+    // Set up: element 0 is 0, element i is i.
+    explicit PositionOdometer(int n);
+
+    int size() const { return m_n; }
+    // Elements 0..n; element 0 counts the wraps.
+    const std::vector<std::int32_t> &positions() const { return m_positions; }
+    std::int32_t operator[](int i) const { return m_positions[std::size_t(i)]; }
+
+    // Moves to the next permutation, telling the pump the settings examined on the way.
+    void advance(Runtime::EventPump &pump);
+
+private:
+    std::uint64_t weightedSum(int from) const;
+    std::uint64_t settingsBetween(int from, const std::int32_t *before) const;
+
+    int m_n;
+    std::vector<std::int32_t> m_positions;
+    std::vector<std::uint64_t> m_weights;   // n^(n-i) for wheel i, exact while m_exact
+    std::vector<long double> m_wideWeights; // the same in long double, for n > 15
+    std::vector<std::int32_t> m_before;     // scratch: the digits an advance changes
+    bool m_exact;                           // n^n fits in 64 bits
+};

@@ -1,0 +1,91 @@
+#include "statstick.h"
+
+#include "controls.h"
+#include "menu.h"
+#include "messagebox.h"
+#include "timer.h"
+#include "timerules.h"
+
+#include <cmath>
+
+using namespace TimeRules;
+
+namespace {
+
+constexpr double secondsPerHour = 3600;
+constexpr double minutesFieldThreshold = 10;   // asked when the minutes field is over this
+
+// The remaining time text and its minutes field. An estimate no double can hold (words
+// of some 170 characters and more) keeps its hours in scientific form, its minutes and
+// seconds fields at 0.
+struct Remaining {
+    QString text;
+    double minutes = 0;
+};
+
+Remaining remainingTime(const WindowState &state)
+{
+    const double timePassed = double(state.TimePassed);
+    const double doneRatio = double(state.numdone) / state.numposs.toDouble();
+    double estimate = ((1 / doneRatio) - 1) * timePassed;
+    if (std::isfinite(estimate)) {
+        estimate = roundHalfEven(estimate);
+        const Split split = carry(estimate);
+        return {MakeTimeText(split.hours, split.minutes, split.seconds), split.minutes};
+    }
+    const double log10Hours = state.numposs.log10() - std::log10(double(state.numdone)) + std::log10(timePassed)
+        - std::log10(secondsPerHour);
+    const double exponent = std::floor(log10Hours);
+    const QString hours = scientificText(std::pow(10.0, log10Hours - exponent), std::int64_t(exponent));
+    return {hours + QLatin1String(":00:00"), 0};
+}
+
+} // namespace
+
+QString longProcessPrompt(const QString &remainingText)
+{
+    return QLatin1String("This word will take ") + remainingText + QLatin1String(" to complete!") + QLatin1Char('\r')
+        + QLatin1String("Are you sure you want to continue?");
+}
+
+StatsTick::StatsTick(const StatsControls &controls, WindowState &state) : m_controls(controls), m_state(state) {}
+
+void StatsTick::tick()
+{
+    const StatsControls &c = m_controls;
+    m_state.TimePassed += 1;
+
+    const double rate = roundHalfEven(double(m_state.numdone) / double(m_state.TimePassed), 2);
+    const Remaining remaining = remainingTime(m_state);
+    const Split elapsed = carry(double(m_state.TimePassed));
+    const QString elapsedText = MakeTimeText(elapsed.hours, elapsed.minutes, elapsed.seconds);
+
+    if (remaining.minutes > minutesFieldThreshold && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1
+        && !m_questionOpen) {
+        m_questionOpen = true;
+        const int answer = Runtime::MsgBox(longProcessPrompt(remaining.text), Runtime::vbYesNo,
+                                           QStringLiteral("Long Process Confirmation"));
+        m_questionOpen = false;
+        if (answer == Runtime::vbNo)
+            abortSearch();
+    }
+    m_state.alreadycheckedlong = true;
+
+    c.lblTimePassed.setCaption(QLatin1String("Time Passed:") + elapsedText);
+    c.lblTimeRemaining.setCaption(QLatin1String("Time Left:") + remaining.text);
+    c.lblSpeed.setCaption(QLatin1String("Rate:") + rateText(rate) + QLatin1String(" words/sec"));
+}
+
+void StatsTick::abortSearch()
+{
+    const StatsControls &c = m_controls;
+    c.lblStatus.setCaption(QStringLiteral("Aborting..."));
+    c.tmrTimeRemaining.setEnabled(false);
+    c.shpStatus.setWidth(0);
+    m_state.searching = 0;
+    c.cmdAction.setCaption(QStringLiteral("&Start"));
+    c.mnuContextAction.setCaption(QStringLiteral("&Start"));
+    c.txtWord.setEnabled(true);
+    c.chkShowStats.setEnabled(true);
+    c.chkConfirmLong.setEnabled(true);
+}

@@ -1,0 +1,128 @@
+#include "frmmain.h"
+
+#include "programicon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+using namespace Runtime;
+
+namespace {
+
+SearchControls searchControls(frmMain &w)
+{
+    return {w.form, w.txtWord, w.cmdAction, w.mnuContextAction, w.chkShowStats, w.chkConfirmLong,
+            w.chkRealTimeDisplay, w.txtReturn, w.lblStatus, w.shpStatus, w.tmrTimeRemaining};
+}
+
+StatsControls statsControls(frmMain &w)
+{
+    return {w.chkConfirmLong, w.lblTimePassed, w.lblTimeRemaining, w.lblSpeed, w.lblStatus, w.tmrTimeRemaining,
+            w.shpStatus, w.cmdAction, w.mnuContextAction, w.txtWord, w.chkShowStats};
+}
+
+constexpr double clientWidth = 3768;
+constexpr double clientHeight = 5976;
+
+} // namespace
+
+frmMain::frmMain() : m_search(searchControls(*this), state), m_statsTick(statsControls(*this), state)
+{
+    createControls();
+    createMenu();
+    connectSignals();
+}
+
+void frmMain::createControls()
+{
+    form.create(QStringLiteral("Lettrune"), clientWidth, clientHeight);
+    form.setIcon(programIcon());
+    QWidget *parent = form.widget();
+
+    // Created bottom of the stacking order first: the bar lies beneath the status line.
+    Label1.create(parent, QStringLiteral("Enter &word to find combinations of:"), {0, 0, 2412, 192}, true);
+    txtWord.create(parent, {0, 240, 3612, 288});
+    chkShowStats.create(parent, QStringLiteral("Show s&peed stats"), {0, 600, 3612, 220}, 1);
+    chkRealTimeDisplay.create(parent, QStringLiteral("&Real-time result display"), {0, 840, 3612, 220}, 0);
+    chkConfirmLong.create(parent, QStringLiteral("Confirm &long process"), {0, 1080, 3612, 220}, 1);
+    cmdAction.create(parent, QStringLiteral("&Start"), {0, 1320, 1092, 612});
+    cmdAction.setEnabled(false);
+    cmdCopy.create(parent, QStringLiteral("Send to &Clipboard"), {1320, 1320, 1092, 612});
+    cmdCopy.setEnabled(false);
+    cmdExit.create(parent, QStringLiteral("E&xit"), {2640, 1320, 1092, 612});
+    pctSysTray.create(parent, {3360, 1920, 432, 432}, programIcon());
+    Label2.create(parent, QStringLiteral("&Combinations:"), {0, 2040, 1020, 192}, true);
+    txtReturn.create(parent, {0, 2280, 3732, 2652});
+    txtReturn.setToolTip(QStringLiteral("0 combos found"));
+    shpStatus.create(parent, {0, 4992, 12, 252}, LightPink);
+    lblStatus.create(parent, QStringLiteral("Ready"), {0, 4992, 3732, 252}, false);
+    lblStatus.setFixedSingleBorder();
+    lblTimePassed.create(parent, QString(), {0, 5280, 3732, 252}, false);
+    lblTimeRemaining.create(parent, QString(), {0, 5520, 3732, 252}, false);
+    lblSpeed.create(parent, QString(), {0, 5760, 3732, 252}, false);
+    tmrTimeRemaining.setInterval(1000);
+    tmrTimeRemaining.setEnabled(false);
+
+    Label1.setBuddy(txtWord);
+    Label2.setBuddy(txtReturn);
+    form.setDefaultButton(cmdAction);
+    form.setCancelButton(cmdExit);
+    setTabOrder();
+    txtReturn.sync();
+    txtWord.widget()->setFocus();
+}
+
+void frmMain::setTabOrder()
+{
+    // Labels, the hidden picture box and the bar take no focus; the rest cycle in this order.
+    QWidget *order[] = {txtWord.widget(), chkShowStats.widget(), chkRealTimeDisplay.widget(), chkConfirmLong.widget(),
+                        cmdAction.widget(), cmdCopy.widget(), cmdExit.widget(), txtReturn.widget()};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void frmMain::createMenu()
+{
+    mnuContext.addItem(mnuContextAction, QStringLiteral("&Start"), false);
+    mnuContext.addItem(mnuContextCopy, QStringLiteral("Send to &Clipboard"), false);
+    mnuContext.addItem(mnuContextExit, QStringLiteral("E&xit"), true);
+}
+
+void frmMain::connectSignals()
+{
+    cmdAction.Click = [this] { cmdAction_Click(); };
+    mnuContextAction.Click = [this] { mnuContextAction_Click(); };
+    cmdCopy.Click = [this] { cmdCopy_Click(); };
+    mnuContextCopy.Click = [this] { mnuContextCopy_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    mnuContextExit.Click = [this] { mnuContextExit_Click(); };
+    form.Unload = [this] { Form_Unload(); };
+    txtWord.Change = [this] { txtWord_Change(); };
+    txtReturn.Change = [this] { txtReturn_Change(); };
+    chkShowStats.Click = [this] { chkShowStats_Click(); };
+    chkRealTimeDisplay.Click = [this] { chkRealTimeDisplay_Click(); };
+    tmrTimeRemaining.Tick = [this] { tmrTimeRemaining_Timer(); };
+    pctSysTray.MouseMove = [this](const MouseArgs &args) { pctSysTray_MouseMove(args); };
+
+    auto idle = [this] { IdleEvent(); };
+    auto idleMove = [this](const MouseArgs &) { IdleEvent(); };
+    form.Click = idle;
+    form.MouseMove = idleMove;
+    for (Label *label : {&Label1, &Label2, &lblStatus, &lblTimePassed, &lblTimeRemaining, &lblSpeed}) {
+        label->Click = idle;
+        label->MouseMove = idleMove;
+    }
+    chkConfirmLong.Click = idle;
+    chkConfirmLong.MouseMove = idleMove;
+    chkShowStats.MouseMove = idleMove;
+    chkRealTimeDisplay.MouseMove = idleMove;
+    txtWord.Click = idle;
+    txtReturn.Click = idle;
+}
+
+void frmMain::Show() { form.show(); }
+
+void frmMain::cmdAction_Click() { m_search.click(); }
+void frmMain::mnuContextAction_Click() { m_search.click(); }
+void frmMain::tmrTimeRemaining_Timer() { m_statsTick.tick(); }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "controls.h"
+#include "form.h"
+#include "menu.h"
+#include "picturebox.h"
+#include "resultbox.h"
+#include "startstop.h"
+#include "statstick.h"
+#include "timer.h"
+#include "windowstate.h"
+
+// frmMain: the program's one window.
+//
+// Pieces. The controls below, laid out in createControls() from the window's layout
+// table; the hidden popup menu mnuContext, opened from the tray icon; the state record
+// `state`; and three pieces from their own subsystems: the Start/Stop command
+// (`search`, src/search), the statistics tick (`statsTick`, src/stats) and the tray
+// icon (mSystemTray, src/tray), which reports the icon's mouse presses to pctSysTray.
+//
+// Data flow. The user's clicks, typing and mouse moves reach the handlers below through
+// the runtime's controls. Start runs a whole search inside cmdAction_Click; while it
+// runs, every other handler runs inside its event pump and talks to it only through
+// state.searching. The search writes the status line, title, bar and result box; the
+// tick writes the three statistics labels; the idle handlers bring back the "Ready" look.
+class frmMain {
+public:
+    frmMain();
+    frmMain(const frmMain &) = delete;
+    frmMain &operator=(const frmMain &) = delete;
+
+    // The load step: runs before the window is first shown, and with a word on the
+    // command line runs the whole search.
+    void Form_Load();
+    // Shows the window (not modal).
+    void Show();
+
+    // Handlers, named by control and event.
+    void cmdAction_Click();
+    void mnuContextAction_Click();
+    void cmdCopy_Click();
+    void mnuContextCopy_Click();
+    void cmdExit_Click();
+    void mnuContextExit_Click();
+    void Form_Unload();
+    void txtWord_Change();
+    void txtReturn_Change();
+    void chkShowStats_Click();
+    void chkRealTimeDisplay_Click();
+    void tmrTimeRemaining_Timer();
+    void pctSysTray_MouseMove(const Runtime::MouseArgs &args);
+    // The twenty idle events: clicks and mouse moves that bring back the ready look.
+    void IdleEvent();
+    void ShowReadyState();
+
+    Runtime::Form form;
+    Runtime::Label Label1;
+    Runtime::TextBox txtWord;
+    Runtime::CheckBox chkShowStats;
+    Runtime::CheckBox chkRealTimeDisplay;
+    Runtime::CheckBox chkConfirmLong;
+    Runtime::CommandButton cmdAction;
+    Runtime::CommandButton cmdCopy;
+    Runtime::CommandButton cmdExit;
+    Runtime::PictureBox pctSysTray;
+    Runtime::Label Label2;
+    Runtime::ResultBox txtReturn;
+    Runtime::Shape shpStatus;
+    Runtime::Label lblStatus;
+    Runtime::Label lblTimePassed;
+    Runtime::Label lblTimeRemaining;
+    Runtime::Label lblSpeed;
+    Runtime::Timer tmrTimeRemaining;
+
+    Runtime::PopupMenu mnuContext{QStringLiteral("SysTray Context Menu")};
+    Runtime::MenuItem mnuContextAction;
+    Runtime::MenuItem mnuContextCopy;
+    Runtime::MenuItem mnuContextExit;
+
+    WindowState state;
+
+    const StartStopCommand &search() const { return m_search; }
+
+private:
+    void createControls();
+    void createMenu();
+    void connectSignals();
+    void setTabOrder();
+    void leave();
+
+    StartStopCommand m_search;
+    StatsTick m_statsTick;
+};

@@ -1,0 +1,115 @@
+#include "frmmain.h"
+
+#include "application.h"
+#include "clipboard.h"
+#include "messagebox.h"
+#include "msystemtray.h"
+#include "twips.h"
+
+#include <cmath>
+
+using namespace Runtime;
+
+namespace {
+constexpr double statisticsBandHeight = 720;
+}
+
+// The idle look ----------------------------------------------------------------------------
+
+void frmMain::ShowReadyState()
+{
+    lblStatus.setCaption(QStringLiteral("Ready"));
+    shpStatus.setWidth(0);
+    form.setBackColor(ButtonFace);
+    chkConfirmLong.setBackColor(ButtonFace);
+    chkRealTimeDisplay.setBackColor(ButtonFace);
+    chkShowStats.setBackColor(ButtonFace);
+    form.setCaption(titleText());
+}
+
+void frmMain::IdleEvent()
+{
+    if (state.searching == 0)
+        ShowReadyState();
+}
+
+// Enabling rules ---------------------------------------------------------------------------
+
+void frmMain::txtWord_Change()
+{
+    const bool hasWord = !txtWord.text().isEmpty();
+    cmdAction.setEnabled(hasWord);
+    mnuContextAction.setEnabled(hasWord);
+}
+
+void frmMain::txtReturn_Change()
+{
+    // Reads the word box, not the result box: after a search both are filled.
+    const bool canCopy = !txtWord.text().isEmpty() && state.searching == 0;
+    cmdCopy.setEnabled(canCopy);
+    mnuContextCopy.setEnabled(canCopy);
+}
+
+// The two options --------------------------------------------------------------------------
+
+void frmMain::chkShowStats_Click()
+{
+    form.setHeight(chkShowStats.value() == 1 ? state.fullformheight : state.fullformheight - statisticsBandHeight);
+    if (state.searching == 0)
+        ShowReadyState();
+}
+
+void frmMain::chkRealTimeDisplay_Click()
+{
+    if (chkRealTimeDisplay.value() == 1) {
+        const int answer = MsgBox(QLatin1String("Enabling real-time result displaying can slow the program down by 30 "
+                                                "words/sec!")
+                                      + QLatin1Char('\r') + QLatin1String("Are you sure you want to enable real-time?"),
+                                  vbYesNo, QStringLiteral("Real-Time Confirm"));
+        if (answer == vbNo)
+            chkRealTimeDisplay.setValue(0);   // raises this handler again, nested
+    }
+    if (chkRealTimeDisplay.value() == 0 && state.searching == 1)
+        txtReturn.setText(QString());
+    if (state.searching == 0)
+        ShowReadyState();
+}
+
+// Copying ----------------------------------------------------------------------------------
+
+void frmMain::cmdCopy_Click()
+{
+    SetClipboardText(txtReturn.text().toString());
+    lblStatus.setCaption(QStringLiteral("Sent to clipboard"));
+    form.setCaption(lblStatus.caption());
+}
+
+void frmMain::mnuContextCopy_Click() { cmdCopy_Click(); }
+
+// Leaving ----------------------------------------------------------------------------------
+
+void frmMain::leave()
+{
+    RemoveTrayIcon(pctSysTray);
+    App::end();
+}
+
+void frmMain::cmdExit_Click() { leave(); }
+void frmMain::mnuContextExit_Click() { leave(); }
+void frmMain::Form_Unload() { leave(); }
+
+// The tray icon's messages -----------------------------------------------------------------
+
+void frmMain::pctSysTray_MouseMove(const MouseArgs &args)
+{
+    constexpr float leftButtonDown = 513;    // WM_LBUTTONDOWN
+    constexpr float rightButtonDown = 516;   // WM_RBUTTONDOWN
+    constexpr int rightAlign = 8;            // TPM_RIGHTALIGN
+    const float message = float(args.x) / float(twipsPerPixelX());
+    if (message == leftButtonDown) {
+        Show();
+    } else if (message == rightButtonDown) {
+        MenuItem *defaultItem = mnuContextAction.enabled() ? &mnuContextAction : &mnuContextExit;
+        form.popupMenu(mnuContext, rightAlign, App::screenWidth(), App::screenHeight(), defaultItem);
+    }
+}
