@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
+# Usage: scripts/install-deps.sh [run|test]
+set -euo pipefail
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+if [ "${1:-run}" = test ]; then
+  # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
+  packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
+fi
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
