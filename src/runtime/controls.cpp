@@ -32,17 +32,24 @@ void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds
     widget->setTextFormat(Qt::PlainText);
     widget->setAttribute(Qt::WA_TranslucentBackground);
     attachWidget(widget);
-    if (autoSize) {
-        widget->adjustSize();
-        m_bounds.width = twipsFromPixelsX(widget->width());
-        m_bounds.height = twipsFromPixelsY(widget->height());
-    }
+    m_autoSize = autoSize;
+    fitToText();
     routeMouse(
         widget, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); },
         [this] { if (Click) Click(); }, true);
 }
 
 QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
+
+void Label::fitToText()
+{
+    QLabel *widget = label();
+    if (!m_autoSize || !widget)
+        return;
+    widget->adjustSize();
+    m_bounds.width = twipsFromPixelsX(widget->width());
+    m_bounds.height = twipsFromPixelsY(widget->height());
+}
 
 void Label::setCaption(const QString &caption)
 {
@@ -60,12 +67,14 @@ void Label::setBuddy(Control &target)
 {
     if (QLabel *widget = label())
         widget->setBuddy(target.widget());
+    fitToText();   // the access key's marker is no longer drawn
 }
 
 void Label::syncWidget()
 {
     if (QLabel *widget = label())
         widget->setText(m_caption);
+    fitToText();
 }
 
 // TextBox -------------------------------------------------------------------------------

@@ -32,8 +32,10 @@ public:
 
 private:
     void syncWidget() override;
+    void fitToText();
     QLabel *label() const;
     QString m_caption;
+    bool m_autoSize = false;
 };
 
 // A single-line text box the user types into. Setting the text from the program raises

@@ -3,8 +3,9 @@
 #include "picturebox.h"
 #include "twips.h"
 
-#include <QSystemTrayIcon>
+#include <QApplication>
 #include <QByteArray>
+#include <QSystemTrayIcon>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,28 @@ struct StandingIcon {
     QByteArray tip;
 };
 
+ShellNotifyObserver &observer()
+{
+    static ShellNotifyObserver current;
+    return current;
+}
+
+std::optional<bool> &availabilityOverride()
+{
+    static std::optional<bool> current;
+    return current;
+}
+
+bool notificationAreaAvailable()
+{
+    // QSystemTrayIcon needs a widget application; without one there is no icon to show.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    if (availabilityOverride())
+        return *availabilityOverride();
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 std::map<std::pair<std::uint32_t, std::uint32_t>, StandingIcon> &icons()
 {
     static std::map<std::pair<std::uint32_t, std::uint32_t>, StandingIcon> standing;
@@ -43,16 +66,6 @@ std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::MiddleClick: return 519;   // WM_MBUTTONDOWN
     default: return mouseMoveMessage;
     }
-}
-
-void deliver(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage)
-{
-    PictureBox *box = PictureBox::fromHandle(hWnd);
-    if (!box || callbackMessage != mouseMoveMessage)
-        return;
-    // The window system reads the mouse message's number as the x of a pointer position
-    // in pixels; the picture box measures in twips.
-    box->mouseMove({0, 0, mouseMessage * twipsPerPixelX(), 0});
 }
 
 void apply(StandingIcon &standing, std::uint32_t flags, std::uint32_t callback,
@@ -74,6 +87,8 @@ void apply(StandingIcon &standing, std::uint32_t flags, std::uint32_t callback,
 
 std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpData)
 {
+    if (observer() && lpData)
+        observer()(dwMessage, lpData);
     if (!lpData || readNumber(lpData, 0) != recordSize)
         return 0;
     const std::uint32_t hWnd = readNumber(lpData, 4);
@@ -87,7 +102,7 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
 
     switch (dwMessage) {
     case NIM_ADD: {
-        if (found != icons().end() || !QSystemTrayIcon::isSystemTrayAvailable())
+        if (found != icons().end() || !notificationAreaAvailable())
             return 0;
         StandingIcon &standing = icons()[key];
         standing.icon = std::make_unique<QSystemTrayIcon>();
@@ -96,7 +111,7 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
                          [key](QSystemTrayIcon::ActivationReason reason) {
                              const auto current = icons().find(key);
                              if (current != icons().end())
-                                 deliver(key.first, current->second.callbackMessage, mouseMessageFor(reason));
+                                 sendTrayCallback(key.first, current->second.callbackMessage, mouseMessageFor(reason));
                          });
         standing.icon->show();
         return 1;
@@ -134,6 +149,32 @@ const char *trayIconTip(std::uint32_t hWnd)
         if (key.first == hWnd)
             return standing.tip.constData();
     return "";
+}
+
+void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage)
+{
+    PictureBox *box = PictureBox::fromHandle(hWnd);
+    if (!box || callbackMessage != mouseMoveMessage)
+        return;
+    // The window system reads the mouse message's number as the x of a pointer position
+    // in pixels; the picture box measures in twips. Mouse positions in twips are single
+    // precision: computed in double, 513 x (1440 / dpi) does not always divide back to
+    // exactly 513 in single precision (at 63 dpi it gives 512.99994), so the product is
+    // formed in single precision as well, which the handler's division undoes exactly.
+    const float x = float(mouseMessage) * float(twipsPerPixelX());
+    box->mouseMove({0, 0, double(x), 0});
+}
+
+void setShellNotifyObserver(ShellNotifyObserver newObserver) { observer() = std::move(newObserver); }
+
+void setSystemTrayAvailabilityOverride(std::optional<bool> available) { availabilityOverride() = available; }
+
+QSystemTrayIcon *trayIconObject(std::uint32_t hWnd)
+{
+    for (const auto &[key, standing] : icons())
+        if (key.first == hWnd)
+            return standing.icon.get();
+    return nullptr;
 }
 
 } // namespace Runtime

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+
+class QSystemTrayIcon;
 
 // The notification-area function the tray module calls, in the form the Windows shell
 // gives it: Shell_NotifyIconA(message, record), with the 88-byte 8-bit NOTIFYICONDATA
@@ -14,8 +18,9 @@
 //   (513 left press, 516 right press, 515 double click, 519 middle press) as its x in
 //   pixels, that is X = number x twips per pixel.
 //
-// Returns nonzero on success; 0 when there is no notification area, the record is not
-// 88 bytes, or the icon to change is unknown.
+// Returns nonzero on success; 0 when there is no notification area (or no widget
+// application to show one), the record is not 88 bytes, the icon to add already stands
+// or the icon to change is unknown.
 namespace Runtime {
 
 inline constexpr std::uint32_t NIM_ADD = 0;
@@ -27,9 +32,25 @@ inline constexpr std::uint32_t NIF_TIP = 4;
 
 std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpData);
 
+// Sends one of the icon's mouse messages (513 left press, ...) to the picture box hWnd
+// names, as the shell does: the callback message must be 512 (a mouse move), and the
+// picture box's MouseMove gets X = mouseMessage x twips per pixel, Y = 0.
+void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
+
 // Whether an icon is standing for the given picture box now (for tests and diagnostics).
 bool trayIconShown(std::uint32_t hWnd);
 // The tip the standing icon shows.
 const char *trayIconTip(std::uint32_t hWnd);
+
+// Test seams, each undone by passing an empty value:
+// - the observer sees every call (message and the 88 bytes) before it is carried out;
+// - the availability override answers "is there a notification area?" in place of
+//   QSystemTrayIcon::isSystemTrayAvailable(), so the icon's bookkeeping and callbacks
+//   can be tested where no tray panel runs;
+// - trayIconObject gives the Qt icon standing for a picture box (nullptr if none).
+using ShellNotifyObserver = std::function<void(std::uint32_t message, const std::uint8_t *record)>;
+void setShellNotifyObserver(ShellNotifyObserver observer);
+void setSystemTrayAvailabilityOverride(std::optional<bool> available);
+QSystemTrayIcon *trayIconObject(std::uint32_t hWnd);
 
 } // namespace Runtime

@@ -1,6 +1,7 @@
 #include "count.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 Count Count::exact(std::int64_t value)
@@ -16,12 +17,12 @@ double Count::toDouble() const
         return double(m_value);
     if (m_exponent > std::numeric_limits<double>::max_exponent10)
         return std::numeric_limits<double>::infinity();
-    return m_mantissa * std::pow(10.0, double(m_exponent));
+    return double(m_mantissa * std::pow(10.0L, (long double)m_exponent));
 }
 
 double Count::log10() const
 {
-    return m_exact ? std::log10(double(m_value)) : std::log10(m_mantissa) + double(m_exponent);
+    return m_exact ? std::log10(double(m_value)) : double(std::log10(m_mantissa)) + double(m_exponent);
 }
 
 Count &Count::operator*=(std::int64_t factor)
@@ -33,12 +34,12 @@ Count &Count::operator*=(std::int64_t factor)
             return *this;
         }
         m_exact = false;
-        m_mantissa = double(m_value);
+        m_mantissa = (long double)m_value;
         m_exponent = 0;
     }
-    m_mantissa *= double(factor);
-    while (m_mantissa >= 10.0) {
-        m_mantissa /= 10.0;
+    m_mantissa *= (long double)factor;
+    while (m_mantissa >= 10.0L) {
+        m_mantissa /= 10.0L;
         ++m_exponent;
     }
     return *this;
@@ -59,12 +60,15 @@ Count FindFactorial(std::int32_t OriginalNumber)
     return product;
 }
 
-QString scientificText(double mantissa, std::int64_t exponent)
+QString scientificText(long double mantissa, std::int64_t exponent)
 {
     // Round to 15 significant digits first: 9.999999999999999 becomes 1E+(e+1).
-    QString digits = QString::number(mantissa, 'f', 14);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14Lf", mantissa);
+    QString digits = QString::fromLatin1(buffer);
     if (digits.startsWith(QLatin1String("10"))) {
-        digits = QString::number(mantissa / 10.0, 'f', 14);
+        std::snprintf(buffer, sizeof buffer, "%.14Lf", mantissa / 10);
+        digits = QString::fromLatin1(buffer);
         ++exponent;
     }
     while (digits.endsWith(QLatin1Char('0')))
@@ -88,6 +92,6 @@ QString numberText(double value)
     if (magnitude < 1e15)
         return QString::number(value, 'g', 15);
     const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
-    const QString mantissaText = scientificText(magnitude / std::pow(10.0, double(exponent)), exponent);
+    const QString mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
     return value < 0 ? QLatin1Char('-') + mantissaText : mantissaText;
 }

@@ -28,7 +28,7 @@ public:
 private:
     bool m_exact = true;
     std::int64_t m_value = 0;
-    double m_mantissa = 0;      // in [1, 10) when not exact
+    long double m_mantissa = 0;   // in [1, 10) when not exact; 64 bits keep 15 digits right over 10^5 factors
     std::int64_t m_exponent = 0;
 };
 
@@ -43,4 +43,4 @@ QString numberText(double value);
 QString numberText(std::uint64_t value);
 
 // The scientific form used above: up to 15 significant digits, no trailing zeros.
-QString scientificText(double mantissa, std::int64_t exponent);
+QString scientificText(long double mantissa, std::int64_t exponent);

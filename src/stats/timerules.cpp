@@ -2,17 +2,57 @@
 
 #include "count.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <system_error>
 
 namespace TimeRules {
 
 double roundHalfEven(double value, int decimals)
 {
     // nearbyint rounds half to even in the default rounding mode.
-    if (decimals == 0)
+    if (decimals <= 0 || !std::isfinite(value))
         return std::nearbyint(value);
-    const double scale = std::pow(10.0, decimals);
-    return std::nearbyint(value * scale) / scale;
+
+    // A decimal half such as 0.575 (23 words in 40 s) has no exact double: scaled by
+    // 100 it lands just off the half, on either side. So round the decimal that the
+    // double stands for, its shortest round-trip form, digit by digit.
+    char digits[400];   // the fixed form of any double fits
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return value;
+    std::string text(digits, written.ptr);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= std::size_t(decimals))
+        return value;   // already no more decimals than asked for
+
+    const std::size_t firstDropped = point + 1 + std::size_t(decimals);
+    const char dropped = text[firstDropped];
+    const bool beyondHalf = text.find_first_not_of('0', firstDropped + 1) != std::string::npos;
+    text.resize(firstDropped);
+    const char lastKept = text.back();
+    const bool up = dropped > '5' || (dropped == '5' && (beyondHalf || (lastKept - '0') % 2 == 1));
+    if (up) {
+        std::size_t i = text.size();
+        for (;;) {
+            if (i == 0 || text[i - 1] == '-') {
+                text.insert(i, 1, '1');
+                break;
+            }
+            --i;
+            if (text[i] == '.')
+                continue;
+            if (text[i] != '9') {
+                ++text[i];
+                break;
+            }
+            text[i] = '0';
+        }
+    }
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }
 
 namespace {

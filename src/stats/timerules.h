@@ -6,7 +6,9 @@
 // The pure rules of the statistics lines.
 namespace TimeRules {
 
-// Rounds half to even to the given number of decimals: 2.5 -> 2, 0.125 -> 0.12.
+// Rounds half to even to the given number of decimals: 2.5 -> 2, 0.125 -> 0.12. With
+// decimals, a half is judged on the decimal the double stands for, so 0.575 (whose double
+// is a hair below it) still rounds to 0.58, and 1.225 (a hair above) to 1.22.
 double roundHalfEven(double value, int decimals = 0);
 
 struct Split {

@@ -1,0 +1,353 @@
+#include "frmmain.h"
+#include "oracle.h"
+#include "seams.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using Runtime::EventPump;
+
+namespace {
+
+QString lines(const QStringList &list) { return list.join(QLatin1String("\r\n")); }
+
+// Runs a search on a fresh window and records the status line of every pass, read at
+// the first pump call of that pass's advance.
+struct RecordedRun {
+    explicit RecordedRun(const QString &word, EventPump::Servicing servicing = EventPump::Servicing::EveryCall)
+        : seams(servicing)
+    {
+        window.txtWord.setText(word);
+    }
+
+    void recordEveryPass(std::uint64_t calls)
+    {
+        for (std::uint64_t call = 1; call <= calls; ++call)
+            EventPump::instance().atCall(call, [this] {
+                if (std::uint64_t(statusByPass.size()) < window.state.numdone)
+                    statusByPass << window.lblStatus.caption();
+            });
+    }
+
+    void start() { window.cmdAction_Click(); }
+
+    TestSeams seams;
+    frmMain window;
+    QStringList statusByPass;
+};
+
+} // namespace
+
+class tst_SearchRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void completeRun_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("status");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("result");
+        QTest::addRow("two letters typed in lower case")
+            << "ab" << QStringList{"50% done (1 of 2)", "100% done (1 of 2)"} << "Done! (2 combinations found)"
+            << QStringList{"AB", "BA"};
+        QTest::addRow("three different letters")
+            << "ABC"
+            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "Done! (6 combinations found)" << QStringList{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA"};
+        QTest::addRow("a repeated letter")
+            << "AAB"
+            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 5)",
+                           "67% done (2 of 4)", "83% done (2 of 4)", "100% done (3 of 3)"}
+            << "Done! (3 combinations found)" << QStringList{"AAB", "ABA", "BAA"};
+        QTest::addRow("one letter") << "A" << QStringList{"100% done (1 of 1)"} << "Done! (1 combinations found)"
+                                    << QStringList{"A"};
+        QTest::addRow("a blank is a character")
+            << "A B"
+            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "Done! (6 combinations found)" << QStringList{"A B", "AB ", " AB", " BA", "BA ", "B A"};
+    }
+    void completeRun()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, status);
+        QFETCH(QString, ending);
+        QFETCH(QStringList, result);
+        RecordedRun run(word);
+        run.recordEveryPass(1000);
+        run.start();
+        frmMain &w = run.window;
+        QCOMPARE(run.statusByPass, status);
+        QCOMPARE(w.lblStatus.caption(), ending);
+        QCOMPARE(w.form.caption(), ending);
+        QCOMPARE(w.txtReturn.text().toString(), lines(result));
+        QCOMPARE(w.form.backColor(), Runtime::LightGreen);
+        for (Runtime::CheckBox *box : {&w.chkConfirmLong, &w.chkRealTimeDisplay, &w.chkShowStats})
+            QCOMPARE(box->backColor(), Runtime::LightGreen);
+        QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
+        QCOMPARE(w.mnuContextAction.caption(), QStringLiteral("&Start"));
+        QVERIFY(w.txtWord.enabled() && w.chkShowStats.enabled() && w.chkConfirmLong.enabled());
+        QCOMPARE(w.shpStatus.width(), 0.0);
+        QVERIFY(!w.tmrTimeRemaining.enabled());
+        QCOMPARE(w.state.searching, 0);
+        QVERIFY(w.cmdCopy.enabled());
+        QVERIFY(w.mnuContextCopy.enabled());
+        const QString tip = result.size() > 1 ? QStringLiteral("%1 combos found").arg(result.size())
+                                              : QStringLiteral("0 combos found");
+        QCOMPARE(w.txtReturn.toolTip(), tip);
+    }
+
+    // While running: captions say Stop, the word box and two options are locked, the
+    // bar follows the percentage and the title follows the status line.
+    void runningLook()
+    {
+        RecordedRun run("ABCD");
+        frmMain &w = run.window;
+        bool checked = false;
+        EventPump::instance().atCall(40, [&] {
+            checked = true;
+            QCOMPARE(w.state.searching, 1);
+            QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Stop"));
+            QCOMPARE(w.mnuContextAction.caption(), QStringLiteral("&Stop"));
+            QVERIFY(!w.txtWord.enabled() && !w.chkShowStats.enabled() && !w.chkConfirmLong.enabled());
+            QVERIFY(w.chkRealTimeDisplay.enabled());
+            QVERIFY(!w.cmdCopy.enabled());
+            QCOMPARE(w.form.caption(), w.lblStatus.caption());
+            const double percentage = double(w.state.numdone) / 24 * 100;
+            QCOMPARE(w.shpStatus.width(), double(float(3732 * (percentage / 100))));
+            QVERIFY(w.tmrTimeRemaining.enabled());   // "Show speed stats" is checked
+        });
+        run.start();
+        QVERIFY(checked);
+    }
+
+    void roundsHalfToEven_data()
+    {
+        QTest::addColumn<int>("pass");
+        QTest::addColumn<QString>("percent");
+        QTest::addRow("pass 3 of 24 is 12.5") << 3 << "12% done";
+        QTest::addRow("pass 9 of 24 is 37.5") << 9 << "38% done";
+        QTest::addRow("pass 15 of 24 is 62.5") << 15 << "62% done";
+        QTest::addRow("pass 21 of 24 is 87.5") << 21 << "88% done";
+    }
+    void roundsHalfToEven()
+    {
+        QFETCH(int, pass);
+        QFETCH(QString, percent);
+        RecordedRun run("ABCD");
+        run.recordEveryPass(256);
+        run.start();
+        QVERIFY(run.statusByPass.value(pass - 1).startsWith(percent + QLatin1String(" (")));
+    }
+
+    void pumpCallsPerRun_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("servicing");
+        QTest::addColumn<quint64>("calls");
+        QTest::addColumn<quint64>("passes");
+        QTest::addRow("one character") << "A" << int(EventPump::Servicing::EveryCall) << quint64(1) << quint64(1);
+        QTest::addRow("two characters") << "AB" << int(EventPump::Servicing::EveryCall) << quint64(4) << quint64(2);
+        QTest::addRow("three characters") << "ABC" << int(EventPump::Servicing::EveryCall) << quint64(27) << quint64(6);
+        QTest::addRow("eight characters") << "ABCDEFGH" << int(EventPump::Servicing::Never) << quint64(16777216)
+                                          << quint64(40320);
+        QTest::addRow("eight with repeats") << "AABBCCDD" << int(EventPump::Servicing::Never) << quint64(16777216)
+                                            << quint64(40320);
+    }
+    void pumpCallsPerRun()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, servicing);
+        QFETCH(quint64, calls);
+        QFETCH(quint64, passes);
+        RecordedRun run(word, EventPump::Servicing(servicing));
+        run.start();
+        QCOMPARE(EventPump::instance().calls(), calls);
+        QCOMPARE(run.window.state.numdone - 1, passes);
+    }
+
+    // Stop during the advance of pass 3: that pass's candidate ACBD is still kept, the
+    // status says "Aborting..." until the next loop test, and the run ends as aborted.
+    void stopDuringThirdPass()
+    {
+        RecordedRun run("ABCD");
+        frmMain &w = run.window;
+        QString statusAfterStop;
+        // Passes 1 and 2 examine 3 and 9 settings; pass 3's advance makes calls 13 to 18.
+        EventPump::instance().atCall(14, [&] {
+            QCOMPARE(w.state.numdone, quint64(3));
+            w.cmdAction_Click();
+        });
+        EventPump::instance().atCall(15, [&] { statusAfterStop = w.lblStatus.caption(); });
+        run.start();
+        QCOMPARE(statusAfterStop, QStringLiteral("Aborting..."));
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Aborted! (3 of 24 combos found)"));
+        QCOMPARE(w.form.caption(), w.lblStatus.caption());
+        QCOMPARE(w.txtReturn.text().toString(), lines({"ABCD", "ABDC", "ACBD"}));
+        QCOMPARE(w.form.backColor(), Runtime::ButtonFace);
+        QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
+        QVERIFY(w.txtWord.enabled());
+        QVERIFY(w.cmdCopy.enabled());
+    }
+
+    // Stop during the advance of the last pass: the end test ends the run as done.
+    void stopDuringLastPassEndsAsDone()
+    {
+        RecordedRun run("ABC");
+        frmMain &w = run.window;
+        EventPump::instance().atCall(20, [&] {
+            QCOMPARE(w.state.numdone, quint64(6));
+            w.cmdAction_Click();
+        });
+        run.start();
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (6 combinations found)"));
+        QCOMPARE(w.form.backColor(), Runtime::LightGreen);
+    }
+
+    // A start given while a stopped run has not yet reached its loop test is refused.
+    void startWhileStoppingIsRefused()
+    {
+        RecordedRun run("ABCD");
+        frmMain &w = run.window;
+        bool refused = false;
+        EventPump::instance().atCall(14, [&] {
+            w.cmdAction_Click();   // Stop
+            QVERIFY(w.cmdAction.enabled());
+            QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
+            const std::uint64_t callsBefore = EventPump::instance().calls();
+            w.cmdAction_Click();   // Start again, too early
+            refused = EventPump::instance().calls() == callsBefore && w.state.searching == 0
+                && w.lblStatus.caption() == QLatin1String("Aborting...");
+        });
+        run.start();
+        QVERIFY(refused);
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Aborted! (3 of 24 combos found)"));
+        QVERIFY(!w.search().runInProgress());
+        // Once the run has ended, Start works again.
+        w.cmdAction_Click();
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (24 combinations found)"));
+    }
+
+    // The tooltip is not reset at the start: until a run keeps its first new arrangement
+    // it shows the previous run's count.
+    void tooltipCarriesOverBetweenRuns()
+    {
+        RecordedRun run("ABC");
+        frmMain &w = run.window;
+        run.start();
+        QCOMPARE(w.txtReturn.toolTip(), QStringLiteral("6 combos found"));
+        w.txtWord.setText("AB");
+        QString tipDuringFirstPass;
+        EventPump::instance().resetCalls();
+        EventPump::instance().atCall(1, [&] { tipDuringFirstPass = w.txtReturn.toolTip(); });
+        w.cmdAction_Click();
+        QCOMPARE(tipDuringFirstPass, QStringLiteral("6 combos found"));
+        QCOMPARE(w.txtReturn.toolTip(), QStringLiteral("2 combos found"));
+        w.txtWord.setText("A");
+        w.cmdAction_Click();
+        QCOMPARE(w.txtReturn.toolTip(), QStringLiteral("2 combos found"));
+    }
+
+    // Live display switched on mid-run shows the whole list at the next kept
+    // arrangement; switched off, the box is emptied until the ending fills it.
+    void liveDisplaySwitchedDuringRun()
+    {
+        RecordedRun run("ABCD");
+        frmMain &w = run.window;
+        QString shownAfterSwitchOn;
+        QString shownAfterSwitchOff;
+        EventPump::instance().atCall(30, [&] {
+            QCOMPARE(w.txtReturn.text().toString(), QString());
+            w.chkRealTimeDisplay.setValue(1);   // the question is answered Yes
+        });
+        EventPump::instance().atCall(60, [&] { shownAfterSwitchOn = w.txtReturn.text().toString(); });
+        EventPump::instance().atCall(61, [&] { w.chkRealTimeDisplay.setValue(0); });
+        EventPump::instance().atCall(62, [&] { shownAfterSwitchOff = w.txtReturn.text().toString(); });
+        run.start();
+        QCOMPARE(run.seams.questions.size(), std::size_t(1));
+        QCOMPARE(run.seams.questions.front().title, QStringLiteral("Real-Time Confirm"));
+        const QString whole = w.txtReturn.text().toString();
+        QCOMPARE(whole.count(QLatin1String("\r\n")), 23);
+        QVERIFY(whole.startsWith(shownAfterSwitchOn));
+        // At call 60 the list shown holds every arrangement kept so far.
+        const int keptSoFar = int(shownAfterSwitchOn.count(QLatin1String("\r\n"))) + 1;
+        QVERIFY(keptSoFar > 3);
+        QCOMPARE(shownAfterSwitchOff, QString());
+    }
+
+    // Words holding carriage returns or line feeds (possible from the command line) get
+    // no false duplicates from matches across line breaks.
+    void lineBreaksInTheWordAreCharacters()
+    {
+        RecordedRun run(QStringLiteral("\r\nX"));
+        frmMain &w = run.window;
+        run.start();
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (6 combinations found)"));
+        const QString cr = QStringLiteral("\r"), lf = QStringLiteral("\n"), x = QStringLiteral("X");
+        QCOMPARE(w.txtReturn.text().toString(),
+                 lines({cr + lf + x, cr + x + lf, lf + cr + x, lf + x + cr, x + cr + lf, x + lf + cr}));
+    }
+
+    // Random words against the step-by-step search: the same list, statuses and ending.
+    void matchesLiteralSearchOnRandomWords()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        const QString alphabet = QStringLiteral("aAbB c\u00DF\u00E9\u00C9zz");
+        for (int round = 0; round < 60; ++round) {
+            QString word;
+            const int length = 1 + int(random.bounded(6));
+            for (int i = 0; i < length; ++i)
+                word += alphabet.at(int(random.bounded(alphabet.size())));
+            if (word.toUpper().size() > 7)
+                continue;
+            const Oracle::Outcome expected = Oracle::run(word);
+            RecordedRun run(word, EventPump::Servicing::Never);
+            run.recordEveryPass(expected.pumpCalls);
+            run.start();
+            const QString context = QStringLiteral("seed %1, word '%2'").arg(seed).arg(word);
+            frmMain &w = run.window;
+            QVERIFY2(w.txtReturn.text().toString() == expected.resultList, qPrintable(context));
+            QVERIFY2(run.statusByPass == expected.statusLines, qPrintable(context));
+            QVERIFY2(w.lblStatus.caption() == QStringLiteral("Done! (%1 combinations found)").arg(expected.totalCount),
+                     qPrintable(context));
+            QVERIFY2(EventPump::instance().calls() == expected.pumpCalls, qPrintable(context));
+        }
+    }
+
+    // However long the word, counts never show "inf" or "nan".
+    void longWordsShowFiniteCounts_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("total");
+        QTest::addRow("twenty letters, exact") << 20 << "2432902008176640000";
+        QTest::addRow("twenty-one letters") << 21 << "5.10909421717094E+19";
+        QTest::addRow("two hundred letters") << 200 << "7.88657867364791E+374";
+        QTest::addRow("a hundred thousand letters") << 100000 << "2.82422940796035E+456573";
+    }
+    void longWordsShowFiniteCounts()
+    {
+        QFETCH(int, length);
+        QFETCH(QString, total);
+        QString word;
+        for (int i = 0; i < length; ++i)
+            word += QChar(char16_t(0x4E00 + i % 20000));   // the last two differ, so pass 2 is new
+        RecordedRun run(word, EventPump::Servicing::Never);
+        frmMain &w = run.window;
+        QString progress;
+        // Pass 1's advance examines n - 1 settings; stop during pass 2, whose candidate
+        // is new and still kept.
+        EventPump::instance().atCall(std::uint64_t(length), [&] {
+            progress = w.lblStatus.caption();
+            w.cmdAction_Click();
+        });
+        run.start();
+        QCOMPARE(progress, QStringLiteral("0% done (1 of %1)").arg(total));
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Aborted! (2 of %1 combos found)").arg(total));
+    }
+};
+
+QTEST_MAIN(tst_SearchRun)
+#include "tst_searchrun.moc"
