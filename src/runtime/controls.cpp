@@ -51,7 +51,7 @@ void Label::fitToText()
     m_bounds.height = twipsFromPixelsY(widget->height());
 }
 
-void Label::setCaption(const QString &caption)
+void Label::setCaption(const CaptionText &caption)
 {
     m_caption = caption;
     markDirty();
@@ -73,7 +73,7 @@ void Label::setBuddy(Control &target)
 void Label::syncWidget()
 {
     if (QLabel *widget = label())
-        widget->setText(m_caption);
+        widget->setText(m_caption.toString());
     fitToText();
 }
 

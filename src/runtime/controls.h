@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captiontext.h"
 #include "control.h"
 
 #include <QIcon>
@@ -20,8 +21,8 @@ class Label : public Control {
 public:
     void create(QWidget *parent, const QString &caption, const Bounds &bounds, bool autoSize);
 
-    const QString &caption() const { return m_caption; }
-    void setCaption(const QString &caption);
+    QString caption() const { return m_caption.toString(); }
+    void setCaption(const CaptionText &caption);
     // A thin frame around the caption (the status line has one).
     void setFixedSingleBorder();
     // Lets Alt plus the caption's access key move the focus to this control.
@@ -34,7 +35,7 @@ private:
     void syncWidget() override;
     void fitToText();
     QLabel *label() const;
-    QString m_caption;
+    CaptionText m_caption;
     bool m_autoSize = false;
 };
 

@@ -66,7 +66,7 @@ void Form::create(const QString &caption, double clientWidth, double clientHeigh
         [this] { if (Click) Click(); }, true);
 }
 
-void Form::setCaption(const QString &caption)
+void Form::setCaption(const CaptionText &caption)
 {
     m_caption = caption;
     markDirty();
@@ -154,7 +154,7 @@ void Form::syncWidget()
     QWidget *window = widget();
     if (!window)
         return;
-    window->setWindowTitle(m_caption);
+    window->setWindowTitle(m_caption.toString());
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, toQColor(m_backColor));
     window->setPalette(palette);

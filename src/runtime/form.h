@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captiontext.h"
 #include "control.h"
 
 #include <QDialog>
@@ -19,8 +20,8 @@ public:
     // Client area in twips.
     void create(const QString &caption, double clientWidth, double clientHeight);
 
-    const QString &caption() const { return m_caption; }
-    void setCaption(const QString &caption);
+    QString caption() const { return m_caption.toString(); }
+    void setCaption(const CaptionText &caption);
     OleColor backColor() const { return m_backColor; }
     void setBackColor(OleColor colour);
 
@@ -53,7 +54,7 @@ public:
 private:
     void syncWidget() override;
     int frameExtraPixels() const;
-    QString m_caption;
+    CaptionText m_caption;
     OleColor m_backColor = ButtonFace;
     CommandButton *m_cancel = nullptr;
     mutable int m_frameAtFirstRead = -1;

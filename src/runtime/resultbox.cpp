@@ -28,7 +28,7 @@ void ResultBox::setText(const SharedText &text)
         Change();
 }
 
-void ResultBox::setToolTip(const QString &tip)
+void ResultBox::setToolTip(const CaptionText &tip)
 {
     m_toolTip = tip;
     markDirty();
@@ -39,7 +39,7 @@ void ResultBox::syncWidget()
     auto *edit = static_cast<QPlainTextEdit *>(widget());
     if (!edit)
         return;
-    edit->setToolTip(m_toolTip);
+    edit->setToolTip(m_toolTip.toString());
     if (!m_textChanged)
         return;
     m_textChanged = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captiontext.h"
 #include "control.h"
 #include "sharedtext.h"
 
@@ -19,8 +20,8 @@ public:
     void setText(const SharedText &text);
     void setText(const QString &text) { setText(SharedText(text)); }
 
-    const QString &toolTip() const { return m_toolTip; }
-    void setToolTip(const QString &tip);
+    QString toolTip() const { return m_toolTip.toString(); }
+    void setToolTip(const CaptionText &tip);
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -28,7 +29,7 @@ public:
 private:
     void syncWidget() override;
     SharedText m_text;
-    QString m_toolTip;
+    CaptionText m_toolTip;
     bool m_textChanged = false;
 };
 

@@ -135,6 +135,16 @@ void StartStopCommand::runSearch()
     if (lines > 0 && lines <= largestReservation / (n + 2))
         resultList->reserve(qsizetype(lines * (n + 2) - 2));
 
+    // The run's captions are sources formatted on reading; every ending replaces them
+    // with plain texts before they go out of scope.
+    ProgressText::ProgressLine progress;
+    ProgressText::FoundTip foundTip;
+    bool tipShowsThisRun = false;
+    auto freezeTip = [&] {
+        if (tipShowsThisRun)
+            c.txtReturn.setToolTip(foundTip.text());
+    };
+
     Runtime::EventPump &pump = Runtime::EventPump::instance();
     const QChar *word = searchWord.constData();
     const std::int32_t *positions = odometer.positions().data();
@@ -146,6 +156,7 @@ void StartStopCommand::runSearch()
             c.lblStatus.setCaption(ProgressText::abortedLine(foundCount, total));
             c.window.setCaption(c.lblStatus.caption());
             c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
+            freezeTip();
             return;
         }
 
@@ -156,15 +167,19 @@ void StartStopCommand::runSearch()
         else {
             // Appended before the advance; nothing outside the run can see past the
             // length it was last shown, and a new candidate is always kept.
-            resultList->append(QLatin1String("\r\n"));
+            const qsizetype end = resultList->size();
+            resultList->resize(end + n + 2);
+            QChar *out = resultList->data() + end;
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
             for (int place = 1; place <= n; ++place)
-                resultList->append(word[positions[place] - 1]);
+                *out++ = word[positions[place] - 1];
         }
 
         const double percentage = double(m_state.numdone) / numposs * 100;
-        c.lblStatus.setCaption(
-            ProgressText::progressLine(std::int64_t(std::nearbyint(percentage)), foundCount, totalCount()));
-        c.window.setCaption(c.lblStatus.caption());
+        progress.set(std::int64_t(std::nearbyint(percentage)), foundCount, totalCount());
+        c.lblStatus.setCaption(progress);
+        c.window.setCaption(progress);
         c.shpStatus.setWidth(float(fullBarWidth * (percentage / 100)));
 
         odometer.advance(pump);
@@ -173,7 +188,9 @@ void StartStopCommand::runSearch()
             ++foundCount;
             if (c.chkRealTimeDisplay.value() == 1)
                 c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
-            c.txtReturn.setToolTip(ProgressText::combosFoundTip(foundCount));
+            foundTip.set(foundCount);
+            c.txtReturn.setToolTip(foundTip);
+            tipShowsThisRun = true;
         }
         ++m_state.numdone;
         if (foundAll())
@@ -190,4 +207,5 @@ void StartStopCommand::runSearch()
     setActionCaptions(c, startCaption);
     setWordAndOptionsEnabled(c, true);
     setColours(c, Runtime::LightGreen);
+    freezeTip();
 }
