@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace Runtime {
 
@@ -113,11 +115,36 @@ void TextBox::syncWidget()
 
 // CommandButton -------------------------------------------------------------------------
 
+namespace {
+// A push button whose caption wraps onto further lines when it is wider than the button,
+// as "Send to Clipboard" is in the window's narrow buttons.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect textArea = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        painter.drawItemText(textArea, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+} // namespace
+
 void CommandButton::create(QWidget *parent, const QString &caption, const Bounds &bounds)
 {
     m_caption = caption;
     m_bounds = bounds;
-    auto *push = new QPushButton(caption, parent);
+    auto *push = new WrappingButton(caption, parent);
     push->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(push);
     QObject::connect(push, &QPushButton::clicked, push, [this] { click(); });

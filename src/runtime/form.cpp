@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 
 namespace Runtime {
@@ -128,6 +129,12 @@ void Form::show()
 {
     if (QWidget *window = widget()) {
         sync();
+        if (!m_placed) {
+            // First shown centred on the screen.
+            m_placed = true;
+            if (const QScreen *screen = window->screen())
+                window->move(screen->availableGeometry().center() - window->rect().center());
+        }
         window->show();
         window->raise();
         window->activateWindow();

@@ -58,6 +58,7 @@ private:
     OleColor m_backColor = ButtonFace;
     CommandButton *m_cancel = nullptr;
     mutable int m_frameAtFirstRead = -1;
+    bool m_placed = false;
 };
 
 } // namespace Runtime
