@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -79,13 +80,6 @@ struct MenuWatcher {
     QRect geometry;
     QStringList items;
 };
-
-int foundCountIn(const QString &ending)
-{
-    // "Aborted! (k combos found)" or "Done! (k combinations found)".
-    const int open = ending.indexOf(QLatin1Char('('));
-    return ending.mid(open + 1).section(QLatin1Char(' '), 0, 0).toInt();
-}
 
 enum class Leaving { MenuExit, ExitButton, EscKey, CloseWindow };
 
@@ -230,10 +224,11 @@ private slots:
         QCOMPARE(menu.defaultItem, QStringLiteral("&Stop"));
         QVERIFY(!menu.stillOpen);
         const QString ending = f.window.lblStatus.caption();
-        QVERIFY2(ending.startsWith(QLatin1String("Aborted! (")) && ending.endsWith(QLatin1String(" combos found)")),
-                 qPrintable(ending));
-        const int found = foundCountIn(ending);
-        QVERIFY2(found >= 1 && found < 720, qPrintable(ending));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^Aborted! \\((\\d+) of (\\d+) combos found\\)$")).match(ending);
+        QVERIFY2(match.hasMatch(), qPrintable(ending));
+        // Stopped part of the way: fewer than the 720 arrangements of six letters found.
+        QVERIFY2(match.captured(1).toInt() >= 1 && match.captured(1).toInt() < 720, qPrintable(ending));
         QCOMPARE(f.window.form.caption(), ending);
         QCOMPARE(f.window.state.searching, std::int16_t(0));
         QCOMPARE(f.window.mnuContextAction.caption(), QStringLiteral("&Start"));
