@@ -3,7 +3,7 @@
 
 The picture: a blue tile with rounded corners, a white L and three ochre tiles of
 letters shuffling along its foot. Run from the repository's top folder; writes assets/.
-ImageMagick, where installed, turns them into the PNGs and the .ico (see README).
+tools/make-icon-files.sh then turns them into the PNGs and the .ico with ImageMagick.
 """
 import os
 
