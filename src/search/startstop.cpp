@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "eventpump.h"
 #include "form.h"
+#include "listgrowth.h"
 #include "menu.h"
 #include "odometer.h"
 #include "progresstext.h"
@@ -19,8 +20,8 @@ namespace {
 const QString startCaption = QStringLiteral("&Start");
 const QString stopCaption = QStringLiteral("&Stop");
 constexpr double fullBarWidth = 3732;
-// Reserving the whole list up front avoids the copies of a growing buffer; beyond this
-// many units the list grows as it goes.
+// Reserving the whole list up front avoids regrowing it; beyond this many units the
+// list grows as it goes.
 constexpr std::int64_t largestReservation = std::int64_t(1) << 28;
 
 class RunningFlag {
@@ -131,9 +132,10 @@ void StartStopCommand::runSearch()
     };
 
     auto resultList = std::make_shared<QString>(searchWord);
+    ListGrowth growth;
     const std::int64_t lines = filter.distinctArrangements();
     if (lines > 0 && lines <= largestReservation / (n + 2))
-        resultList->reserve(qsizetype(lines * (n + 2) - 2));
+        growth.reserveUpTo(*resultList, qsizetype(lines * (n + 2) - 2));
 
     // The run's captions are sources formatted on reading; every ending replaces them
     // with plain texts before they go out of scope.
@@ -162,9 +164,14 @@ void StartStopCommand::runSearch()
 
         // The first candidate is the word itself, which the list starts with.
         const bool isNew = m_state.numdone != 1 && filter.isFirstOfItsArrangement(positions);
+        // A list about to outgrow the memory the machine can spare ends the run as if
+        // Stop had been pressed, keeping what it found so far.
+        const bool keep = isNew && growth.makeRoom(*resultList, n + 2);
+        if (isNew && !keep)
+            stop();
         if (!isNew)
             ++duplicates;
-        else {
+        else if (keep) {
             // Appended before the advance; nothing outside the run can see past the
             // length it was last shown, and a new candidate is always kept.
             const qsizetype end = resultList->size();
@@ -184,7 +191,7 @@ void StartStopCommand::runSearch()
 
         odometer.advance(pump);
 
-        if (isNew) {
+        if (keep) {
             ++foundCount;
             if (c.chkRealTimeDisplay.value() == 1)
                 c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
