@@ -9,6 +9,8 @@
 #include "odometer.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -70,8 +72,31 @@ void searchRun(benchmark::State &state, const char *word)
     state.SetLabel(window.lblStatus.caption().toStdString());
 }
 
+// How long a Stop click waits: a timer due 200 ms into a twelve-letter run clicks Stop;
+// the time from when it was due to the run's return is the latency the user feels (the
+// pump's time slice plus the rest of the pass in hand).
+void stopLatency(benchmark::State &state)
+{
+    frmMain window;
+    window.chkShowStats.setValue(0);
+    window.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
+    double worstMs = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(200);
+        QTimer::singleShot(200, window.cmdAction.widget(), [&window] { window.cmdAction.click(); });
+        window.cmdAction_Click();
+        const double latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
+        worstMs = std::max(worstMs, latencyMs);
+        state.SetIterationTime(latencyMs / 1000);
+    }
+    state.counters["worst ms"] = worstMs;
+    state.SetLabel(window.lblStatus.caption().toStdString());
+}
+
 } // namespace
 
+BENCHMARK(stopLatency)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(odometerWalk)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(searchRun, eight_distinct, "ABCDEFGH")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(searchRun, nine_distinct, "ABCDEFGHI")->Unit(benchmark::kMillisecond);
