@@ -1,22 +1,17 @@
 #include "resultbox.h"
 
-#include <QPlainTextEdit>
+#include "resultview.h"
 
 namespace Runtime {
 
 void ResultBox::create(QWidget *parent, const Bounds &bounds)
 {
     m_bounds = bounds;
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setReadOnly(true);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    edit->setAttribute(Qt::WA_NoMousePropagation);
-    edit->viewport()->setAttribute(Qt::WA_NoMousePropagation);
-    attachWidget(edit);
-    routeMouse(edit->viewport(), {}, [this] { if (Click) Click(); }, false);
+    auto *view = new ResultView(parent);
+    view->setAttribute(Qt::WA_NoMousePropagation);
+    view->viewport()->setAttribute(Qt::WA_NoMousePropagation);
+    attachWidget(view);
+    routeMouse(view->viewport(), {}, [this] { if (Click) Click(); }, false);
 }
 
 void ResultBox::setText(const SharedText &text)
@@ -36,16 +31,14 @@ void ResultBox::setToolTip(const CaptionText &tip)
 
 void ResultBox::syncWidget()
 {
-    auto *edit = static_cast<QPlainTextEdit *>(widget());
-    if (!edit)
+    auto *view = static_cast<ResultView *>(widget());
+    if (!view)
         return;
-    edit->setToolTip(m_toolTip.toString());
+    view->setToolTip(m_toolTip.toString());
     if (!m_textChanged)
         return;
     m_textChanged = false;
-    QString shown = m_text.toString();
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    edit->setPlainText(shown);
+    view->setText(m_text);
 }
 
 } // namespace Runtime

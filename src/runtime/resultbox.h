@@ -10,8 +10,9 @@
 namespace Runtime {
 
 // The multi-line, read-only text box that shows a search's list. Its text is held as a
-// SharedText, so handing it a growing list costs O(1); the widget catches up when events
-// are serviced. Lines are separated by carriage return and line feed.
+// SharedText, so handing it a growing list costs O(1); the widget (a ResultView) catches
+// up when events are serviced, sharing the same buffer and indexing only the lines it has
+// not seen. Lines are separated by carriage return and line feed.
 class ResultBox : public Control {
 public:
     void create(QWidget *parent, const Bounds &bounds);

@@ -1,4 +1,5 @@
 #include "frmmain.h"
+#include "resultview.h"
 #include "seams.h"
 #include "twips.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -39,8 +39,8 @@ QString widgetText(QWidget *widget)
         return button->text();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
-    if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
-        return box->toPlainText();
+    if (auto *box = qobject_cast<Runtime::ResultView *>(widget))
+        return box->text().toString();
     return QString();
 }
 
@@ -155,8 +155,14 @@ private slots:
         QCOMPARE(w.chkConfirmLong.value(), 1);
         QCOMPARE(w.txtReturn.toolTip(), QStringLiteral("0 combos found"));
         QCOMPARE(w.txtReturn.widget()->toolTip(), QStringLiteral("0 combos found"));
-        QVERIFY(static_cast<QPlainTextEdit *>(w.txtReturn.widget())->isReadOnly());
-        QCOMPARE(static_cast<QPlainTextEdit *>(w.txtReturn.widget())->lineWrapMode(), QPlainTextEdit::NoWrap);
+        auto *box = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        QVERIFY(box);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(w.txtReturn.text().isEmpty());
+        QVERIFY(box->text().isEmpty());
         QCOMPARE(w.shpStatus.fillColor(), Runtime::LightPink);
         QVERIFY(!w.tmrTimeRemaining.enabled());
         QCOMPARE(w.tmrTimeRemaining.interval(), 1000);

@@ -1,0 +1,457 @@
+#include "resultbox.h"
+#include "resultview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+
+using Runtime::ResultBox;
+using Runtime::ResultView;
+using Runtime::SharedText;
+
+namespace {
+
+using Keys = QList<int>;
+
+int key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return QKeyCombination(modifiers, k).toCombined();
+}
+
+void press(QWidget *widget, const Keys &keys)
+{
+    for (int combined : keys) {
+        const QKeyCombination combination = QKeyCombination::fromCombined(combined);
+        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
+    }
+}
+
+// Every arrangement of the letters, one a line, as a search lists them.
+QString arrangementList(QString letters)
+{
+    std::sort(letters.begin(), letters.end());
+    QStringList lines;
+    do
+        lines << letters;
+    while (std::next_permutation(letters.begin(), letters.end()));
+    return lines.join(QLatin1String("\r\n"));
+}
+
+// Lines whose lengths cycle through 1 to 7 units.
+QString unevenList(int lines)
+{
+    QStringList list;
+    for (int line = 0; line < lines; ++line)
+        list << QString(line % 7 + 1, QChar(u'A' + line % 26));
+    return list.join(QLatin1String("\r\n"));
+}
+
+QStringList linesOf(const ResultView &view)
+{
+    QStringList lines;
+    for (qsizetype line = 0; line < view.lineCount(); ++line)
+        lines << view.line(line).toString();
+    return lines;
+}
+
+// A view with a size and a place on the (offscreen) screen.
+struct ShownView {
+    explicit ShownView(const QString &text, QSize size = QSize(320, 200))
+    {
+        view.resize(size);
+        view.setText(SharedText(text));
+        view.show();
+    }
+    ResultView view;
+};
+
+QPoint pointAt(const ResultView &view, qsizetype line, qsizetype column)
+{
+    const QFontMetrics metrics = view.fontMetrics();
+    const int x = ResultView::textMargin + metrics.horizontalAdvance(view.line(line).first(column).toString());
+    const int y = int(line - view.firstVisibleLine()) * metrics.lineSpacing() + metrics.lineSpacing() / 2;
+    return QPoint(x, y);
+}
+
+void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, held, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+const QString teaList = QStringLiteral("TEA\r\nTAE\r\nETA\r\nEAT");
+
+} // namespace
+
+class tst_ResultView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lineSplitting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("uniform");
+        QTest::addRow("empty text") << QString() << QStringList{""} << true;
+        QTest::addRow("one line without a break") << "TEA" << QStringList{"TEA"} << true;
+        QTest::addRow("CRLF list, no trailing break") << "TEA\r\nTAE\r\nETA" << QStringList{"TEA", "TAE", "ETA"} << true;
+        QTest::addRow("trailing CRLF ends with an empty line") << "AB\r\nCD\r\n" << QStringList{"AB", "CD", ""} << true;
+        QTest::addRow("only CRLFs") << "\r\n\r\n" << QStringList{"", "", ""} << true;
+        QTest::addRow("lone CR") << "AB\rCD" << QStringList{"AB", "CD"} << false;
+        QTest::addRow("lone LF") << "AB\nCD" << QStringList{"AB", "CD"} << false;
+        QTest::addRow("lone LF at the end") << "AB\n" << QStringList{"AB", ""} << false;
+        QTest::addRow("CR at the end of a list") << "AB\r\nCD\r" << QStringList{"AB", "CD", ""} << true;
+        QTest::addRow("CR at the end of an uneven line") << "AB\r\nC\r" << QStringList{"AB", "C", ""} << false;
+        QTest::addRow("all three kinds") << "A\r\nB\rC\nD" << QStringList{"A", "B", "C", "D"} << false;
+        QTest::addRow("LF then CR are two breaks") << "A\n\rB" << QStringList{"A", "", "B"} << false;
+        QTest::addRow("CR before CRLF") << "A\r\r\nB" << QStringList{"A", "", "B"} << false;
+        QTest::addRow("CRLF lines of different lengths") << "AB\r\nC\r\nDEF" << QStringList{"AB", "C", "DEF"} << false;
+        QTest::addRow("lone LF where a list line would be") << "AB\r\n\nB\r\nCD" << QStringList{"AB", "", "B", "CD"} << false;
+        QTest::addRow("longer last line keeps the list uniform") << "AB\r\nCD\r\nEFGH" << QStringList{"AB", "CD", "EFGH"} << true;
+        QTest::addRow("surrogate pairs and tabs") << QString::fromUtf8("\xF0\x9F\x98\x80\tA\r\nB\xF0\x9F\x98\x80\t")
+                                                   << QStringList{QString::fromUtf8("\xF0\x9F\x98\x80\tA"),
+                                                                  QString::fromUtf8("B\xF0\x9F\x98\x80\t")}
+                                                   << true;
+    }
+
+    void lineSplitting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, uniform);
+        ResultView view;
+        view.setText(SharedText(text));
+        QCOMPARE(linesOf(view), lines);
+        const Runtime::LineIndex &index = view.lineIndex();
+        QCOMPARE(index.isUniform(), uniform);
+        if (uniform)
+            QCOMPARE(index.storedStarts(), qsizetype(0));
+        qsizetype longest = 0;
+        for (qsizetype line = 0; line < view.lineCount(); ++line) {
+            const qsizetype start = index.lineStart(line);
+            QCOMPARE(index.lineOf(start), line);
+            QCOMPARE(index.lineOf(start + lines[line].size()), line);
+            QCOMPARE(text.mid(start, lines[line].size()), lines[line]);
+            longest = std::max(longest, lines[line].size());
+        }
+        QCOMPARE(view.line(index.longestLine()).size(), longest);
+    }
+
+    // The box follows a buffer that grows by appending: each longer view is indexed over
+    // its new units only, and ends up indexed as a fresh box would index the whole text.
+    void growingViews_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qsizetype>>("cuts");
+        const QString tea = QStringLiteral("TEA\r\nTAE\r\nETA\r\nEAT\r\nATE\r\nAET");
+        QTest::addRow("list grown a line at a time") << tea << QList<qsizetype>{3, 8, 13, 18, 23};
+        QTest::addRow("list grown mid-line") << tea << QList<qsizetype>{2, 7, 11, 20};
+        QTest::addRow("list cut between CR and LF") << tea << QList<qsizetype>{4, 9, 14};
+        QTest::addRow("irregular text cut between CR and LF") << QStringLiteral("A\nB\r\nC\r\nD") << QList<qsizetype>{4, 7};
+        QTest::addRow("uniform list turning irregular") << QStringLiteral("AB\r\nCD\r\nE\r\nFG") << QList<qsizetype>{8, 11};
+        QList<qsizetype> everyUnit;
+        const QString mixed = QStringLiteral("AB\r\nCD\rE\n\r\nF\r\r\nGH\n");
+        for (qsizetype cut = 1; cut < mixed.size(); ++cut)
+            everyUnit << cut;
+        QTest::addRow("mixed breaks grown a unit at a time") << mixed << everyUnit;
+    }
+
+    void growingViews()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, cuts);
+        cuts << text.size();
+        auto buffer = std::make_shared<QString>();
+        ResultView view;
+        qsizetype shown = 0;
+        for (qsizetype cut : cuts) {
+            buffer->append(text.sliced(shown, cut - shown));
+            const qsizetype before = view.lineIndex().unitsIndexed();
+            const SharedText grown(buffer, cut);
+            view.setText(grown);
+            QCOMPARE(view.lineIndex().unitsIndexed() - before, cut - shown);
+            QCOMPARE(view.text().data(), grown.data());
+            shown = cut;
+
+            ResultView fresh;
+            fresh.setText(SharedText(text.first(cut)));
+            QCOMPARE(linesOf(view), linesOf(fresh));
+            QCOMPARE(view.lineIndex().isUniform(), fresh.lineIndex().isUniform());
+            QCOMPARE(view.lineIndex().longestLine(), fresh.lineIndex().longestLine());
+        }
+    }
+
+    // A longer view of the same buffer keeps where the user is; another text starts over.
+    void newTextResetsSelectionAndScroll_data()
+    {
+        QTest::addColumn<bool>("sameBuffer");
+        QTest::addRow("longer view of the same buffer") << true;
+        QTest::addRow("another buffer of the same text") << false;
+    }
+
+    void newTextResetsSelectionAndScroll()
+    {
+        QFETCH(bool, sameBuffer);
+        const QString full = arrangementList(QStringLiteral("ABCDE"));
+        auto buffer = std::make_shared<QString>(full.first(full.size() / 2));
+        ResultView view;
+        view.resize(300, 150);
+        view.show();
+        view.setText(SharedText(buffer, buffer->size()));
+        view.verticalScrollBar()->setValue(20);
+        view.setSelection(7, 30);
+        buffer->append(full.sliced(buffer->size()));
+        view.setText(sameBuffer ? SharedText(buffer, buffer->size()) : SharedText(full));
+        QCOMPARE(view.lineCount(), 120);
+        QCOMPARE(view.firstVisibleLine(), sameBuffer ? 20 : 0);
+        QCOMPARE(view.anchorPosition(), sameBuffer ? 7 : 0);
+        QCOMPARE(view.cursorPosition(), sameBuffer ? 30 : 0);
+    }
+
+    void keyboardSelectionCopy_data()
+    {
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("copied");
+        const int shiftRight = key(Qt::Key_Right, Qt::ShiftModifier);
+        const int shiftLeft = key(Qt::Key_Left, Qt::ShiftModifier);
+        const int shiftDown = key(Qt::Key_Down, Qt::ShiftModifier);
+        // TEA\r\nTAE\r\nETA\r\nEAT: lines start at 0, 5, 10 and 15.
+        QTest::addRow("Shift+Right twice") << qsizetype(0) << Keys{shiftRight, shiftRight} << "TE";
+        QTest::addRow("Shift+Right over a line break") << qsizetype(3) << Keys{shiftRight} << "\r\n";
+        QTest::addRow("Shift+Left over a line break") << qsizetype(5) << Keys{shiftLeft} << "\r\n";
+        QTest::addRow("Shift+Down from a line start") << qsizetype(0) << Keys{shiftDown} << "TEA\r\n";
+        QTest::addRow("Shift+Down twice keeps the column") << qsizetype(1) << Keys{shiftDown, shiftDown} << "EA\r\nTAE\r\nE";
+        QTest::addRow("Shift+Up from the last line") << qsizetype(17) << Keys{key(Qt::Key_Up, Qt::ShiftModifier)}
+                                                      << "A\r\nEA";
+        QTest::addRow("Shift+End") << qsizetype(1) << Keys{key(Qt::Key_End, Qt::ShiftModifier)} << "EA";
+        QTest::addRow("Shift+Home from a line end") << qsizetype(8) << Keys{key(Qt::Key_Home, Qt::ShiftModifier)}
+                                                     << "TAE";
+        QTest::addRow("Ctrl+Shift+End") << qsizetype(5)
+                                        << Keys{key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier)}
+                                        << "TAE\r\nETA\r\nEAT";
+        QTest::addRow("Ctrl+Shift+Home") << qsizetype(10)
+                                         << Keys{key(Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier)}
+                                         << "TEA\r\nTAE\r\n";
+        QTest::addRow("Shift+PageDown stops on the last line") << qsizetype(1)
+                                                                << Keys{key(Qt::Key_PageDown, Qt::ShiftModifier)}
+                                                                << "EA\r\nTAE\r\nETA\r\nE";
+        QTest::addRow("Shift+PageUp stops on the first line") << qsizetype(16)
+                                                               << Keys{key(Qt::Key_PageUp, Qt::ShiftModifier)}
+                                                               << "EA\r\nTAE\r\nETA\r\nE";
+        QTest::addRow("Right ends the selection at its end") << qsizetype(0)
+                                                              << Keys{shiftRight, shiftRight, key(Qt::Key_Right), shiftRight}
+                                                              << "A";
+        QTest::addRow("Down then Shift+End") << qsizetype(0)
+                                             << Keys{key(Qt::Key_Down), key(Qt::Key_End, Qt::ShiftModifier)} << "TAE";
+    }
+
+    void keyboardSelectionCopy()
+    {
+        QFETCH(qsizetype, start);
+        QFETCH(Keys, keys);
+        QFETCH(QString, copied);
+        ShownView shown(teaList);
+        shown.view.setSelection(start, start);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        press(&shown.view, keys);
+        QCOMPARE(shown.view.selectedText(), copied);
+        press(&shown.view, {key(Qt::Key_C, Qt::ControlModifier)});
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    void selectAllCopy_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("result list") << arrangementList(QStringLiteral("ABCD"));
+        QTest::addRow("mixed line breaks") << QStringLiteral("A\rB\nC\r\n\r\nD\n");
+        QTest::addRow("one line") << QStringLiteral("TEA");
+    }
+
+    void selectAllCopy()
+    {
+        QFETCH(QString, text);
+        ShownView shown(text);
+        press(&shown.view, {key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)});
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+
+    void contextMenu()
+    {
+        ShownView shown(teaList);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        std::unique_ptr<QMenu> menu(shown.view.createStandardContextMenu());
+        QList<QAction *> actions = menu->actions();
+        actions.removeIf([](QAction *action) { return action->isSeparator(); });
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0]->text(), QStringLiteral("&Copy"));
+        QCOMPARE(actions[1]->text(), QStringLiteral("Select All"));
+        QVERIFY(!actions[0]->isEnabled());
+        QVERIFY(actions[1]->isEnabled());
+        actions[1]->trigger();
+
+        std::unique_ptr<QMenu> again(shown.view.createStandardContextMenu());
+        QAction *copy = again->actions().first();
+        QVERIFY(copy->isEnabled());
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), teaList);
+    }
+
+    void mouseSelection_data()
+    {
+        QTest::addColumn<QPoint>("from");   // (column, line); a column past 100 is far right
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("shiftClick");
+        QTest::addColumn<QString>("copied");
+        for (bool shiftClick : {false, true}) {
+            const char *how = shiftClick ? "shift+click" : "drag";
+            QTest::addRow("%s within a line", how) << QPoint(1, 0) << QPoint(3, 0) << shiftClick << "EA";
+            QTest::addRow("%s down over lines", how) << QPoint(1, 1) << QPoint(2, 3) << shiftClick << "AE\r\nETA\r\nEA";
+            QTest::addRow("%s backwards", how) << QPoint(2, 2) << QPoint(0, 1) << shiftClick << "TAE\r\nET";
+            QTest::addRow("%s past the line end", how) << QPoint(0, 0) << QPoint(500, 1) << shiftClick << "TEA\r\nTAE";
+        }
+    }
+
+    void mouseSelection()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(bool, shiftClick);
+        QFETCH(QString, copied);
+        ShownView shown(teaList);
+        QWidget *viewport = shown.view.viewport();
+        auto place = [&](QPoint columnLine) {
+            if (columnLine.x() > 100)
+                return QPoint(viewport->width() - 2, pointAt(shown.view, columnLine.y(), 0).y());
+            return pointAt(shown.view, columnLine.y(), columnLine.x());
+        };
+        mouse(viewport, QEvent::MouseButtonPress, place(from), Qt::LeftButton, Qt::LeftButton);
+        if (shiftClick) {
+            mouse(viewport, QEvent::MouseButtonRelease, place(from), Qt::LeftButton, Qt::NoButton);
+            mouse(viewport, QEvent::MouseButtonPress, place(to), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        } else {
+            mouse(viewport, QEvent::MouseMove, place(to), Qt::NoButton, Qt::LeftButton);
+        }
+        mouse(viewport, QEvent::MouseButtonRelease, place(to), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(shown.view.selectedText(), copied);
+        shown.view.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    void doubleClickSelectsWord()
+    {
+        ShownView shown(QStringLiteral("ONE TWO\r\nTHREE"));
+        QTest::mouseDClick(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(shown.view, 0, 5));
+        QCOMPARE(shown.view.selectedText(), QStringLiteral("TWO"));
+    }
+
+    void scrollToEnd_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Keys>("keys");   // empty: drag the scroll bar to its end
+        const Keys ctrlEnd{key(Qt::Key_End, Qt::ControlModifier)};
+        const QString list = arrangementList(QStringLiteral("ABCDEF"));
+        QTest::addRow("list, Ctrl+End") << list << ctrlEnd;
+        QTest::addRow("list, scroll bar") << list << Keys{};
+        QTest::addRow("uneven lines, Ctrl+End") << unevenList(1000) << ctrlEnd;
+        QTest::addRow("uneven lines, scroll bar") << unevenList(1000) << Keys{};
+        QTest::addRow("uneven lines, PageDown") << unevenList(100) << Keys(40, key(Qt::Key_PageDown));
+    }
+
+    void scrollToEnd()
+    {
+        QFETCH(QString, text);
+        QFETCH(Keys, keys);
+        ShownView shown(text);
+        ResultView &view = shown.view;
+        const QStringList lines = text.split(QLatin1String("\r\n"));
+        QCOMPARE(view.lineCount(), lines.size());
+        const int visible = view.visibleLineCount();
+        QCOMPARE(visible, view.viewport()->height() / view.fontMetrics().lineSpacing());
+        QScrollBar *bar = view.verticalScrollBar();
+        QCOMPARE(bar->maximum(), lines.size() - visible);
+        if (keys.isEmpty())
+            bar->setValue(bar->maximum());
+        else
+            press(&view, keys);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(view.firstVisibleLine(), lines.size() - visible);
+        const QPoint bottomRow(ResultView::textMargin, (visible - 1) * view.fontMetrics().lineSpacing() + 1);
+        const qsizetype atBottom = view.positionAt(bottomRow);
+        QCOMPARE(view.lineIndex().lineOf(atBottom), lines.size() - 1);
+        QCOMPARE(view.line(lines.size() - 1).toString(), lines.last());
+        if (!keys.isEmpty())
+            QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
+    }
+
+    // The horizontal extent reaches the longest line's end, and End on it brings it into view.
+    void horizontalExtentFromLongestLine()
+    {
+        const QString longLine(300, QLatin1Char('W'));
+        ShownView shown(QStringLiteral("AB\r\n") + longLine + QStringLiteral("\r\nCD"));
+        ResultView &view = shown.view;
+        QScrollBar *bar = view.horizontalScrollBar();
+        const int longWidth = view.fontMetrics().horizontalAdvance(longLine);
+        QVERIFY(longWidth > view.viewport()->width());
+        QVERIFY(bar->maximum() + view.viewport()->width() >= longWidth + ResultView::textMargin);
+        press(&view, {key(Qt::Key_Down), key(Qt::Key_End)});
+        QCOMPARE(view.cursorPosition(), 4 + longLine.size());
+        QVERIFY(bar->value() > 0);
+        QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
+    }
+
+    void takesFocusByClick()
+    {
+        QWidget window;
+        auto *other = new QWidget(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        auto *view = new ResultView(&window);
+        view->setGeometry(0, 30, 200, 100);
+        view->setText(SharedText(teaList));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), other);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(*view, 1, 2));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->cursorPosition(), 7);
+        QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+    }
+
+    // The box hands its widget the very buffer it holds, and keeps its text, tip and click.
+    void boxSharesItsBuffer()
+    {
+        QWidget parent;
+        ResultBox box;
+        box.create(&parent, {0, 0, 3000, 1500});
+        int changes = 0;
+        int clicks = 0;
+        box.Change = [&] { ++changes; };
+        box.Click = [&] { ++clicks; };
+        auto buffer = std::make_shared<QString>(arrangementList(QStringLiteral("ABCD")));
+        const SharedText list(buffer, buffer->size());
+        box.setText(list);
+        box.setToolTip(QStringLiteral("24 combos found"));
+        box.sync();
+        auto *view = qobject_cast<ResultView *>(box.widget());
+        QVERIFY(view);
+        QCOMPARE(view->text().data(), list.data());
+        QCOMPARE(view->text().size(), list.size());
+        QCOMPARE(view->lineCount(), 24);
+        QCOMPARE(view->toolTip(), QStringLiteral("24 combos found"));
+        QCOMPARE(changes, 1);
+        QVERIFY(view->testAttribute(Qt::WA_NoMousePropagation));
+        QVERIFY(view->viewport()->testAttribute(Qt::WA_NoMousePropagation));
+        parent.show();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(clicks, 1);
+    }
+};
+
+QTEST_MAIN(tst_ResultView)
+#include "tst_resultview.moc"
