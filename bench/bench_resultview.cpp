@@ -120,6 +120,8 @@ void growingViews(benchmark::State &state)
     Runtime::ResultBox box;
     box.create(&window, {0, 2280, 3732, 2652});
     window.show();
+    const auto *view = static_cast<ResultView *>(box.widget());
+    const qsizetype indexedBefore = view->lineIndex().unitsIndexed();
     for (auto _ : state) {
         box.setText(QString());
         box.sync();
@@ -129,9 +131,9 @@ void growingViews(benchmark::State &state)
             box.sync();
         }
     }
-    const auto *view = static_cast<ResultView *>(box.widget());
     state.counters["lines"] = double(view->lineCount());
-    state.counters["units indexed"] = double(view->lineIndex().unitsIndexed());
+    state.counters["units indexed per pass"] =
+        double(view->lineIndex().unitsIndexed() - indexedBefore) / double(state.iterations());
 }
 
 } // namespace

@@ -24,8 +24,9 @@ public:
     // Indexes the units of `text` past those already seen. The units already seen must be
     // unchanged; a text of another content needs clear() first.
     void extend(QStringView text);
-    void clear() { *this = LineIndex(); }
+    void clear() { *this = LineIndex(m_indexed); }
 
+    // Units examined over the index's life, clear() included: a measure of its work.
     qsizetype unitsIndexed() const { return m_indexed; }
     qsizetype lineCount() const;
     qsizetype lineStart(qsizetype line) const;
@@ -41,11 +42,14 @@ public:
     // How many line starts are held one by one: 0 while the text is uniform.
     qsizetype storedStarts() const { return qsizetype(m_starts.size()); }
 
+    LineIndex() = default;
+
 private:
+    explicit LineIndex(qsizetype indexed) : m_indexed(indexed) {}
     void becomeIrregular();
     void addBreak(qsizetype at, qsizetype nextStart);
 
-    qsizetype m_indexed = 0;   // units examined, cumulative over extend() calls
+    qsizetype m_indexed = 0;
     qsizetype m_scanned = 0;   // the length of the text indexed so far
     bool m_uniform = true;
     qsizetype m_breaks = 0;         // uniform: line breaks seen

@@ -215,6 +215,7 @@ private slots:
 
     void keyboardSelectionCopy_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("start");
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<QString>("copied");
@@ -222,41 +223,44 @@ private slots:
         const int shiftLeft = key(Qt::Key_Left, Qt::ShiftModifier);
         const int shiftDown = key(Qt::Key_Down, Qt::ShiftModifier);
         // TEA\r\nTAE\r\nETA\r\nEAT: lines start at 0, 5, 10 and 15.
-        QTest::addRow("Shift+Right twice") << qsizetype(0) << Keys{shiftRight, shiftRight} << "TE";
-        QTest::addRow("Shift+Right over a line break") << qsizetype(3) << Keys{shiftRight} << "\r\n";
-        QTest::addRow("Shift+Left over a line break") << qsizetype(5) << Keys{shiftLeft} << "\r\n";
-        QTest::addRow("Shift+Down from a line start") << qsizetype(0) << Keys{shiftDown} << "TEA\r\n";
-        QTest::addRow("Shift+Down twice keeps the column") << qsizetype(1) << Keys{shiftDown, shiftDown} << "EA\r\nTAE\r\nE";
-        QTest::addRow("Shift+Up from the last line") << qsizetype(17) << Keys{key(Qt::Key_Up, Qt::ShiftModifier)}
+        QTest::addRow("Shift+Right twice") << teaList << qsizetype(0) << Keys{shiftRight, shiftRight} << "TE";
+        QTest::addRow("Shift+Right over a line break") << teaList << qsizetype(3) << Keys{shiftRight} << "\r\n";
+        QTest::addRow("Shift+Left over a line break") << teaList << qsizetype(5) << Keys{shiftLeft} << "\r\n";
+        QTest::addRow("Shift+Down from a line start") << teaList << qsizetype(0) << Keys{shiftDown} << "TEA\r\n";
+        QTest::addRow("Shift+Down twice keeps the column") << teaList << qsizetype(1) << Keys{shiftDown, shiftDown} << "EA\r\nTAE\r\nE";
+        QTest::addRow("Shift+Up from the last line") << teaList << qsizetype(17) << Keys{key(Qt::Key_Up, Qt::ShiftModifier)}
                                                       << "A\r\nEA";
-        QTest::addRow("Shift+End") << qsizetype(1) << Keys{key(Qt::Key_End, Qt::ShiftModifier)} << "EA";
-        QTest::addRow("Shift+Home from a line end") << qsizetype(8) << Keys{key(Qt::Key_Home, Qt::ShiftModifier)}
+        QTest::addRow("Shift+End") << teaList << qsizetype(1) << Keys{key(Qt::Key_End, Qt::ShiftModifier)} << "EA";
+        QTest::addRow("Shift+Home from a line end") << teaList << qsizetype(8) << Keys{key(Qt::Key_Home, Qt::ShiftModifier)}
                                                      << "TAE";
-        QTest::addRow("Ctrl+Shift+End") << qsizetype(5)
+        QTest::addRow("Ctrl+Shift+End") << teaList << qsizetype(5)
                                         << Keys{key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier)}
                                         << "TAE\r\nETA\r\nEAT";
-        QTest::addRow("Ctrl+Shift+Home") << qsizetype(10)
+        QTest::addRow("Ctrl+Shift+Home") << teaList << qsizetype(10)
                                          << Keys{key(Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier)}
                                          << "TEA\r\nTAE\r\n";
-        QTest::addRow("Shift+PageDown stops on the last line") << qsizetype(1)
+        QTest::addRow("Shift+PageDown stops on the last line") << teaList << qsizetype(1)
                                                                 << Keys{key(Qt::Key_PageDown, Qt::ShiftModifier)}
                                                                 << "EA\r\nTAE\r\nETA\r\nE";
-        QTest::addRow("Shift+PageUp stops on the first line") << qsizetype(16)
+        QTest::addRow("Shift+PageUp stops on the first line") << teaList << qsizetype(16)
                                                                << Keys{key(Qt::Key_PageUp, Qt::ShiftModifier)}
                                                                << "EA\r\nTAE\r\nETA\r\nE";
-        QTest::addRow("Right ends the selection at its end") << qsizetype(0)
+        QTest::addRow("Right ends the selection at its end") << teaList << qsizetype(0)
                                                               << Keys{shiftRight, shiftRight, key(Qt::Key_Right), shiftRight}
                                                               << "A";
-        QTest::addRow("Down then Shift+End") << qsizetype(0)
+        QTest::addRow("Down then Shift+End") << teaList << qsizetype(0)
                                              << Keys{key(Qt::Key_Down), key(Qt::Key_End, Qt::ShiftModifier)} << "TAE";
+        QTest::addRow("Shift+Down over a short line keeps the column") << QStringLiteral("ABCD\r\nE\r\nFGHI") << qsizetype(3)
+                                                                        << Keys{shiftDown, shiftDown} << "D\r\nE\r\nFGH";
     }
 
     void keyboardSelectionCopy()
     {
+        QFETCH(QString, text);
         QFETCH(qsizetype, start);
         QFETCH(Keys, keys);
         QFETCH(QString, copied);
-        ShownView shown(teaList);
+        ShownView shown(text);
         shown.view.setSelection(start, start);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         press(&shown.view, keys);
@@ -341,6 +345,57 @@ private slots:
         QCOMPARE(shown.view.selectedText(), copied);
         shown.view.copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // The selection is painted in the palette's highlight colour on the rows that show it,
+    // the line break of a selected line included.
+    void selectionHighlight_data()
+    {
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("to");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<QList<int>>("highlightedRows");   // three whole rows and half a fourth
+        // TEA\r\nTAE\r\nETA\r\nEAT: lines start at 0, 5, 10 and 15.
+        QTest::addRow("nothing selected") << qsizetype(2) << qsizetype(2) << 0 << QList<int>{};
+        QTest::addRow("inside one line") << qsizetype(6) << qsizetype(7) << 0 << QList<int>{1};
+        QTest::addRow("only a line break") << qsizetype(3) << qsizetype(5) << 0 << QList<int>{0};
+        QTest::addRow("over two lines") << qsizetype(7) << qsizetype(11) << 0 << QList<int>{1, 2};
+        QTest::addRow("whole text") << qsizetype(0) << qsizetype(18) << 0 << QList<int>{0, 1, 2, 3};
+        QTest::addRow("scrolled, whole text") << qsizetype(0) << qsizetype(18) << 1 << QList<int>{0, 1, 2};
+        QTest::addRow("scrolled past the selection") << qsizetype(0) << qsizetype(3) << 1 << QList<int>{};
+        QTest::addRow("scrolled, last line selected") << qsizetype(15) << qsizetype(18) << 1 << QList<int>{2};
+    }
+
+    void selectionHighlight()
+    {
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, to);
+        QFETCH(int, firstLine);
+        QFETCH(QList<int>, highlightedRows);
+        const QColor highlight(255, 0, 0);
+        ShownView shown(teaList);
+        ResultView &view = shown.view;
+        const int lineHeight = view.fontMetrics().lineSpacing();
+        view.resize(200, 3 * lineHeight + lineHeight / 2 + view.horizontalScrollBar()->sizeHint().height()
+                             + 2 * view.frameWidth());
+        QCOMPARE(view.visibleLineCount(), 3);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Highlight, highlight);
+        view.setPalette(palette);
+        QVERIFY(view.verticalScrollBar()->maximum() >= 1);
+        view.verticalScrollBar()->setValue(firstLine);
+        view.setSelection(from, to);
+        const QImage image = view.viewport()->grab().toImage();
+        QList<int> rows;
+        for (int row = 0; row <= 3 && row * lineHeight < image.height(); ++row) {
+            bool found = false;
+            for (int y = row * lineHeight; y < std::min((row + 1) * lineHeight, image.height()) && !found; ++y)
+                for (int x = 0; x < image.width() && !found; ++x)
+                    found = image.pixelColor(x, y) == highlight;
+            if (found)
+                rows << row;
+        }
+        QCOMPARE(rows, highlightedRows);
     }
 
     void doubleClickSelectsWord()
