@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -113,14 +114,39 @@ void TextBox::syncWidget()
         edit->setText(m_text);
 }
 
+// Access keys -----------------------------------------------------------------------------
+
+namespace {
+// Qt clicks a button 100 ms after its access key, from a timer that ignores whether the
+// button has been disabled meanwhile: Alt+L then Enter would tick the long-process box
+// after the search had started and locked it. An access key here clicks at once, in
+// order with the keys that follow, and never a disabled button.
+template <typename Button>
+class ImmediateAccessKey : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+            this->setFocus(Qt::ShortcutFocusReason);
+            this->click();
+            return true;
+        }
+        return Button::event(event);
+    }
+};
+} // namespace
+
 // CommandButton -------------------------------------------------------------------------
 
 namespace {
 // A push button whose caption wraps onto further lines when it is wider than the button,
 // as "Send to Clipboard" is in the window's narrow buttons.
-class WrappingButton : public QPushButton {
+class WrappingButton : public ImmediateAccessKey<QPushButton> {
 public:
-    using QPushButton::QPushButton;
+    using ImmediateAccessKey<QPushButton>::ImmediateAccessKey;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -177,7 +203,7 @@ void CheckBox::create(QWidget *parent, const QString &caption, const Bounds &bou
     m_caption = caption;
     m_bounds = bounds;
     m_value = value;
-    auto *box = new QCheckBox(caption, parent);
+    auto *box = new ImmediateAccessKey<QCheckBox>(caption, parent);
     box->setChecked(value == 1);
     attachWidget(box);
     fillBackground(box, m_backColor);

@@ -173,6 +173,25 @@ private slots:
         QVERIFY(statusAfterMove.contains(QLatin1String("% done (")));
     }
 
+    // An access key clicks at once: Alt+L then Enter unticks the box before the search
+    // starts and locks it, not a moment later in the middle of the search.
+    void accessKeyThenEnterActsInOrder()
+    {
+        TestSeams seams;
+        frmMain w;
+        w.Form_Load();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
+        QTest::keyClicks(w.txtWord.widget(), QStringLiteral("abcdefg"));
+        int confirmAtStart = -1;
+        EventPump::instance().atCall(1, [&] { confirmAtStart = w.chkConfirmLong.value(); });
+        QTest::keyClick(w.form.widget(), Qt::Key_L, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(confirmAtStart, 0);
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (5040 combinations found)"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.chkConfirmLong.value(), 0, 300);
+    }
+
     void startEnabling()
     {
         TestSeams seams;

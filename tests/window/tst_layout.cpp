@@ -221,22 +221,30 @@ private slots:
     void accessKeys_data()
     {
         QTest::addColumn<char>("key");
-        QTest::addColumn<QString>("focused");
-        QTest::addRow("W goes to the word box") << 'w' << "txtWord";
-        QTest::addRow("P ticks the speed stats box") << 'p' << "chkShowStats";
-        QTest::addRow("L ticks the long-process box") << 'l' << "chkConfirmLong";
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("valueAfter");   // for a check box; -1 for the word box
+        QTest::addRow("W goes to the word box") << 'w' << "txtWord" << -1;
+        QTest::addRow("P clicks the speed stats box") << 'p' << "chkShowStats" << 0;
+        QTest::addRow("R clicks the live display box") << 'r' << "chkRealTimeDisplay" << 1;
+        QTest::addRow("L clicks the long-process box") << 'l' << "chkConfirmLong" << 0;
     }
     void accessKeys()
     {
         QFETCH(char, key);
-        QFETCH(QString, focused);
+        QFETCH(QString, control);
+        QFETCH(int, valueAfter);
         TestSeams seams;
         frmMain w;
         w.Show();
         QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
         w.cmdExit.widget()->setFocus();
         QTest::keyClick(w.form.widget(), key, Qt::AltModifier);
-        QTRY_COMPARE(QApplication::focusWidget(), controlNamed(w, focused)->widget());
+        if (valueAfter < 0) {
+            QCOMPARE(QApplication::focusWidget(), controlNamed(w, control)->widget());
+            return;
+        }
+        // The click comes at once, not from a timer.
+        QCOMPARE(static_cast<Runtime::CheckBox *>(controlNamed(w, control))->value(), valueAfter);
     }
 
     // Enter runs Start while it is the default button; Esc clicks Exit.
