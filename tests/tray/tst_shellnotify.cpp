@@ -3,6 +3,7 @@
 // no tray panel, so most tests tell the stand-in that a notification area exists; the
 // icon's bookkeeping and its signals work the same without a panel to show it.
 #include "msystemtray.h"
+#include "notificationarea.h"
 #include "picturebox.h"
 #include "programicon.h"
 #include "shellnotify.h"
@@ -22,14 +23,6 @@ using Runtime::PictureBox;
 namespace {
 
 const QString programTitle = QStringLiteral("Lettrune 1.1.3");
-
-// Sets the stand-in's answer to "is there a notification area?" for one scope.
-struct NotificationArea {
-    explicit NotificationArea(std::optional<bool> available) { Runtime::setSystemTrayAvailabilityOverride(available); }
-    ~NotificationArea() { Runtime::setSystemTrayAvailabilityOverride(std::nullopt); }
-    NotificationArea(const NotificationArea &) = delete;
-    NotificationArea &operator=(const NotificationArea &) = delete;
-};
 
 QIcon plainIcon(Qt::GlobalColor colour)
 {

@@ -3,6 +3,7 @@
 // and every way of leaving taking the icon away first. One fresh window per row.
 #include "frmmain.h"
 #include "msystemtray.h"
+#include "notificationarea.h"
 #include "seams.h"
 #include "shellnotify.h"
 
@@ -20,14 +21,6 @@ using Runtime::EventPump;
 namespace {
 
 const QString programTitle = QStringLiteral("Lettrune 1.1.3");
-
-// Sets the stand-in's answer to "is there a notification area?" for one scope.
-struct NotificationArea {
-    explicit NotificationArea(std::optional<bool> available) { Runtime::setSystemTrayAvailabilityOverride(available); }
-    ~NotificationArea() { Runtime::setSystemTrayAvailabilityOverride(std::nullopt); }
-    NotificationArea(const NotificationArea &) = delete;
-    NotificationArea &operator=(const NotificationArea &) = delete;
-};
 
 // A window under test with the program's seams in test position; the icon, if one
 // stands, goes with the window.
