@@ -488,8 +488,26 @@ def escape_in_search(run):
     expect("exit status after Esc", 0, status)
 
 
+def large_copy(run):
+    """Nine letters keep 362880 lines; Send to Clipboard hands all of them over, and the
+    window answers the next mouse move while another program reads them."""
+    p = run(["abcdefghi"])
+    p.wait_shown()
+    p.wait_title("Done! (362880 combinations found)")
+    p.click(COPY_BUTTON)
+    p.wait_title("Sent to clipboard")
+    text = poll("the nine-letter list on the clipboard", p.desktop.clipboard,
+                lambda t: t is not None and t.startswith("ABCDEFGHI\r\n"))
+    lines = text.split("\r\n")
+    expect("lines on the clipboard", 362880, len(lines))
+    expect("distinct lines on the clipboard", 362880, len(set(lines)))
+    expect("last line on the clipboard", "IHGFEDCBA", lines[-1])
+    p.desktop.xdotool("mousemove", "--window", p.window, *map(str, LABEL_COMBINATIONS))
+    p.wait_title(APP_TITLE)
+
+
 SCENARIOS = [search_copy_ready, ready_sources, command_line_word, stop_long_search,
-             stats_band, escape_in_search]
+             stats_band, escape_in_search, large_copy]
 
 
 def main(argv):
