@@ -5,6 +5,7 @@
 //   cmake -S . -B build-view -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-view --target bench_resultview -j2
 //   QT_QPA_PLATFORM=offscreen build-view/bench/bench_resultview
+#include "qtbenchmarkmain.h"
 #include "resultbox.h"
 #include "resultview.h"
 
@@ -143,11 +144,4 @@ BENCHMARK_CAPTURE(showAndScrollToEnd, uneven_lines, unevenLines())->Unit(benchma
 BENCHMARK(scrollPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(growingViews)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }

@@ -5,6 +5,7 @@
 //   cmake --build build-bench --target bench_search -j2
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_search
 #include "eventpump.h"
+#include "qtbenchmarkmain.h"
 #include "frmmain.h"
 #include "odometer.h"
 
@@ -103,11 +104,4 @@ BENCHMARK_CAPTURE(searchRun, nine_distinct, "ABCDEFGHI")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(searchRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }

@@ -22,17 +22,7 @@ repeat=${REPEAT:-3}
 words=(ABCDEFGH ABCDEFGHI ABCDEFGHIJ MISSISSIPPI)
 
 # Setup ------------------------------------------------------------------------------------
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev xvfb python3 python3-more-itertools)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
+scripts/install-deps.sh bench
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON -DLETTRUNE_TESTS=OFF >/dev/null
 fi

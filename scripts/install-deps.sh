@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
-if [ "${1:-run}" = test ]; then
-  # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
-  packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
-fi
+case "${1:-run}" in
+  test)
+    # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
+    packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev) ;;
+  bench)
+    # An X server to show the list on, and the Python peer the display benchmark runs.
+    packages+=(xvfb python3 python3-more-itertools libbenchmark-dev) ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
