@@ -78,8 +78,6 @@ QString scientificText(long double mantissa, std::int64_t exponent)
     return digits + (exponent < 0 ? QLatin1String("E-") : QLatin1String("E+")) + QString::number(std::abs(exponent));
 }
 
-QString numberText(std::uint64_t value) { return QString::number(value); }
-
 QString numberText(double value)
 {
     if (std::isnan(value))

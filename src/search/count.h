@@ -40,7 +40,6 @@ Count FindFactorial(std::int32_t OriginalNumber);
 // grouping and a minus sign only when negative. Whole numbers of 16 or more digits, and
 // values no double can hold, are written in scientific form.
 QString numberText(double value);
-QString numberText(std::uint64_t value);
 
 // The scientific form used above: up to 15 significant digits, no trailing zeros.
 QString scientificText(long double mantissa, std::int64_t exponent);

@@ -26,8 +26,6 @@ public:
     // Reserves the list's expected final size up front when that fits comfortably.
     void reserveUpTo(QString &list, qsizetype units);
 
-    std::int64_t marginBytes() const { return m_margin; }
-
 private:
     std::int64_t bytesAllowed() const;
     std::int64_t m_margin;
