@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <limits>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -86,6 +87,7 @@ void TextBox::create(QWidget *parent, const Bounds &bounds)
 {
     m_bounds = bounds;
     auto *edit = new QLineEdit(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());   // no length limit, not Qt's 32767
     edit->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString &text) { typed(text); });

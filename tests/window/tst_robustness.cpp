@@ -2,6 +2,7 @@
 #include "seams.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -204,6 +205,34 @@ private slots:
         QVERIFY2(status.startsWith(QLatin1String("Done! (")) || status.startsWith(QLatin1String("Aborted! (")),
                  qPrintable(status));
         QVERIFY(w.txtReturn.text().toString().startsWith(word.toUpper()));
+    }
+
+    // The same words pasted into the word box: the box keeps them whole (no length
+    // limit) and a search over them ends as any other.
+    void hostilePastes_data() { hostileCommandLines_data(); }
+    void hostilePastes()
+    {
+        QFETCH(QString, word);
+        TestSeams seams(EventPump::Servicing::Never);
+        frmMain w;
+        w.Form_Load();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
+        QGuiApplication::clipboard()->setText(word);
+        QTest::keyClick(w.txtWord.widget(), Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = w.txtWord.text();
+        QCOMPARE(pasted.size(), word.size());
+        QCOMPARE(pasted, word);
+        QCOMPARE(w.cmdAction.enabled(), !pasted.isEmpty());
+        if (pasted.isEmpty())
+            return;
+        EventPump::instance().atCall(300, [&] { if (w.state.searching) w.cmdAction_Click(); });
+        QTest::keyClick(w.txtWord.widget(), Qt::Key_Return);
+        const QString status = w.lblStatus.caption();
+        QVERIFY2(status.startsWith(QLatin1String("Done! (")) || status.startsWith(QLatin1String("Aborted! (")),
+                 qPrintable(status));
+        QVERIFY(w.txtReturn.text().toString().startsWith(pasted.toUpper()));
+        QCOMPARE(w.state.searching, 0);
     }
 };
 
