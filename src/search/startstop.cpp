@@ -165,10 +165,8 @@ void StartStopCommand::runSearch()
         // The first candidate is the word itself, which the list starts with.
         const bool isNew = m_state.numdone != 1 && filter.isFirstOfItsArrangement(positions);
         // A list about to outgrow the memory the machine can spare ends the run as if
-        // Stop had been pressed, keeping what it found so far.
+        // Stop had been pressed during this pass, keeping what it found so far.
         const bool keep = isNew && growth.makeRoom(*resultList, n + 2);
-        if (isNew && !keep)
-            stop();
         if (!isNew)
             ++duplicates;
         else if (keep) {
@@ -189,6 +187,8 @@ void StartStopCommand::runSearch()
         c.window.setCaption(progress);
         c.shpStatus.setWidth(float(fullBarWidth * (percentage / 100)));
 
+        if (isNew && !keep)
+            stop();
         odometer.advance(pump);
 
         if (keep) {

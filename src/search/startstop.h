@@ -44,9 +44,11 @@ struct SearchControls {
 // then it is the Stop face: it restores the idle controls and clears `searching`.
 //
 // Cost per pass: one O(n) filter test (O(1) when all characters differ), one
-// amortised-O(1) odometer advance, one progress line (~40 ns) and a few stored settings;
-// per kept arrangement, n + 2 units appended to the list. Widgets are updated only when
-// the pump services events, not per pass.
+// amortised-O(1) odometer advance and a few stored settings (the progress line is kept
+// as its numbers and formatted only when read); per kept arrangement, n + 2 units
+// appended to the list. Widgets are updated only when the pump services events, not per
+// pass. A list that would outgrow the memory the machine can spare stops the run as
+// Stop does (ListGrowth).
 class StartStopCommand {
 public:
     StartStopCommand(const SearchControls &controls, WindowState &state);
