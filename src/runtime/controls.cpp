@@ -8,9 +8,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcutEvent>
-#include <limits>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <limits>
 
 namespace Runtime {
 

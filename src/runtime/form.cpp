@@ -54,13 +54,10 @@ void Form::create(const QString &caption, double clientWidth, double clientHeigh
     m_caption = caption;
     m_bounds = {0, 0, clientWidth, clientHeight};
     auto *window = new FormWindow(*this);
-    window->setWindowTitle(caption);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, toQColor(m_backColor));
-    window->setPalette(palette);
     window->setAutoFillBackground(true);
     Control::attachWidget(window);
+    syncWidget();   // title and background
     window->setFixedSize(pixelsFromTwipsX(clientWidth), pixelsFromTwipsY(clientHeight));
     routeMouse(
         window, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); },

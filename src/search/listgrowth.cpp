@@ -7,9 +7,7 @@
 namespace {
 constexpr std::int64_t smallestMargin = std::int64_t(256) << 20;
 constexpr std::int64_t bytesPerUnit = 2;
-} // namespace
 
-namespace {
 std::int64_t memoryToShare()
 {
     const std::int64_t total = Runtime::totalMemoryBytes();

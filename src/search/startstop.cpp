@@ -127,8 +127,10 @@ void StartStopCommand::runSearch()
         return m_state.numposs.isExact() ? Count::exact(m_state.numposs.exactValue() + 1 - std::int64_t(duplicates))
                                          : m_state.numposs;
     };
+    // A count too large to be exact cannot be reached.
     auto foundAll = [&] {
-        return m_state.numposs.isExact() && std::int64_t(foundCount) >= m_state.numposs.exactValue() + 1 - std::int64_t(duplicates);
+        const Count total = totalCount();
+        return total.isExact() && std::int64_t(foundCount) >= total.exactValue();
     };
 
     auto resultList = std::make_shared<QString>(searchWord);
