@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <functional>
+
 using Runtime::EventPump;
 
 namespace {
@@ -55,7 +57,7 @@ public:
         case 0: w.txtWord.setText(randomWord()); break;
         case 1: w.txtWord.setText(QString()); break;
         case 2:
-        case 3: pressStartOrStop(depth); break;
+        case 3: pressStartOrStop(depth, [this] { w.cmdAction_Click(); }); break;
         case 4: seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo}); toggle(w.chkRealTimeDisplay); break;
         case 5: toggle(w.chkShowStats); break;
         case 6: toggle(w.chkConfirmLong); break;
@@ -63,7 +65,7 @@ public:
         case 8: moveOver(randomWidget()); break;
         case 9: if (w.tmrTimeRemaining.enabled()) { seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo}); w.tmrTimeRemaining.fire(); } break;
         case 10: w.IdleEvent(); break;
-        default: if (w.mnuContextAction.enabled()) w.mnuContextAction.click(); break;
+        default: pressStartOrStop(depth, [this] { w.mnuContextAction.click(); }); break;
         }
         check(depth);
     }
@@ -97,22 +99,22 @@ private:
             box.setValue(1 - box.value());
     }
 
-    void pressStartOrStop(int depth)
+    // Start or Stop through the button or the tray menu's item. Every run started here is
+    // stopped by a hook if it is still going after a while, so long words end.
+    void pressStartOrStop(int depth, const std::function<void()> &press)
     {
         if (!w.cmdAction.enabled())
             return;
         const bool refusedStart = w.state.searching == 0 && w.search().runInProgress();
         const std::uint64_t numdoneBefore = w.state.numdone;
         if (w.state.searching == 0 && !refusedStart) {
-            // A run: act inside it at a few random pump calls, and stop it if it is still
-            // going after a while so that long words end.
             EventPump &pump = EventPump::instance();
             const std::uint64_t base = pump.calls();
             for (int i = 0; i < 3; ++i)
                 pump.atCall(base + 1 + random.bounded(400), [this, depth] { act(depth + 1); });
             pump.atCall(base + 500, [this] { if (w.state.searching) w.cmdAction_Click(); });
         }
-        w.cmdAction_Click();
+        press();
         if (refusedStart && w.state.numdone != numdoneBefore)
             fail(QStringLiteral("a start while stopping began a nested run"));
     }
@@ -153,12 +155,26 @@ private:
     QRandomGenerator random;
 };
 
+// The offscreen platform warns each time the window's fixed size changes (the statistics
+// option does that); thousands of random toggles would bury a real failure in the log.
+QtMessageHandler testLogHandler = nullptr;
+
+void dropOffscreenSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    testLogHandler(type, context, message);
+}
+
 } // namespace
 
 class tst_Robustness : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testLogHandler = qInstallMessageHandler(dropOffscreenSizeHintWarnings); }
+    void cleanupTestCase() { qInstallMessageHandler(testLogHandler); }
+
     void randomUserActions()
     {
         const QByteArray given = qgetenv("LETTRUNE_SEED");
