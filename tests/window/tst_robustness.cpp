@@ -179,6 +179,7 @@ private slots:
     {
         const QByteArray given = qgetenv("LETTRUNE_SEED");
         const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
+        qInfo("LETTRUNE_SEED=%u", seed);   // in the log before the run, so even a hang can be replayed
         TestSeams seams(EventPump::Servicing::Never);
         frmMain w;
         w.Form_Load();
