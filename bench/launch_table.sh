@@ -30,11 +30,12 @@ cmake --build "$build" --target bench_launch -j2 >/dev/null
 bench=$build/bench/bench_launch
 
 # The X server: Xvfb writes its display number to -displayfd once it accepts clients.
+# -noreset keeps it from resetting between two launches, which could refuse the second.
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+  exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
   xvfb_pid=$!
   read -r -t 20 -u "$xvfb_fd" display_number || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$display_number

@@ -125,7 +125,9 @@ press_icon() {
 }
 
 step "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: otherwise the server resets whenever its last client leaves (a poll's
+# xwininfo, say), and a client connecting meanwhile, like the panel, is refused.
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 displayed() { [ -s "$work/display" ]; }
 poll 10 displayed || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
