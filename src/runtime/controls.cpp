@@ -27,11 +27,44 @@ void fillBackground(QWidget *widget, OleColor colour)
 
 // Label ---------------------------------------------------------------------------------
 
+namespace {
+// A label's access key moves the focus to the next control in tab order that can take
+// it. Qt's own label only tries its buddy, and does nothing while the buddy is disabled
+// (the word box during a search); here the focus then goes on past it, as Tab would.
+class AccessKeyLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || !buddy())
+            return QLabel::event(event);
+        QWidget *target = buddy();
+        while (!canTakeFocus(target)) {
+            target = target->nextInFocusChain();
+            if (target == buddy())
+                return true;   // nothing in the window can take the focus
+        }
+        target->setFocus(Qt::ShortcutFocusReason);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return true;
+    }
+
+private:
+    bool canTakeFocus(const QWidget *widget) const
+    {
+        return widget->window() == window() && widget->isEnabled() && widget->isVisible()
+               && (widget->focusPolicy() & Qt::TabFocus);
+    }
+};
+} // namespace
+
 void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds, bool autoSize)
 {
     m_caption = caption;
     m_bounds = bounds;
-    auto *widget = new QLabel(caption, parent);
+    auto *widget = new AccessKeyLabel(caption, parent);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setTextFormat(Qt::PlainText);
     widget->setAttribute(Qt::WA_TranslucentBackground);

@@ -25,7 +25,8 @@ public:
     void setCaption(const CaptionText &caption);
     // A thin frame around the caption (the status line has one).
     void setFixedSingleBorder();
-    // Lets Alt plus the caption's access key move the focus to this control.
+    // Lets Alt plus the caption's access key move the focus to this control, or past it
+    // to the next one in tab order while it cannot take the focus.
     void setBuddy(Control &target);
 
     std::function<void()> Click;

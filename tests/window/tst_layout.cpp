@@ -1,3 +1,4 @@
+#include "deferredupdates.h"
 #include "frmmain.h"
 #include "resultview.h"
 #include "seams.h"
@@ -222,21 +223,33 @@ private slots:
     {
         QTest::addColumn<char>("key");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("valueAfter");   // for a check box; -1 for the word box
-        QTest::addRow("W goes to the word box") << 'w' << "txtWord" << -1;
-        QTest::addRow("P clicks the speed stats box") << 'p' << "chkShowStats" << 0;
-        QTest::addRow("R clicks the live display box") << 'r' << "chkRealTimeDisplay" << 1;
-        QTest::addRow("L clicks the long-process box") << 'l' << "chkConfirmLong" << 0;
+        QTest::addColumn<int>("valueAfter");   // for a check box; -1 for a move of the focus
+        QTest::addColumn<bool>("lockedForSearch");
+        QTest::addRow("W goes to the word box") << 'w' << "txtWord" << -1 << false;
+        QTest::addRow("W in a search skips the locked boxes") << 'w' << "chkRealTimeDisplay" << -1 << true;
+        QTest::addRow("C goes to the result box") << 'c' << "txtReturn" << -1 << true;
+        QTest::addRow("P clicks the speed stats box") << 'p' << "chkShowStats" << 0 << false;
+        QTest::addRow("R clicks the live display box") << 'r' << "chkRealTimeDisplay" << 1 << false;
+        QTest::addRow("L clicks the long-process box") << 'l' << "chkConfirmLong" << 0 << false;
     }
     void accessKeys()
     {
         QFETCH(char, key);
         QFETCH(QString, control);
         QFETCH(int, valueAfter);
+        QFETCH(bool, lockedForSearch);
         TestSeams seams;
         frmMain w;
         w.Show();
         QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
+        if (lockedForSearch) {
+            // What a running search disables; Send to Clipboard stays disabled, so the
+            // C of "&Combinations:" is the only one left.
+            w.txtWord.setEnabled(false);
+            w.chkShowStats.setEnabled(false);
+            w.chkConfirmLong.setEnabled(false);
+            Runtime::DeferredUpdates::flush();
+        }
         w.cmdExit.widget()->setFocus();
         QTest::keyClick(w.form.widget(), key, Qt::AltModifier);
         if (valueAfter < 0) {
