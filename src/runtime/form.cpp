@@ -147,7 +147,9 @@ void Form::popupMenu(PopupMenu &menu, int flags, double x, double y, MenuItem *d
     QPoint at(pixelsFromTwipsX(x), pixelsFromTwipsY(y));
     if (QWidget *window = widget())
         at = window->mapToGlobal(at);
+    constexpr int rightButton = 2;
     constexpr int rightAlign = 8;
+    menu.setRightButtonChooses(flags & rightButton);
     if (flags & rightAlign)
         at.rx() -= popup->sizeHint().width();
     popup->exec(at);

@@ -2,8 +2,29 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace Runtime {
+
+namespace {
+// Qt's menus choose an item on a release of either button; a popup menu here answers
+// the left button only, unless it is opened for the right one.
+class ButtonAwareMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+    bool rightButtonChooses = false;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton && !rightButtonChooses) {
+            event->accept();
+            return;
+        }
+        QMenu::mouseReleaseEvent(event);
+    }
+};
+} // namespace
 
 void MenuItem::setCaption(const QString &caption)
 {
@@ -25,7 +46,12 @@ void MenuItem::click()
         Click();
 }
 
-PopupMenu::PopupMenu(const QString &caption) : m_caption(caption), m_menu(std::make_unique<QMenu>(caption)) {}
+PopupMenu::PopupMenu(const QString &caption) : m_caption(caption), m_menu(std::make_unique<ButtonAwareMenu>(caption)) {}
+
+void PopupMenu::setRightButtonChooses(bool chooses)
+{
+    static_cast<ButtonAwareMenu *>(m_menu.get())->rightButtonChooses = chooses;
+}
 
 PopupMenu::~PopupMenu() = default;
 

@@ -40,6 +40,8 @@ public:
     ~PopupMenu();
 
     void addItem(MenuItem &item, const QString &caption, bool enabled);
+    // Whether a right-button click chooses an item too; by default only the left one does.
+    void setRightButtonChooses(bool chooses);
     QMenu *menu() const { return m_menu.get(); }
     const QString &caption() const { return m_caption; }
 

@@ -159,6 +159,31 @@ private slots:
         QCOMPARE(menu.geometry.bottom(), screen.bottom());
     }
 
+    // The menu's items answer the left button only: a right click on Start leaves the
+    // menu open and starts nothing; a left click then starts the search.
+    void itemsAnswerTheLeftButtonOnly()
+    {
+        Fixture f;
+        f.load(QString());
+        f.window.txtWord.setText(QStringLiteral("tea"));
+        bool openAfterRightClick = false;
+        QString statusAfterRightClick;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            const QPoint start = menu->actionGeometry(f.window.mnuContextAction.action()).center();
+            QTest::mouseClick(menu, Qt::RightButton, {}, start);
+            openAfterRightClick = menu->isVisible();
+            statusAfterRightClick = f.window.lblStatus.caption();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, start);
+        });
+        f.send(516);
+        QVERIFY(openAfterRightClick);
+        QCOMPARE(statusAfterRightClick, QStringLiteral("Ready"));
+        QCOMPARE(f.window.lblStatus.caption(), QStringLiteral("Done! (6 combinations found)"));
+    }
+
     void duringCommandLineSearch_data()
     {
         QTest::addColumn<int>("mouseMessage");
