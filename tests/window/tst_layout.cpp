@@ -260,6 +260,25 @@ private slots:
         QCOMPARE(static_cast<Runtime::CheckBox *>(controlNamed(w, control))->value(), valueAfter);
     }
 
+    // C is the access key of both "Send to &Clipboard" and "&Combinations:". While both
+    // can take the focus, Alt+C alternates between the button and the list and never
+    // copies; Enter or Space on the button then does.
+    void sharedAccessKeyAlternates()
+    {
+        TestSeams seams;
+        frmMain w;
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
+        w.cmdCopy.setEnabled(true);
+        Runtime::DeferredUpdates::flush();
+        w.cmdExit.widget()->setFocus();
+        for (QWidget *expected : {w.cmdCopy.widget(), w.txtReturn.widget(), w.cmdCopy.widget()}) {
+            QTest::keyClick(w.form.widget(), 'c', Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Ready"));
+    }
+
     // Enter runs Start while it is the default button; Esc clicks Exit.
     void enterAndEscape()
     {
