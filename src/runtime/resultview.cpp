@@ -195,7 +195,7 @@ void ResultView::setText(const SharedText &text)
 {
     // The box holds its text, so that text's buffer is alive and no other buffer can sit
     // at its address: the same address means the same buffer, which only grows.
-    const bool grows = text.data() == m_text.data() && text.size() >= m_text.size();
+    const bool grows = text.sharesBufferWith(m_text) && text.size() >= m_text.size();
     m_text = text;
     if (grows) {
         m_index.extend(textView());

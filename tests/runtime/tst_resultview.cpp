@@ -175,7 +175,7 @@ private slots:
             const SharedText grown(buffer, cut);
             view.setText(grown);
             QCOMPARE(view.lineIndex().unitsIndexed() - before, cut - shown);
-            QCOMPARE(view.text().data(), grown.data());
+            QVERIFY(view.text().sharesBufferWith(grown));
             shown = cut;
 
             ResultView fresh;
@@ -495,7 +495,7 @@ private slots:
         box.sync();
         auto *view = qobject_cast<ResultView *>(box.widget());
         QVERIFY(view);
-        QCOMPARE(view->text().data(), list.data());
+        QVERIFY(view->text().sharesBufferWith(list));
         QCOMPARE(view->text().size(), list.size());
         QCOMPARE(view->lineCount(), 24);
         QCOMPARE(view->toolTip(), QStringLiteral("24 combos found"));
