@@ -22,6 +22,8 @@ scenario starts a fresh program:
   stats_band          Alt+P makes the window 48 pixels shorter and brings back the ready
                       look; Alt+P again restores the height
   escape_in_search    Esc during a search ends the program with status 0
+  large_copy          a 362880-line list sent to the clipboard arrives whole, line by
+                      line
 
 Usage: e2e_window.py <path to the lettrune program>
 Exit status 0 when every scenario passes, 1 when one fails (the reason is printed),
