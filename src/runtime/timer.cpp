@@ -7,7 +7,6 @@ bool byHand = false;
 }
 
 void Timer::setDrivenByHand(bool drivenByHand) { byHand = drivenByHand; }
-bool Timer::drivenByHand() { return byHand; }
 
 Timer::Timer()
 {

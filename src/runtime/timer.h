@@ -25,7 +25,6 @@ public:
     std::function<void()> Tick;
 
     static void setDrivenByHand(bool byHand);
-    static bool drivenByHand();
 
 private:
     QTimer m_timer;
