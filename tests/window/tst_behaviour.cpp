@@ -2,6 +2,7 @@
 #include "seams.h"
 #include "twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
@@ -185,11 +186,17 @@ private slots:
         QTest::keyClicks(w.txtWord.widget(), QStringLiteral("abcdefg"));
         int confirmAtStart = -1;
         EventPump::instance().atCall(1, [&] { confirmAtStart = w.chkConfirmLong.value(); });
+        auto *confirmBox = qobject_cast<QAbstractButton *>(w.chkConfirmLong.widget());
+        QVERIFY(confirmBox);
+        QSignalSpy clicks(confirmBox, &QAbstractButton::clicked);
         QTest::keyClick(w.form.widget(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(confirmAtStart, 0);
         QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (5040 combinations found)"));
-        QTRY_COMPARE_WITH_TIMEOUT(w.chkConfirmLong.value(), 0, 300);
+        QCOMPARE(clicks.count(), 1);
+        // No second, delayed click arrives once the search has unlocked the box.
+        QVERIFY(!clicks.wait(300));
+        QCOMPARE(w.chkConfirmLong.value(), 0);
     }
 
     void startEnabling()
