@@ -2,7 +2,7 @@
 # Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
 # Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev)
 case "${1:-run}" in
   test)
     # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.

@@ -6,12 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs="$(nproc)"
+# A compiler cache lets a later run skip what an earlier one compiled.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETTRUNE_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETTRUNE_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # The end-to-end tests run the Release program, and the memory-limit test needs an
 # address-space limit that sanitizers cannot run under; the sanitized run covers the rest.
