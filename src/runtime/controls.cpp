@@ -2,24 +2,31 @@
 
 #include "twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <limits>
 
 namespace Runtime {
 
 namespace {
+// Fills the widget with the colour, its text kept legible on it.
 void fillBackground(QWidget *widget, OleColor colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
-    palette.setColor(QPalette::Button, toQColor(colour));
+    const QColor background = toQColor(colour);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    setLegibleText(palette, widget->foregroundRole(), background, QApplication::palette(widget));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -28,14 +35,56 @@ void fillBackground(QWidget *widget, OleColor colour)
 // Label ---------------------------------------------------------------------------------
 
 namespace {
-// A label's access key moves the focus to the next control in tab order that can take
-// it. Qt's own label only tries its buddy, and does nothing while the buddy is disabled
+// A transparent caption on the window.
+//
+// Its text stays legible over whatever lies behind it: the window's background (light
+// green after a finished search, whatever the colour scheme) and, where it covers one,
+// an underlay such as the progress bar. Each part of the text takes the scheme's text
+// colour, or black or white where that would not contrast enough (see colour.h). While
+// every part reads in the colour Qt would use, Qt paints the label itself, so a light
+// scheme looks exactly as before; otherwise paintEvent draws frame and text here.
+//
+// Its access key moves the focus to the next control in tab order that can take it.
+// Qt's own label only tries its buddy, and does nothing while the buddy is disabled
 // (the word box during a search); here the focus then goes on past it, as Tab would.
 class AccessKeyLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    void setUnderlay(QWidget *underlay, const QColor &colour)
+    {
+        m_underlay = underlay;
+        m_underlayColour = colour;
+    }
+
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPalette::ColorGroup group = palette().currentColorGroup();
+        const QColor drawn = palette().color(group, foregroundRole());
+        const QColor scheme = QApplication::palette(this).color(group, foregroundRole());
+        // Disabled text keeps its faint colour.
+        const bool recolour = isEnabled() && parentWidget();
+        const QColor overBackground =
+            recolour ? legibleTextColour(parentWidget()->palette().color(QPalette::Window), scheme) : drawn;
+        const QRect underlay = underlayRect();
+        const QColor overUnderlay =
+            recolour && !underlay.isEmpty() ? legibleTextColour(m_underlayColour, scheme) : overBackground;
+        if (overBackground == drawn && overUnderlay == drawn) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        frame.palette.setColor(group, foregroundRole(), overBackground);
+        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+        const QRegion underlayRegion(underlay);
+        drawText(painter, QRegion(rect()).subtracted(underlayRegion), overBackground);
+        if (!underlay.isEmpty())
+            drawText(painter, underlayRegion, overUnderlay);
+    }
+
     bool event(QEvent *event) override
     {
         if (event->type() != QEvent::Shortcut || !buddy())
@@ -57,6 +106,50 @@ private:
         return widget->window() == window() && widget->isEnabled() && widget->isVisible()
                && (widget->focusPolicy() & Qt::TabFocus);
     }
+
+    // The part of this label that the underlay covers, in the label's coordinates.
+    QRect underlayRect() const
+    {
+        if (!m_underlay || !m_underlay->isVisible() || m_underlay->parentWidget() != parentWidget())
+            return {};
+        return m_underlay->geometry().translated(-pos()).intersected(rect());
+    }
+
+    // Where Qt's label puts plain text: the contents less the margin, and less the
+    // indent on the sides the text is aligned to (half an x when framed and no indent is set).
+    QRect textArea() const
+    {
+        QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        int indentation = indent();
+        if (indentation < 0 && frameWidth() > 0)
+            indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+        if (indentation > 0) {
+            const Qt::Alignment align = alignment();
+            area.adjust(align & Qt::AlignLeft ? indentation : 0, align & Qt::AlignTop ? indentation : 0,
+                        align & Qt::AlignRight ? -indentation : 0, align & Qt::AlignBottom ? -indentation : 0);
+        }
+        return area;
+    }
+
+    void drawText(QPainter &painter, const QRegion &region, const QColor &colour)
+    {
+        QStyleOption option;
+        option.initFrom(this);
+        option.palette.setColor(option.palette.currentColorGroup(), foregroundRole(), colour);
+        int flags = int(alignment()) | Qt::TextForceLeftToRight;
+        if (buddy()) {
+            flags |= Qt::TextShowMnemonic;
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+                flags |= Qt::TextHideMnemonic;
+        }
+        painter.save();
+        painter.setClipRegion(region, Qt::IntersectClip);
+        style()->drawItemText(&painter, textArea(), flags, option.palette, isEnabled(), text(), foregroundRole());
+        painter.restore();
+    }
+
+    QPointer<QWidget> m_underlay;
+    QColor m_underlayColour;
 };
 } // namespace
 
@@ -96,8 +189,18 @@ void Label::setCaption(const CaptionText &caption)
 
 void Label::setFixedSingleBorder()
 {
-    if (QLabel *widget = label())
+    if (QLabel *widget = label()) {
         widget->setFrameStyle(QFrame::Box | QFrame::Plain);
+        // Inside a frame Qt indents top-aligned text by half an x, which would push the
+        // line's lower part out of a one-line box; centred, it fits at any font size.
+        widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+void Label::setUnderlay(const Shape &underlay)
+{
+    if (auto *widget = static_cast<AccessKeyLabel *>(label()))
+        widget->setUnderlay(underlay.widget(), toQColor(underlay.fillColor()));
 }
 
 void Label::setBuddy(Control &target)

@@ -15,6 +15,7 @@ class QPushButton;
 namespace Runtime {
 
 class ResultText;
+class Shape;
 
 // A caption on the window. Click and MouseMove are raised for the user's mouse over it.
 class Label : public Control {
@@ -25,6 +26,9 @@ public:
     void setCaption(const CaptionText &caption);
     // A thin frame around the caption (the status line has one).
     void setFixedSingleBorder();
+    // A shape lying beneath the label (the progress bar under the status line): the
+    // caption's text over it is drawn legible on the shape's fill colour.
+    void setUnderlay(const Shape &underlay);
     // Lets Alt plus the caption's access key move the focus to this control, or past it
     // to the next one in tab order while it cannot take the focus.
     void setBuddy(Control &target);

@@ -58,6 +58,7 @@ void frmMain::createControls()
     shpStatus.create(parent, {0, 4992, 12, 252}, LightPink);
     lblStatus.create(parent, QStringLiteral("Ready"), {0, 4992, 3732, 252}, false);
     lblStatus.setFixedSingleBorder();
+    lblStatus.setUnderlay(shpStatus);
     lblTimePassed.create(parent, QString(), {0, 5280, 3732, 252}, false);
     lblTimeRemaining.create(parent, QString(), {0, 5520, 3732, 252}, false);
     lblSpeed.create(parent, QString(), {0, 5760, 3732, 252}, false);
