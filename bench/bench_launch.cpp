@@ -306,8 +306,10 @@ int main(int argc, char **argv)
     const long hwm = vmHwmKb();
 
     const QString status = window.lblStatus.caption();
-    const QStringView list = window.txtReturn.text().view();
-    const qsizetype lines = list.isEmpty() ? 0 : list.count(QLatin1Char('\n')) + 1;
+    const Runtime::SharedText list = window.txtReturn.text();
+    qsizetype lines = list.isEmpty() ? 0 : 1;
+    for (qsizetype at = 0; at < list.size(); ++at)
+        lines += list.at(at) == u'\n';
     if (capWatch.claim()) {
         std::printf("%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
                     "list_bytes=%lld\n",

@@ -10,6 +10,7 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
     auto *view = new ResultView(parent);
     view->setAttribute(Qt::WA_NoMousePropagation);
     view->viewport()->setAttribute(Qt::WA_NoMousePropagation);
+    view->CopyRefused = [this] { if (CopyRefused) CopyRefused(); };
     attachWidget(view);
     routeMouse(view->viewport(), {}, [this] { if (Click) Click(); }, false);
 }

@@ -12,7 +12,8 @@ namespace Runtime {
 // The multi-line, read-only text box that shows a search's list. Its text is held as a
 // SharedText, so handing it a growing list costs O(1); the widget (a ResultView) catches
 // up when events are serviced, sharing the same buffer and indexing only the lines it has
-// not seen. Lines are separated by carriage return and line feed.
+// not seen. Lines are separated by carriage return and line feed. A copy from the box
+// (Ctrl+C, its context menu) that the memory guard refuses is reported to CopyRefused.
 class ResultBox : public Control {
 public:
     void create(QWidget *parent, const Bounds &bounds);
@@ -26,6 +27,7 @@ public:
 
     std::function<void()> Change;
     std::function<void()> Click;
+    std::function<void()> CopyRefused;
 
 private:
     void syncWidget() override;

@@ -1,184 +1,28 @@
 #include "resultview.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "clipboard.h"
+#include "resultviewaccessible.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <cstring>
 
 namespace Runtime {
 
 namespace {
 
-bool isBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
-
-// The first "\r" or "\n" in [from, end), or end. Looks at four units per step: a unit
-// below 14 sets its top bit in the mask (with no misses; a hit past the first may be
-// false), and only a step with a hit is looked at unit by unit. Letters never hit.
-const char16_t *findBreak(const char16_t *from, const char16_t *end)
-{
-    constexpr std::uint64_t ones = 0x0001000100010001u;
-    constexpr std::uint64_t highs = 0x8000800080008000u;
-    const char16_t *at = from;
-    for (; end - at >= 4; at += 4) {
-        std::uint64_t units;
-        std::memcpy(&units, at, sizeof units);
-        if (((units - ones * 14) & ~units & highs) == 0)
-            continue;
-        for (int k = 0; k < 4; ++k)
-            if (isBreak(at[k]))
-                return at + k;
-    }
-    for (; at < end; ++at)
-        if (isBreak(*at))
-            return at;
-    return end;
-}
-
-bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_'; }
+bool isWordUnit(char16_t unit) { return QChar(unit).isLetterOrNumber() || unit == u'_'; }
 
 int clampToInt(qsizetype value) { return int(std::clamp<qsizetype>(value, 0, INT_MAX)); }
 
+// Lines up to this many chunks are measured whole for the horizontal extent; a longer one
+// is estimated from its first chunks.
+constexpr qsizetype measuredChunks = 16;
+
 } // namespace
-
-void LineIndex::extend(QStringView text)
-{
-    const char16_t *units = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype at = m_scanned;
-    if (at >= size)
-        return;
-    m_indexed += size - at;
-    m_scanned = size;
-
-    // A "\r" that ended the text seen so far was taken for a lone break; followed by
-    // "\n" it is the first half of one "\r\n", and the next line starts a unit later.
-    if (m_uniform && m_pendingReturn >= 0) {
-        if (units[at] == u'\n') {
-            m_lineLength = m_pendingReturn - lineStart(m_breaks);
-            ++m_breaks;
-            m_pendingReturn = -1;
-            ++at;
-        } else {
-            becomeIrregular();
-        }
-    } else if (!m_uniform && units[at - 1] == u'\r' && units[at] == u'\n') {
-        m_starts.back() = at + 1;
-        ++at;
-    }
-
-    while (at < size) {
-        const qsizetype found = findBreak(units + at, units + size) - units;
-        if (found == size)
-            break;
-        const bool pair = units[found] == u'\r' && found + 1 < size && units[found + 1] == u'\n';
-        const qsizetype next = found + (pair ? 2 : 1);
-        if (m_uniform) {
-            const qsizetype lineLength = found - lineStart(m_breaks);
-            if (m_lineLength < 0 || lineLength == m_lineLength) {
-                if (pair) {
-                    m_lineLength = lineLength;
-                    ++m_breaks;
-                    at = next;
-                    continue;
-                }
-                if (units[found] == u'\r' && next == size) {
-                    m_pendingReturn = found;
-                    break;
-                }
-            }
-            becomeIrregular();
-        }
-        addBreak(found, next);
-        at = next;
-    }
-}
-
-void LineIndex::becomeIrregular()
-{
-    m_starts.reserve(std::size_t(m_breaks + 1));
-    for (qsizetype line = 0; line <= m_breaks; ++line)
-        m_starts.push_back(lineStart(line));
-    if (m_breaks > 0) {
-        m_longestEnded = 0;
-        m_longestEndedLength = m_lineLength;
-    }
-    m_uniform = false;
-    if (m_pendingReturn >= 0) {
-        addBreak(m_pendingReturn, m_pendingReturn + 1);
-        m_pendingReturn = -1;
-    }
-}
-
-void LineIndex::addBreak(qsizetype at, qsizetype nextStart)
-{
-    // Grows the table once for the rest of the text at the mean line length so far,
-    // rather than by doubling and copying all the way through a long text.
-    if (m_starts.size() == m_starts.capacity()) {
-        const qsizetype lines = qsizetype(m_starts.size());
-        const qsizetype meanLength = std::max<qsizetype>(1, nextStart / lines);
-        const qsizetype expected = lines + 1 + (m_scanned - nextStart) / meanLength;
-        m_starts.reserve(std::size_t(std::max(expected, 2 * lines)));
-    }
-    const qsizetype length = at - m_starts.back();
-    if (length > m_longestEndedLength) {
-        m_longestEnded = qsizetype(m_starts.size()) - 1;
-        m_longestEndedLength = length;
-    }
-    m_starts.push_back(nextStart);
-}
-
-qsizetype LineIndex::lineCount() const
-{
-    return m_uniform ? m_breaks + (m_pendingReturn >= 0 ? 2 : 1) : qsizetype(m_starts.size());
-}
-
-qsizetype LineIndex::lineStart(qsizetype line) const
-{
-    if (!m_uniform)
-        return m_starts[std::size_t(line)];
-    return line > m_breaks ? m_pendingReturn + 1 : line * (m_lineLength + 2);
-}
-
-qsizetype LineIndex::lineEnd(QStringView text, qsizetype line) const
-{
-    if (line + 1 >= lineCount())
-        return m_scanned;
-    if (m_uniform)
-        return line == m_breaks ? m_pendingReturn : lineStart(line) + m_lineLength;
-    const qsizetype next = m_starts[std::size_t(line + 1)];
-    const bool pair = next - 2 >= m_starts[std::size_t(line)] && text[next - 1] == u'\n' && text[next - 2] == u'\r';
-    return next - (pair ? 2 : 1);
-}
-
-qsizetype LineIndex::lineOf(qsizetype position) const
-{
-    if (m_uniform) {
-        if (m_pendingReturn >= 0 && position > m_pendingReturn)
-            return m_breaks + 1;
-        return m_breaks == 0 ? 0 : std::min(position / (m_lineLength + 2), m_breaks);
-    }
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
-}
-
-qsizetype LineIndex::longestLine() const
-{
-    const qsizetype last = lineCount() - 1;
-    const qsizetype lastLength = m_scanned - lineStart(last);
-    if (!m_uniform)
-        return lastLength > m_longestEndedLength ? last : m_longestEnded;
-    // Every ended line of a uniform text has the first one's length.
-    const qsizetype endedLength = m_pendingReturn >= 0 ? m_pendingReturn - lineStart(m_breaks)
-                                  : m_breaks > 0      ? m_lineLength
-                                                      : -1;
-    return lastLength > endedLength ? last : 0;
-}
 
 ResultView::ResultView(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -189,21 +33,23 @@ ResultView::ResultView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     updateScrollBars();
+    installResultViewAccessibility();
 }
 
 void ResultView::setText(const SharedText &text)
 {
+    const ResultViewAccessibleNotice notice(*this);
     // The box holds its text, so that text's buffer is alive and no other buffer can sit
     // at its address: the same address means the same buffer, which only grows.
     const bool grows = text.sharesBufferWith(m_text) && text.size() >= m_text.size();
     m_text = text;
     if (grows) {
-        m_index.extend(textView());
+        m_index.extend(m_text);
         m_anchor = snapped(m_anchor);
         m_cursor = snapped(m_cursor);
     } else {
         m_index.clear();
-        m_index.extend(textView());
+        m_index.extend(m_text);
         m_anchor = m_cursor = 0;
         m_goalX = -1;
         m_contentWidth = 0;
@@ -217,10 +63,10 @@ void ResultView::setText(const SharedText &text)
     viewport()->update();
 }
 
-QStringView ResultView::line(qsizetype line) const
+QString ResultView::line(qsizetype line) const
 {
     const qsizetype start = m_index.lineStart(line);
-    return textView().sliced(start, lineEnd(line) - start);
+    return m_text.mid(start, lineEnd(line) - start);
 }
 
 qsizetype ResultView::firstVisibleLine() const { return verticalScrollBar()->value(); }
@@ -232,6 +78,7 @@ int ResultView::visibleLineCount() const
 
 void ResultView::setSelection(qsizetype anchor, qsizetype cursor)
 {
+    const ResultViewAccessibleNotice notice(*this);
     m_anchor = snapped(anchor);
     m_cursor = snapped(cursor);
     m_goalX = -1;
@@ -241,56 +88,122 @@ void ResultView::setSelection(qsizetype anchor, qsizetype cursor)
 QString ResultView::selectedText() const
 {
     const qsizetype from = std::min(m_anchor, m_cursor);
-    return textView().sliced(from, std::max(m_anchor, m_cursor) - from).toString();
+    return m_text.mid(from, std::max(m_anchor, m_cursor) - from);
 }
 
 void ResultView::selectAll() { setSelection(0, m_text.size()); }
 
-void ResultView::copy() const
+bool ResultView::copy()
 {
-    if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+    if (!hasSelection())
+        return true;
+    const qsizetype from = std::min(m_anchor, m_cursor);
+    if (CopyToClipboard(m_text, from, std::max(m_anchor, m_cursor) - from))
+        return true;
+    if (CopyRefused)
+        CopyRefused();
+    return false;
 }
 
+// Horizontal geometry ------------------------------------------------------------------
+
+// The end of the chunk that starts at `from` on a line that ends at `lineEnd`: chunkUnits
+// units on, or one more so as not to split a surrogate pair.
+qsizetype ResultView::chunkEnd(qsizetype from, qsizetype lineEnd) const
+{
+    qsizetype to = std::min(lineEnd, from + chunkUnits);
+    if (to < lineEnd && QChar::isLowSurrogate(m_text.at(to)))
+        ++to;
+    return to;
+}
+
+// The width of the units [from, to), shaped together. O(to - from).
+int ResultView::advance(qsizetype from, qsizetype to) const
+{
+    return from >= to ? 0 : fontMetrics().horizontalAdvance(m_text.mid(from, to - from));
+}
+
+// Pixels from the line's left end to the column. O(column).
 int ResultView::columnX(qsizetype line, qsizetype column) const
 {
-    return column == 0 ? 0 : fontMetrics().horizontalAdvance(this->line(line).first(column).toString());
+    const qsizetype end = lineEnd(line);
+    const qsizetype target = m_index.lineStart(line) + column;
+    int x = 0;
+    for (qsizetype from = m_index.lineStart(line); from < target;) {
+        const qsizetype to = chunkEnd(from, end);
+        x += advance(from, std::min(to, target));
+        from = to;
+    }
+    return x;
 }
 
-// The column whose left edge is nearest to x (pixels from the line's left end): a binary
-// search over the widths of the line's beginnings, O(length × log length).
+// The column whose left edge is nearest to x (pixels from the line's left end): chunks are
+// passed whole while they end left of x, then a binary search over the widths of the
+// beginnings of the chunk that holds x. O(units up to x).
 qsizetype ResultView::columnAt(qsizetype line, int x) const
 {
-    const QString text = this->line(line).toString();
+    const qsizetype start = m_index.lineStart(line);
+    const qsizetype end = lineEnd(line);
     const QFontMetrics metrics = fontMetrics();
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.first(middle)) <= x)
-            low = middle;
-        else
-            high = middle - 1;
+    int left = 0;
+    for (qsizetype from = start; from < end;) {
+        const qsizetype to = chunkEnd(from, end);
+        const QString chunk = m_text.mid(from, to - from);
+        const int width = metrics.horizontalAdvance(chunk);
+        if (left + width <= x && to < end) {
+            left += width;
+            from = to;
+            continue;
+        }
+        const int inside = x - left;
+        qsizetype low = 0;
+        qsizetype high = chunk.size();
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(chunk.first(middle)) <= inside)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        if (low < chunk.size()) {
+            const int lowX = metrics.horizontalAdvance(chunk.first(low));
+            const int highX = metrics.horizontalAdvance(chunk.first(low + 1));
+            if (inside - lowX > highX - inside)
+                ++low;
+        }
+        return from - start + low;
     }
-    if (low < text.size()) {
-        const int left = metrics.horizontalAdvance(text.first(low));
-        const int right = metrics.horizontalAdvance(text.first(low + 1));
-        if (x - left > right - x)
-            ++low;
-    }
-    return low;
+    return 0;
 }
+
+// The line's width: measured for a line of up to measuredChunks chunks, and for a longer
+// one its first chunks' width scaled to its length (painting widens the extent if a line
+// turns out wider).
+int ResultView::lineWidthEstimate(qsizetype line) const
+{
+    const qsizetype length = lineLength(line);
+    const qsizetype measured = measuredChunks * chunkUnits;
+    if (length <= measured)
+        return columnX(line, length);
+    const double perUnit = double(columnX(line, measured)) / double(measured);
+    return clampToInt(qsizetype(perUnit * double(length) + 1));
+}
+
+// Positions --------------------------------------------------------------------------------
+
+bool ResultView::isWordAt(qsizetype position) const { return isWordUnit(m_text.at(position)); }
 
 // The nearest position at or before the given one that does not split a "\r\n" or a
 // surrogate pair, within the text.
 qsizetype ResultView::snapped(qsizetype position) const
 {
-    const QStringView text = textView();
-    position = std::clamp<qsizetype>(position, 0, text.size());
-    if (position > 0 && position < text.size()
-        && ((text[position - 1] == u'\r' && text[position] == u'\n')
-            || (text[position - 1].isHighSurrogate() && text[position].isLowSurrogate())))
-        --position;
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (position > 0 && position < m_text.size()) {
+        const char16_t before = m_text.at(position - 1);
+        const char16_t after = m_text.at(position);
+        if ((before == u'\r' && after == u'\n') || (QChar::isHighSurrogate(before) && QChar::isLowSurrogate(after)))
+            --position;
+    }
     return position;
 }
 
@@ -299,8 +212,8 @@ qsizetype ResultView::nextPosition(qsizetype position) const
     const qsizetype line = m_index.lineOf(position);
     if (position >= lineEnd(line))
         return line + 1 < lineCount() ? m_index.lineStart(line + 1) : position;
-    const QStringView text = textView();
-    const bool pair = text[position].isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate();
+    const bool pair = QChar::isHighSurrogate(m_text.at(position)) && position + 1 < m_text.size()
+                      && QChar::isLowSurrogate(m_text.at(position + 1));
     return position + (pair ? 2 : 1);
 }
 
@@ -336,6 +249,7 @@ QRect ResultView::cursorRect(qsizetype position) const
 
 void ResultView::moveCursor(qsizetype position, bool extend)
 {
+    const ResultViewAccessibleNotice notice(*this);
     m_cursor = position;
     if (!extend)
         m_anchor = position;
@@ -367,11 +281,11 @@ void ResultView::ensureCursorVisible()
 void ResultView::updateScrollBars()
 {
     const qsizetype longest = m_index.longestLine();
-    const QStringView longestText = line(longest);
-    if (longest != m_measuredLongest || longestText.size() != m_measuredLongestLength) {
+    const qsizetype longestLength = lineLength(longest);
+    if (longest != m_measuredLongest || longestLength != m_measuredLongestLength) {
         m_measuredLongest = longest;
-        m_measuredLongestLength = longestText.size();
-        m_contentWidth = std::max(m_contentWidth, fontMetrics().horizontalAdvance(longestText.toString()));
+        m_measuredLongestLength = longestLength;
+        m_contentWidth = std::max(m_contentWidth, lineWidthEstimate(longest));
     }
     const int shown = visibleLineCount();
     QScrollBar *vertical = verticalScrollBar();
@@ -394,55 +308,75 @@ void ResultView::noteLineWidth(int width)
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
 }
 
+// Painting ---------------------------------------------------------------------------------
+
 void ResultView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    const QFontMetrics metrics = fontMetrics();
-    const int lineHeight = metrics.lineSpacing();
-    const int left = textMargin - horizontalScrollBar()->value();
-    const qsizetype selectionFrom = std::min(m_anchor, m_cursor);
-    const qsizetype selectionTo = std::max(m_anchor, m_cursor);
-    const QPalette &colours = palette();
+    const int lineHeight = fontMetrics().lineSpacing();
     const qsizetype first = firstVisibleLine();
     const qsizetype lines = lineCount();
     int widest = 0;
-
-    for (int row = 0; first + row < lines && row * lineHeight < viewport()->height(); ++row) {
-        const qsizetype line = first + row;
-        const qsizetype start = m_index.lineStart(line);
-        const qsizetype end = lineEnd(line);
-        const QString text = textView().sliced(start, end - start).toString();
-        const int top = row * lineHeight;
-        const QPoint baseline(left, top + metrics.ascent());
-        painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(baseline, text);
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-
-        const qsizetype from = std::max(selectionFrom, start);
-        const qsizetype to = std::min(selectionTo, end);
-        const bool breakSelected = line + 1 < lines && selectionFrom <= end && selectionTo > end;
-        if (from < to || breakSelected) {
-            const int x1 = metrics.horizontalAdvance(text.first(from - start));
-            int x2 = metrics.horizontalAdvance(text.first(to - start));
-            if (breakSelected)
-                x2 += metrics.horizontalAdvance(QLatin1Char(' '));
-            const QRect highlight(left + x1, top, x2 - x1, lineHeight);
-            painter.fillRect(highlight, colours.color(QPalette::Highlight));
-            painter.save();
-            painter.setClipRect(highlight);
-            painter.setPen(colours.color(QPalette::HighlightedText));
-            painter.drawText(baseline, text);
-            painter.restore();
-        }
-    }
+    for (int row = 0; first + row < lines && row * lineHeight < viewport()->height(); ++row)
+        paintLine(painter, first + row, row * lineHeight, widest);
 
     if (hasFocus()) {
         const QRect caret = cursorRect(m_cursor);
         if (caret.intersects(viewport()->rect()))
-            painter.fillRect(caret, colours.color(QPalette::Text));
+            painter.fillRect(caret, palette().color(QPalette::Text));
     }
     if (widest > m_contentWidth)
         noteLineWidth(widest);
+}
+
+// Paints the chunks of a line that reach into the viewport, each with the part of the
+// selection it holds, and the selected line break as a space's width after the line.
+// Chunks left of the viewport are measured, not drawn; none right of it is touched.
+// `widest` grows to the line's width when the line ends in sight.
+void ResultView::paintLine(QPainter &painter, qsizetype line, int top, int &widest) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.lineSpacing();
+    const int left = textMargin - horizontalScrollBar()->value();
+    const int right = viewport()->width();
+    const qsizetype selectionFrom = std::min(m_anchor, m_cursor);
+    const qsizetype selectionTo = std::max(m_anchor, m_cursor);
+    const QPalette &colours = palette();
+    const qsizetype start = m_index.lineStart(line);
+    const qsizetype end = lineEnd(line);
+
+    int x = left;
+    for (qsizetype from = start; from < end && x < right;) {
+        const qsizetype to = chunkEnd(from, end);
+        const QString chunk = m_text.mid(from, to - from);
+        const int width = metrics.horizontalAdvance(chunk);
+        if (x + width >= 0) {
+            const QPoint baseline(x, top + metrics.ascent());
+            painter.setPen(colours.color(QPalette::Text));
+            painter.drawText(baseline, chunk);
+            const qsizetype selectedFrom = std::max(selectionFrom, from);
+            const qsizetype selectedTo = std::min(selectionTo, to);
+            if (selectedFrom < selectedTo) {
+                const int x1 = x + metrics.horizontalAdvance(chunk.first(selectedFrom - from));
+                const int x2 = x + metrics.horizontalAdvance(chunk.first(selectedTo - from));
+                const QRect highlight(x1, top, x2 - x1, lineHeight);
+                painter.fillRect(highlight, colours.color(QPalette::Highlight));
+                painter.save();
+                painter.setClipRect(highlight);
+                painter.setPen(colours.color(QPalette::HighlightedText));
+                painter.drawText(baseline, chunk);
+                painter.restore();
+            }
+        }
+        x += width;
+        from = to;
+        if (from == end)
+            widest = std::max(widest, x - left);
+    }
+    const bool ended = x < right || end == start;
+    const bool breakSelected = line + 1 < lineCount() && selectionFrom <= end && selectionTo > end;
+    if (ended && breakSelected)
+        painter.fillRect(QRect(x, top, metrics.horizontalAdvance(QLatin1Char(' ')), lineHeight), colours.color(QPalette::Highlight));
 }
 
 void ResultView::resizeEvent(QResizeEvent *event)
@@ -476,6 +410,33 @@ void ResultView::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
+// Keys -------------------------------------------------------------------------------------
+
+// A key move: the standard keys that move the caret and that extend the selection, and
+// either where the caret goes, or how many lines it goes down (a page: visible lines).
+struct ResultView::KeyMove {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    qsizetype (ResultView::*target)(bool extend) const;
+    int lines;
+    bool page;
+};
+
+const ResultView::KeyMove ResultView::keyMoves[] = {
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, &ResultView::nextCharTarget, 0, false},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, &ResultView::previousCharTarget, 0, false},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, &ResultView::nextWordTarget, 0, false},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, &ResultView::previousWordTarget, 0, false},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, nullptr, 1, false},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, nullptr, -1, false},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, &ResultView::lineStartTarget, 0, false},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, &ResultView::lineEndTarget, 0, false},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, nullptr, 1, true},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, nullptr, -1, true},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, &ResultView::textStartTarget, 0, false},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, &ResultView::textEndTarget, 0, false},
+};
+
 void ResultView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
@@ -486,103 +447,69 @@ void ResultView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
-
-    enum class Move { NextChar, PreviousChar, NextWord, PreviousWord, NextLine, PreviousLine, StartOfLine, EndOfLine,
-                      NextPage, PreviousPage, StartOfText, EndOfText };
-    struct Binding {
-        QKeySequence::StandardKey move;
-        QKeySequence::StandardKey select;
-        Move kind;
-    };
-    static const Binding bindings[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Move::NextChar},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Move::PreviousChar},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Move::NextWord},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Move::PreviousWord},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Move::NextLine},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Move::PreviousLine},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Move::StartOfLine},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Move::EndOfLine},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Move::NextPage},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Move::PreviousPage},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Move::StartOfText},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Move::EndOfText},
-    };
-    const Binding *binding = nullptr;
-    bool extend = false;
-    for (const Binding &candidate : bindings) {
-        extend = event->matches(candidate.select);
-        if (extend || event->matches(candidate.move)) {
-            binding = &candidate;
-            break;
-        }
-    }
-    if (!binding) {
-        event->ignore();
+    for (const KeyMove &move : keyMoves) {
+        const bool extend = event->matches(move.select);
+        if (!extend && !event->matches(move.move))
+            continue;
+        if (move.target)
+            moveCursor((this->*move.target)(extend), extend);
+        else
+            moveVertically(move.page ? move.lines * visibleLineCount() : move.lines, move.page, extend);
         return;
     }
-
-    const QStringView text = textView();
-    const qsizetype line = m_index.lineOf(m_cursor);
-    auto verticalMove = [&](qsizetype lines, bool scrollPage) {
-        const int goalX = m_goalX >= 0 ? m_goalX : columnX(line, m_cursor - m_index.lineStart(line));
-        const qsizetype target = std::clamp<qsizetype>(line + lines, 0, lineCount() - 1);
-        if (scrollPage)
-            verticalScrollBar()->setValue(clampToInt(firstVisibleLine() + lines));
-        moveCursor(target == line ? m_cursor : positionOnLine(target, goalX), extend);
-        m_goalX = goalX;
-    };
-    switch (binding->kind) {
-    case Move::NextChar:
-        moveCursor(!extend && hasSelection() ? std::max(m_anchor, m_cursor) : nextPosition(m_cursor), extend);
-        break;
-    case Move::PreviousChar:
-        moveCursor(!extend && hasSelection() ? std::min(m_anchor, m_cursor) : previousPosition(m_cursor), extend);
-        break;
-    case Move::NextWord: {
-        qsizetype at = m_cursor;
-        while (at < text.size() && isWordUnit(text[at]))
-            ++at;
-        while (at < text.size() && !isWordUnit(text[at]))
-            ++at;
-        moveCursor(snapped(at), extend);
-        break;
-    }
-    case Move::PreviousWord: {
-        qsizetype at = m_cursor;
-        while (at > 0 && !isWordUnit(text[at - 1]))
-            --at;
-        while (at > 0 && isWordUnit(text[at - 1]))
-            --at;
-        moveCursor(snapped(at), extend);
-        break;
-    }
-    case Move::NextLine:
-        verticalMove(1, false);
-        break;
-    case Move::PreviousLine:
-        verticalMove(-1, false);
-        break;
-    case Move::StartOfLine:
-        moveCursor(m_index.lineStart(line), extend);
-        break;
-    case Move::EndOfLine:
-        moveCursor(lineEnd(line), extend);
-        break;
-    case Move::NextPage:
-        verticalMove(visibleLineCount(), true);
-        break;
-    case Move::PreviousPage:
-        verticalMove(-visibleLineCount(), true);
-        break;
-    case Move::StartOfText:
-        moveCursor(0, extend);
-        break;
-    case Move::EndOfText:
-        moveCursor(text.size(), extend);
-        break;
-    }
+    event->ignore();
 }
+
+// Right and Left without Shift end a selection at its end or start.
+qsizetype ResultView::nextCharTarget(bool extend) const
+{
+    return !extend && hasSelection() ? std::max(m_anchor, m_cursor) : nextPosition(m_cursor);
+}
+
+qsizetype ResultView::previousCharTarget(bool extend) const
+{
+    return !extend && hasSelection() ? std::min(m_anchor, m_cursor) : previousPosition(m_cursor);
+}
+
+qsizetype ResultView::nextWordTarget(bool) const
+{
+    qsizetype at = m_cursor;
+    while (at < m_text.size() && isWordAt(at))
+        ++at;
+    while (at < m_text.size() && !isWordAt(at))
+        ++at;
+    return snapped(at);
+}
+
+qsizetype ResultView::previousWordTarget(bool) const
+{
+    qsizetype at = m_cursor;
+    while (at > 0 && !isWordAt(at - 1))
+        --at;
+    while (at > 0 && isWordAt(at - 1))
+        --at;
+    return snapped(at);
+}
+
+qsizetype ResultView::lineStartTarget(bool) const { return m_index.lineStart(m_index.lineOf(m_cursor)); }
+qsizetype ResultView::lineEndTarget(bool) const { return lineEnd(m_index.lineOf(m_cursor)); }
+qsizetype ResultView::textStartTarget(bool) const { return 0; }
+qsizetype ResultView::textEndTarget(bool) const { return m_text.size(); }
+
+// Up, Down, Page Up and Page Down keep the x where the caret was before the first of a run
+// of them; a page move scrolls by the same number of lines.
+void ResultView::moveVertically(qsizetype lines, bool scrollPage, bool extend)
+{
+    const qsizetype line = m_index.lineOf(m_cursor);
+    const int goalX = m_goalX >= 0 ? m_goalX : columnX(line, m_cursor - m_index.lineStart(line));
+    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, lineCount() - 1);
+    if (scrollPage)
+        verticalScrollBar()->setValue(clampToInt(firstVisibleLine() + lines));
+    moveCursor(target == line ? m_cursor : positionOnLine(target, goalX), extend);
+    m_goalX = goalX;
+}
+
+// Mouse ------------------------------------------------------------------------------------
 
 void ResultView::mousePressEvent(QMouseEvent *event)
 {
@@ -616,17 +543,16 @@ void ResultView::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const QStringView text = textView();
     const qsizetype at = positionAt(event->position().toPoint());
     const qsizetype line = m_index.lineOf(at);
     const qsizetype start = m_index.lineStart(line);
     const qsizetype end = lineEnd(line);
     qsizetype from = at;
     qsizetype to = at;
-    if (at < end && isWordUnit(text[at])) {
-        while (from > start && isWordUnit(text[from - 1]))
+    if (at < end && isWordAt(at)) {
+        while (from > start && isWordAt(from - 1))
             --from;
-        while (to < end && isWordUnit(text[to]))
+        while (to < end && isWordAt(to))
             ++to;
     } else if (at < end) {
         to = nextPosition(at);

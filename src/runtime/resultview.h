@@ -1,90 +1,50 @@
 #pragma once
 
+#include "lineindex.h"
 #include "sharedtext.h"
 
 #include <QAbstractScrollArea>
-#include <QStringView>
-#include <vector>
+#include <functional>
 
 class QMenu;
 
 namespace Runtime {
 
-// Where the lines of a text start. Lines end at "\r\n", or at a lone "\r" or "\n", as in
-// a text box; the text has one line more than it has line breaks.
-//
-// The index is built by extending it over a text that only ever grows: extend() examines
-// only the units past those it has already seen, so following a growing text costs O(new
-// units) in all. While every line break is "\r\n" and every line but the last has the same
-// length (a result list), the index keeps that one length instead of a start per line; the
-// first irregular break turns it into a table of starts. A text cut between the "\r" and
-// the "\n" of a break stays uniform.
-class LineIndex {
-public:
-    // Indexes the units of `text` past those already seen. The units already seen must be
-    // unchanged; a text of another content needs clear() first.
-    void extend(QStringView text);
-    void clear() { *this = LineIndex(m_indexed); }
-
-    // Units examined over the index's life, clear() included: a measure of its work.
-    qsizetype unitsIndexed() const { return m_indexed; }
-    qsizetype lineCount() const;
-    qsizetype lineStart(qsizetype line) const;
-    // The end of the line's text, before its line break; needs the indexed text.
-    qsizetype lineEnd(QStringView text, qsizetype line) const;
-    // The line that holds the position (a position on a line break belongs to the line
-    // it ends). O(1) for a uniform text, O(log lines) otherwise.
-    qsizetype lineOf(qsizetype position) const;
-    // A line with the most units.
-    qsizetype longestLine() const;
-
-    bool isUniform() const { return m_uniform; }
-    // How many line starts are held one by one: 0 while the text is uniform.
-    qsizetype storedStarts() const { return qsizetype(m_starts.size()); }
-
-    LineIndex() = default;
-
-private:
-    explicit LineIndex(qsizetype indexed) : m_indexed(indexed) {}
-    void becomeIrregular();
-    void addBreak(qsizetype at, qsizetype nextStart);
-
-    qsizetype m_indexed = 0;
-    qsizetype m_scanned = 0;   // the length of the text indexed so far
-    bool m_uniform = true;
-    qsizetype m_breaks = 0;         // uniform: line breaks seen
-    qsizetype m_lineLength = -1;    // uniform: the length of every ended line, -1 before the first break
-    qsizetype m_pendingReturn = -1; // uniform: where a "\r" ends the text, at the next break's place
-    std::vector<qsizetype> m_starts;   // irregular: the start of every line
-    qsizetype m_longestEnded = -1;     // irregular: a longest line among those ended by a break
-    qsizetype m_longestEndedLength = -1;
-};
-
 // A read-only, multi-line text box for a text of millions of lines. It holds the text as
-// a SharedText and never copies it or lays it out: it paints only the lines in sight and
-// measures only those, so setting a text costs O(1) plus indexing the units it has not
-// seen (see LineIndex). Both scroll bars are always shown and lines do not wrap. The user
+// a SharedText (Latin-1 or UTF-16, read only in ranges) and never copies it or lays it
+// out: it paints only the lines in sight, and of those only the stretch in sight, so a
+// line of a million characters paints as fast as a short one. Setting a text costs O(1)
+// for a text that vouches for its lines, plus indexing the units not yet seen otherwise
+// (see LineIndex). Both scroll bars are always shown and lines do not wrap. The user
 // selects with the mouse and the keyboard, and copies the selection with Ctrl+C or the
-// context menu; the copy keeps the text's own line breaks.
+// context menu; the copy keeps the text's own line breaks and goes through the clipboard's
+// guarded path (CopyToClipboard), which may refuse it; a refusal is reported to
+// CopyRefused.
 //
-// Positions are offsets in the text's UTF-16 units; the vertical scroll bar counts lines.
+// Positions are offsets in the text's units; the vertical scroll bar counts lines.
+// Horizontal geometry measures a line in chunks of up to chunkUnits units from its start,
+// each shaped on its own, so finding a column costs O(units up to it), never the line.
 class ResultView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     // Pixels between the viewport's left edge and the text at horizontal scroll 0.
     static constexpr int textMargin = 4;
+    static constexpr qsizetype chunkUnits = 256;
 
     explicit ResultView(QWidget *parent = nullptr);
 
     // A longer view of the text shown (same buffer) keeps the selection and the scroll
-    // position and costs O(units added); any other text resets them and costs O(its size).
+    // position and costs O(units added); any other text resets them and costs O(its size),
+    // or O(1) when it vouches for uniform lines.
     void setText(const SharedText &text);
     const SharedText &text() const { return m_text; }
 
     const LineIndex &lineIndex() const { return m_index; }
     qsizetype lineCount() const { return m_index.lineCount(); }
-    QStringView line(qsizetype line) const;
+    // A copy of a line's text without its break: O(its length).
+    QString line(qsizetype line) const;
+    qsizetype lineLength(qsizetype line) const { return lineEnd(line) - m_index.lineStart(line); }
 
     qsizetype firstVisibleLine() const;
     // Lines that fit wholly in the viewport; at least 1.
@@ -104,9 +64,13 @@ public:
 
     QMenu *createStandardContextMenu(QWidget *parent = nullptr);
 
+    // Called when a copy is refused because its data would not fit in memory.
+    std::function<void()> CopyRefused;
+
 public slots:
     void selectAll();
-    void copy() const;
+    // Puts the selection on the clipboard; false (and CopyRefused) when it was refused.
+    bool copy();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -123,18 +87,37 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QStringView textView() const { return m_text.view(); }
-    qsizetype lineEnd(qsizetype line) const { return m_index.lineEnd(textView(), line); }
+    struct KeyMove;
+    static const KeyMove keyMoves[];
+
+    qsizetype lineEnd(qsizetype line) const { return m_index.lineEnd(m_text, line); }
+    qsizetype chunkEnd(qsizetype from, qsizetype lineEnd) const;
+    int advance(qsizetype from, qsizetype to) const;
     int columnX(qsizetype line, qsizetype column) const;
     qsizetype columnAt(qsizetype line, int x) const;
+    int lineWidthEstimate(qsizetype line) const;
+    bool isWordAt(qsizetype position) const;
     qsizetype snapped(qsizetype position) const;
     qsizetype nextPosition(qsizetype position) const;
     qsizetype previousPosition(qsizetype position) const;
     qsizetype positionOnLine(qsizetype line, int x) const;
+
+    // The targets of the key moves that stay on the text's units.
+    qsizetype nextCharTarget(bool extend) const;
+    qsizetype previousCharTarget(bool extend) const;
+    qsizetype nextWordTarget(bool extend) const;
+    qsizetype previousWordTarget(bool extend) const;
+    qsizetype lineStartTarget(bool extend) const;
+    qsizetype lineEndTarget(bool extend) const;
+    qsizetype textStartTarget(bool extend) const;
+    qsizetype textEndTarget(bool extend) const;
+    void moveVertically(qsizetype lines, bool scrollPage, bool extend);
+
     void moveCursor(qsizetype position, bool extend);
     void ensureCursorVisible();
     void updateScrollBars();
     void noteLineWidth(int width);
+    void paintLine(QPainter &painter, qsizetype line, int top, int &widest) const;
 
     SharedText m_text;
     LineIndex m_index;

@@ -54,10 +54,6 @@ public:
     // "\r\n" (the last line possibly still growing); -1 when nothing is known.
     qsizetype uniformLineLength() const { return m_uniformLineLength; }
 
-    // Transitional: the text as UTF-16 units, only for a UTF-16 buffer (empty for a
-    // Latin-1 one). Readers are moving to at()/mid()/copyTo(), which serve both.
-    QStringView view() const { return m_utf16 ? QStringView(*m_utf16).first(m_length) : QStringView(); }
-
 private:
     std::shared_ptr<const QString> m_utf16;
     std::shared_ptr<const QByteArray> m_latin1;

@@ -17,6 +17,44 @@ namespace {
 
 using Keys = QList<int>;
 
+// Every test runs over both storages of a shared text (the global data "latin1"); each
+// test function sets this first, and the helpers below build texts in that storage.
+bool latin1Storage = false;
+#define FETCH_STORAGE()              \
+    QFETCH_GLOBAL(bool, latin1);     \
+    latin1Storage = latin1
+
+// A buffer that only grows, kept in the storage under test, as a search keeps its list.
+class GrowingBuffer {
+public:
+    explicit GrowingBuffer(const QString &text = QString()) { append(text); }
+    void append(const QString &text)
+    {
+        if (latin1Storage)
+            m_latin1->append(text.toLatin1());
+        else
+            m_utf16->append(text);
+    }
+    qsizetype size() const { return latin1Storage ? m_latin1->size() : m_utf16->size(); }
+    SharedText view(qsizetype length, qsizetype uniformLineLength = -1) const
+    {
+        return latin1Storage ? SharedText(m_latin1, length, uniformLineLength) : SharedText(m_utf16, length, uniformLineLength);
+    }
+    SharedText whole() const { return view(size()); }
+
+private:
+    std::shared_ptr<QByteArray> m_latin1 = std::make_shared<QByteArray>();
+    std::shared_ptr<QString> m_utf16 = std::make_shared<QString>();
+};
+
+// A text in the storage under test.
+SharedText shared(const QString &text) { return GrowingBuffer(text).whole(); }
+
+bool fitsLatin1(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x100; });
+}
+
 int key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     return QKeyCombination(modifiers, k).toCombined();
@@ -54,7 +92,7 @@ QStringList linesOf(const ResultView &view)
 {
     QStringList lines;
     for (qsizetype line = 0; line < view.lineCount(); ++line)
-        lines << view.line(line).toString();
+        lines << view.line(line);
     return lines;
 }
 
@@ -63,7 +101,7 @@ struct ShownView {
     explicit ShownView(const QString &text, QSize size = QSize(320, 200))
     {
         view.resize(size);
-        view.setText(SharedText(text));
+        view.setText(shared(text));
         view.show();
     }
     ResultView view;
@@ -72,7 +110,7 @@ struct ShownView {
 QPoint pointAt(const ResultView &view, qsizetype line, qsizetype column)
 {
     const QFontMetrics metrics = view.fontMetrics();
-    const int x = ResultView::textMargin + metrics.horizontalAdvance(view.line(line).first(column).toString());
+    const int x = ResultView::textMargin + metrics.horizontalAdvance(view.line(line).first(column));
     const int y = int(line - view.firstVisibleLine()) * metrics.lineSpacing() + metrics.lineSpacing() / 2;
     return QPoint(x, y);
 }
@@ -92,6 +130,13 @@ class tst_ResultView : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("latin1");
+        QTest::addRow("UTF-16") << false;
+        QTest::addRow("Latin-1") << true;
+    }
+
     void lineSplitting_data()
     {
         QTest::addColumn<QString>("text");
@@ -124,8 +169,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QFETCH(bool, uniform);
+        FETCH_STORAGE();
+        if (latin1Storage && !fitsLatin1(text))
+            QSKIP("the text is not Latin-1");
         ResultView view;
-        view.setText(SharedText(text));
+        view.setText(shared(text));
         QCOMPARE(linesOf(view), lines);
         const Runtime::LineIndex &index = view.lineIndex();
         QCOMPARE(index.isUniform(), uniform);
@@ -165,21 +213,22 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<qsizetype>, cuts);
+        FETCH_STORAGE();
         cuts << text.size();
-        auto buffer = std::make_shared<QString>();
+        GrowingBuffer buffer;
         ResultView view;
         qsizetype shown = 0;
         for (qsizetype cut : cuts) {
-            buffer->append(text.sliced(shown, cut - shown));
+            buffer.append(text.sliced(shown, cut - shown));
             const qsizetype before = view.lineIndex().unitsIndexed();
-            const SharedText grown(buffer, cut);
+            const SharedText grown = buffer.view(cut);
             view.setText(grown);
             QCOMPARE(view.lineIndex().unitsIndexed() - before, cut - shown);
             QVERIFY(view.text().sharesBufferWith(grown));
             shown = cut;
 
             ResultView fresh;
-            fresh.setText(SharedText(text.first(cut)));
+            fresh.setText(shared(text.first(cut)));
             QCOMPARE(linesOf(view), linesOf(fresh));
             QCOMPARE(view.lineIndex().isUniform(), fresh.lineIndex().isUniform());
             QCOMPARE(view.lineIndex().longestLine(), fresh.lineIndex().longestLine());
@@ -197,16 +246,17 @@ private slots:
     void newTextResetsSelectionAndScroll()
     {
         QFETCH(bool, sameBuffer);
+        FETCH_STORAGE();
         const QString full = arrangementList(QStringLiteral("ABCDE"));
-        auto buffer = std::make_shared<QString>(full.first(full.size() / 2));
+        GrowingBuffer buffer(full.first(full.size() / 2));
         ResultView view;
         view.resize(300, 150);
         view.show();
-        view.setText(SharedText(buffer, buffer->size()));
+        view.setText(buffer.whole());
         view.verticalScrollBar()->setValue(20);
         view.setSelection(7, 30);
-        buffer->append(full.sliced(buffer->size()));
-        view.setText(sameBuffer ? SharedText(buffer, buffer->size()) : SharedText(full));
+        buffer.append(full.sliced(buffer.size()));
+        view.setText(sameBuffer ? buffer.whole() : shared(full));
         QCOMPARE(view.lineCount(), 120);
         QCOMPARE(view.firstVisibleLine(), sameBuffer ? 20 : 0);
         QCOMPARE(view.anchorPosition(), sameBuffer ? 7 : 0);
@@ -256,6 +306,7 @@ private slots:
 
     void keyboardSelectionCopy()
     {
+        FETCH_STORAGE();
         QFETCH(QString, text);
         QFETCH(qsizetype, start);
         QFETCH(Keys, keys);
@@ -279,6 +330,7 @@ private slots:
 
     void selectAllCopy()
     {
+        FETCH_STORAGE();
         QFETCH(QString, text);
         ShownView shown(text);
         press(&shown.view, {key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)});
@@ -287,6 +339,7 @@ private slots:
 
     void contextMenu()
     {
+        FETCH_STORAGE();
         ShownView shown(teaList);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         std::unique_ptr<QMenu> menu(shown.view.createStandardContextMenu());
@@ -323,6 +376,7 @@ private slots:
 
     void mouseSelection()
     {
+        FETCH_STORAGE();
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(bool, shiftClick);
@@ -368,6 +422,7 @@ private slots:
 
     void selectionHighlight()
     {
+        FETCH_STORAGE();
         QFETCH(qsizetype, from);
         QFETCH(qsizetype, to);
         QFETCH(int, firstLine);
@@ -400,6 +455,7 @@ private slots:
 
     void doubleClickSelectsWord()
     {
+        FETCH_STORAGE();
         ShownView shown(QStringLiteral("ONE TWO\r\nTHREE"));
         QTest::mouseDClick(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(shown.view, 0, 5));
         QCOMPARE(shown.view.selectedText(), QStringLiteral("TWO"));
@@ -420,6 +476,7 @@ private slots:
 
     void scrollToEnd()
     {
+        FETCH_STORAGE();
         QFETCH(QString, text);
         QFETCH(Keys, keys);
         ShownView shown(text);
@@ -439,7 +496,7 @@ private slots:
         const QPoint bottomRow(ResultView::textMargin, (visible - 1) * view.fontMetrics().lineSpacing() + 1);
         const qsizetype atBottom = view.positionAt(bottomRow);
         QCOMPARE(view.lineIndex().lineOf(atBottom), lines.size() - 1);
-        QCOMPARE(view.line(lines.size() - 1).toString(), lines.last());
+        QCOMPARE(view.line(lines.size() - 1), lines.last());
         if (!keys.isEmpty())
             QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
     }
@@ -447,6 +504,7 @@ private slots:
     // The horizontal extent reaches the longest line's end, and End on it brings it into view.
     void horizontalExtentFromLongestLine()
     {
+        FETCH_STORAGE();
         const QString longLine(300, QLatin1Char('W'));
         ShownView shown(QStringLiteral("AB\r\n") + longLine + QStringLiteral("\r\nCD"));
         ResultView &view = shown.view;
@@ -462,12 +520,13 @@ private slots:
 
     void takesFocusByClick()
     {
+        FETCH_STORAGE();
         QWidget window;
         auto *other = new QWidget(&window);
         other->setFocusPolicy(Qt::StrongFocus);
         auto *view = new ResultView(&window);
         view->setGeometry(0, 30, 200, 100);
-        view->setText(SharedText(teaList));
+        view->setText(shared(teaList));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         other->setFocus();
@@ -488,8 +547,8 @@ private slots:
         int clicks = 0;
         box.Change = [&] { ++changes; };
         box.Click = [&] { ++clicks; };
-        auto buffer = std::make_shared<QString>(arrangementList(QStringLiteral("ABCD")));
-        const SharedText list(buffer, buffer->size());
+        FETCH_STORAGE();
+        const SharedText list = shared(arrangementList(QStringLiteral("ABCD")));
         box.setText(list);
         box.setToolTip(QStringLiteral("24 combos found"));
         box.sync();

@@ -31,9 +31,9 @@ private slots:
         QCOMPARE(list.size(), found * 14 - 2);
         // The list is the start of the full list, in order: it begins with the word and its
         // first permutations, and every line holds the twelve letters.
-        QVERIFY(list.view().startsWith(QLatin1String("ABCDEFGHIJKL\r\nABCDEFGHIJLK\r\nABCDEFGHIKJL\r\n")));
-        const QStringView last = list.view().last(12);
-        QString sorted = last.toString();
+        const QString head = QStringLiteral("ABCDEFGHIJKL\r\nABCDEFGHIJLK\r\nABCDEFGHIKJL\r\n");
+        QCOMPARE(list.mid(0, head.size()), head);
+        QString sorted = list.mid(list.size() - 12, 12);
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(sorted, QStringLiteral("ABCDEFGHIJKL"));
         QCOMPARE(w.form.backColor(), Runtime::ButtonFace);

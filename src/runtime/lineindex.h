@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sharedtext.h"
+
+#include <vector>
+
+namespace Runtime {
+
+// Where the lines of a text start. Lines end at "\r\n", or at a lone "\r" or "\n", as in
+// a text box; the text has one line more than it has line breaks. Widget-free: the result
+// box asks it which units make up the lines in sight.
+//
+// Three ways to learn a text, cheapest first:
+// - a text that vouches for its lines (SharedText::uniformLineLength() = n) is taken at its
+//   word: O(1), nothing scanned, nothing stored per line;
+// - otherwise extend() examines only the units past those it has already seen, so
+//   following a growing text costs O(new units) in all. While every break is "\r\n" and
+//   every line but the last has the same length, the index keeps that one length;
+// - the first irregular break turns it into a table of starts, 8 bytes a line. The table
+//   grows only as far as the memory guard allows (mayAllocate); where it may not grow, the
+//   index stops at that break and covers the text before it (indexedLength()).
+// A text cut between the "\r" and the "\n" of a break stays uniform. Latin-1 and UTF-16
+// texts are indexed alike; positions count units.
+class LineIndex {
+public:
+    // Learns the units of `text` past those already seen. The units already seen must be
+    // unchanged; a text of another content needs clear() first. False when the table of
+    // starts could not grow and the index stopped short of the text's end.
+    bool extend(const SharedText &text);
+    void clear() { *this = LineIndex(m_indexed); }
+
+    // Units examined over the index's life, clear() included: a measure of its work.
+    qsizetype unitsIndexed() const { return m_indexed; }
+    // The length of the text the index covers.
+    qsizetype indexedLength() const { return m_scanned; }
+    qsizetype lineCount() const;
+    qsizetype lineStart(qsizetype line) const;
+    // The end of the line's text, before its line break; reads the indexed text.
+    qsizetype lineEnd(const SharedText &text, qsizetype line) const;
+    // The line that holds the position (a position on a line break belongs to the line
+    // it ends). O(1) for a uniform text, O(log lines) otherwise.
+    qsizetype lineOf(qsizetype position) const;
+    // A line with the most units.
+    qsizetype longestLine() const;
+
+    bool isUniform() const { return m_uniform; }
+    // How many line starts are held one by one: 0 while the text is uniform.
+    qsizetype storedStarts() const { return qsizetype(m_starts.size()); }
+
+    LineIndex() = default;
+
+private:
+    explicit LineIndex(qsizetype indexed) : m_indexed(indexed) {}
+    bool takeVouchedLines(const SharedText &text);
+    template <typename Unit>
+    bool scan(const Unit *units, qsizetype size);
+    bool becomeIrregular(qsizetype textSize);
+    bool reserveStarts(qsizetype starts, qsizetype textSize);
+    bool addBreak(qsizetype at, qsizetype nextStart, qsizetype textSize);
+
+    qsizetype m_indexed = 0;
+    qsizetype m_scanned = 0;   // the length of the text indexed so far
+    bool m_uniform = true;
+    qsizetype m_breaks = 0;         // uniform: line breaks seen
+    qsizetype m_lineLength = -1;    // uniform: the length of every ended line, -1 before the first break
+    qsizetype m_pendingReturn = -1; // uniform: where a "\r" ends the text, at the next break's place
+    std::vector<qsizetype> m_starts;   // irregular: the start of every line
+    qsizetype m_longestEnded = -1;     // irregular: a longest line among those ended by a break
+    qsizetype m_longestEndedLength = -1;
+};
+
+} // namespace Runtime
