@@ -3,10 +3,13 @@
 #include "twips.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace Runtime::App {
 
@@ -48,6 +51,28 @@ int versionRevision() { return LETTRUNE_VERSION_PATCH; }
 
 double screenWidth() { return screenRect().width() * twipsPerPixelX(); }
 double screenHeight() { return screenRect().height() * twipsPerPixelY(); }
+
+bool preventSessionBusAutolaunch()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat userBus {};
+    if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &userBus) == 0 && S_ISSOCK(userBus.st_mode))
+        return false;
+    return qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+bool installToolkitTranslation(const QLocale &locale)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 void end()
 {

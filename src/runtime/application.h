@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,22 @@ int versionRevision();
 // The primary screen's size in twips.
 double screenWidth();
 double screenHeight();
+
+// Keeps the program from launching a session bus of its own. Where no session bus is set
+// (DBUS_SESSION_BUS_ADDRESS unset or empty, and no user bus socket at
+// $XDG_RUNTIME_DIR/bus), libdbus would "autolaunch" one on the first session-bus
+// connection that Qt makes (the tray's availability check, which looks for a
+// StatusNotifierItem watcher, and the accessibility bridge): a dbus-daemon that outlives
+// the program and a file under ~/.dbus. Setting the address to "disabled:" makes those
+// connections fail at once instead, so the tray check answers from the X11 tray alone.
+// Call it before the QApplication is made. Returns whether it set the address.
+bool preventSessionBusAutolaunch();
+
+// Loads Qt's own translation (qtbase_<language>) for the locale from Qt's translations
+// folder, so the toolkit's texts (the Yes and No buttons, the text boxes' context menus)
+// speak the user's language; the program's own texts are fixed. Needs the application
+// object, which owns the translator. Returns whether a translation was found.
+bool installToolkitTranslation(const QLocale &locale = QLocale::system());
 
 // Ends the program at once: no handler, event or destructor runs after it.
 void end();

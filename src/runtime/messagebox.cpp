@@ -1,6 +1,8 @@
 #include "messagebox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace Runtime {
@@ -15,6 +17,26 @@ MessageBoxAnswerer &answerer()
 
 void setMessageBoxAnswerer(MessageBoxAnswerer newAnswerer) { answerer() = std::move(newAnswerer); }
 
+namespace {
+// A Yes/No question has no cancel answer: Esc and the window's close button do nothing,
+// so only Yes or No (a click, Enter on the default Yes, or an access key) closes it.
+class YesNoBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+} // namespace
+
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
     Q_UNUSED(buttons); // the program asks Yes/No questions only
@@ -22,12 +44,14 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
         return answerer()(prompt, title);
     QString shown = prompt;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    YesNoBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? vbYes : vbNo;
+    // No close button in the title bar, where the window manager honours the hint.
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                       & ~Qt::WindowCloseButtonHint);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? vbYes : vbNo;
 }
 
 } // namespace Runtime

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <map>
-#include <memory>
 
 namespace Runtime {
 
@@ -23,8 +23,13 @@ std::uint32_t readNumber(const std::uint8_t *bytes, int offset)
         | std::uint32_t(bytes[offset + 3]) << 24;
 }
 
+// The Qt icon is a child of the application object, which deletes it with itself; the
+// table below only points at it. So the table's own end, in the exit handlers, never
+// touches the icon: when the X server goes away Qt's X11 layer calls exit(1) while the
+// application object (and with it the tray's platform side) is still alive, and
+// deleting a tray icon then would crash on the way out.
 struct StandingIcon {
-    std::unique_ptr<QSystemTrayIcon> icon;
+    QPointer<QSystemTrayIcon> icon;
     std::uint32_t callbackMessage = 0;
     QByteArray tip;
 };
@@ -99,15 +104,20 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
     const std::uint8_t *tip = lpData + 24;
     const auto key = std::make_pair(hWnd, uID);
     auto found = icons().find(key);
+    if (found != icons().end() && !found->second.icon) {
+        // Its icon went with the application object: nothing stands there any more.
+        icons().erase(found);
+        found = icons().end();
+    }
 
     switch (dwMessage) {
     case NIM_ADD: {
         if (found != icons().end() || !notificationAreaAvailable())
             return 0;
         StandingIcon &standing = icons()[key];
-        standing.icon = std::make_unique<QSystemTrayIcon>();
+        standing.icon = new QSystemTrayIcon(QCoreApplication::instance());
         apply(standing, flags, callback, iconHandle, tip);
-        QObject::connect(standing.icon.get(), &QSystemTrayIcon::activated, standing.icon.get(),
+        QObject::connect(standing.icon, &QSystemTrayIcon::activated, standing.icon,
                          [key](QSystemTrayIcon::ActivationReason reason) {
                              const auto current = icons().find(key);
                              if (current != icons().end())
@@ -126,8 +136,10 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
             return 0;
         // The delete may come from inside the icon's own click (the menu's Exit): the
         // icon object goes once control is back in the event loop.
-        found->second.icon->hide();
-        found->second.icon.release()->deleteLater();
+        if (QSystemTrayIcon *icon = found->second.icon) {
+            icon->hide();
+            icon->deleteLater();
+        }
         icons().erase(found);
         return 1;
     default:
@@ -138,7 +150,7 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
 bool trayIconShown(std::uint32_t hWnd)
 {
     for (const auto &[key, standing] : icons())
-        if (key.first == hWnd && standing.icon->isVisible())
+        if (key.first == hWnd && standing.icon && standing.icon->isVisible())
             return true;
     return false;
 }
@@ -173,7 +185,7 @@ QSystemTrayIcon *trayIconObject(std::uint32_t hWnd)
 {
     for (const auto &[key, standing] : icons())
         if (key.first == hWnd)
-            return standing.icon.get();
+            return standing.icon;
     return nullptr;
 }
 

@@ -15,12 +15,13 @@ namespace {
 constexpr double secondsPerHour = 3600;
 constexpr double minutesFieldThreshold = 10;   // asked when the minutes field is over this
 
-// The remaining time text and its minutes field. An estimate no double can hold (words
-// of some 170 characters and more) keeps its hours in scientific form, its minutes and
-// seconds fields at 0.
+// The remaining time text and whether it is long enough to ask about: its minutes field
+// over 10. An estimate no double can hold (words of some 170 characters and more) keeps
+// its hours in scientific form and its minutes and seconds fields at 0, and counts as
+// long: it is far beyond any clock, so such a run can always be declined.
 struct Remaining {
     QString text;
-    double minutes = 0;
+    bool isLong = false;
 };
 
 Remaining remainingTime(const WindowState &state)
@@ -31,13 +32,13 @@ Remaining remainingTime(const WindowState &state)
     if (std::isfinite(estimate)) {
         estimate = roundHalfEven(estimate);
         const Split split = carry(estimate);
-        return {MakeTimeText(split.hours, split.minutes, split.seconds), split.minutes};
+        return {MakeTimeText(split.hours, split.minutes, split.seconds), split.minutes > minutesFieldThreshold};
     }
     const double log10Hours = state.numposs.log10() - std::log10(double(state.numdone)) + std::log10(timePassed)
         - std::log10(secondsPerHour);
     const double exponent = std::floor(log10Hours);
     const QString hours = scientificText(std::pow(10.0L, (long double)(log10Hours - exponent)), std::int64_t(exponent));
-    return {hours + QLatin1String(":00:00"), 0};
+    return {hours + QLatin1String(":00:00"), true};
 }
 
 } // namespace
@@ -60,7 +61,7 @@ void StatsTick::tick()
     const Split elapsed = carry(double(m_state.TimePassed));
     const QString elapsedText = MakeTimeText(elapsed.hours, elapsed.minutes, elapsed.seconds);
 
-    if (remaining.minutes > minutesFieldThreshold && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1
+    if (remaining.isLong && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1
         && !m_questionOpen) {
         m_questionOpen = true;
         const int answer = Runtime::MsgBox(longProcessPrompt(remaining.text), Runtime::vbYesNo,

@@ -1,6 +1,8 @@
 #include "frmmain.h"
 
+#include "msystemtray.h"
 #include "programicon.h"
+#include "shellnotify.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +34,14 @@ frmMain::frmMain() : m_search(searchControls(*this), state), m_statsTick(statsCo
     createControls();
     createMenu();
     connectSignals();
+}
+
+frmMain::~frmMain()
+{
+    // A window that never left (tests, an aborted start) may still have its icon.
+    if (Runtime::trayIconObject(pctSysTray.hWnd()))
+        RemoveTrayIcon(pctSysTray);
+    delete form.widget();
 }
 
 void frmMain::createControls()

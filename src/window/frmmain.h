@@ -18,6 +18,10 @@
 // (`search`, src/search), the statistics tick (`statsTick`, src/stats) and the tray
 // icon (mSystemTray, src/tray), which reports the icon's mouse presses to pctSysTray.
 //
+// Ownership. The window widget that form.create() makes has no parent; every control's
+// widget is its child. The destructor takes the tray icon away and deletes that widget,
+// and with it every control's widget.
+//
 // Data flow. The user's clicks, typing and mouse moves reach the handlers below through
 // the runtime's controls. Start runs a whole search inside cmdAction_Click; while it
 // runs, every other handler runs inside its event pump and talks to it only through
@@ -26,6 +30,7 @@
 class frmMain {
 public:
     frmMain();
+    ~frmMain();
     frmMain(const frmMain &) = delete;
     frmMain &operator=(const frmMain &) = delete;
 

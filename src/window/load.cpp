@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "msystemtray.h"
+#include "shellnotify.h"
 
 #include <cmath>
 
@@ -33,6 +34,11 @@ void frmMain::Form_Load()
     chkShowStats.setBackColor(ButtonFace);
     if (!startWord.isEmpty()) {
         txtWord.setText(startWord);
+        // The search runs before the window is first shown, with the tray icon as the
+        // program's only sign. Where no icon could be added there would be nothing to
+        // see or stop for the whole run, so the window comes first then.
+        if (!trayIconShown(pctSysTray.hWnd()))
+            Show();
         cmdAction_Click();
     } else {
         txtWord.setText(QString());

@@ -109,6 +109,9 @@ private slots:
 
     void longWordsShowOnlyFiniteFigures_data();
     void longWordsShowOnlyFiniteFigures();
+
+    void estimateBeyondAnyDoubleIsLong_data();
+    void estimateBeyondAnyDoubleIsLong();
 };
 
 void StatsTickTest::firstTickWritesOneSecondAndLabelsOutliveTheRun()
@@ -540,6 +543,62 @@ void StatsTickTest::longWordsShowOnlyFiniteFigures()
         QVERIFY2(question.prompt.startsWith(QLatin1String("This word will take ")), qPrintable(question.prompt));
     }
     QVERIFY(w.lblStatus.caption().startsWith(QLatin1String("Aborted! (")));
+}
+
+void StatsTickTest::estimateBeyondAnyDoubleIsLong_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("confirmLong");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("171 letters, No aborts") << 171 << true << int(Runtime::vbNo);
+    QTest::newRow("1000 letters, No aborts") << 1000 << true << int(Runtime::vbNo);
+    QTest::newRow("1000 letters, Yes goes on") << 1000 << true << int(Runtime::vbYes);
+    QTest::newRow("1000 letters, confirm unticked") << 1000 << false << int(Runtime::vbYes);
+}
+
+// Past 170 letters the candidates outnumber any double and the estimate has no clock
+// time; it counts as long, so the first tick asks, with the time text the label shows.
+void StatsTickTest::estimateBeyondAnyDoubleIsLong()
+{
+    QFETCH(int, length);
+    QFETCH(bool, confirmLong);
+    QFETCH(int, answer);
+
+    TestSeams seams(EventPump::Servicing::Never);
+    seams.answer({answer});
+    frmMain w;
+    QString word;
+    for (int i = 0; i < length; ++i)
+        word += QChar(u'A' + i % 26);
+    w.txtWord.setText(word);
+    w.chkConfirmLong.setValue(confirmLong ? 1 : 0);
+
+    Figures atTick;
+    QString statusAfterTick;
+    pump().atCall(1, [&] {
+        w.tmrTimeRemaining.fire();
+        atTick = figures(w);
+        statusAfterTick = w.lblStatus.caption();
+    });
+    pump().atCall(2, [&] {
+        w.tmrTimeRemaining.fire();   // a later tick never asks
+        if (w.state.searching != 0)
+            w.cmdAction_Click();     // Stop
+    });
+    w.cmdAction_Click();
+
+    const QRegularExpression hugeTime(QStringLiteral("^Time Left:\\d(\\.\\d+)?E\\+\\d+:00:00$"));
+    QVERIFY2(hugeTime.match(atTick.left).hasMatch(), qPrintable(atTick.left));
+    if (!confirmLong) {
+        QVERIFY(seams.questions.empty());
+        return;
+    }
+    QCOMPARE(seams.questions.size(), std::size_t(1));
+    QCOMPARE(seams.questions[0].title, longTitle);
+    QCOMPARE(seams.questions[0].prompt, longPrompt.arg(atTick.left.mid(10)));
+    // No runs the abort sequence at once; Yes lets the run go on until Stop.
+    QCOMPARE(statusAfterTick == QStringLiteral("Aborting..."), answer == Runtime::vbNo);
+    QVERIFY2(w.lblStatus.caption().startsWith(QLatin1String("Aborted! (")), qPrintable(w.lblStatus.caption()));
 }
 
 QTEST_MAIN(StatsTickTest)

@@ -203,7 +203,7 @@ private slots:
         QFETCH(bool, shows);
         QFETCH(QString, menuDefault);
 
-        Fixture f;
+        Fixture f(true);
         MenuWatcher menu;
         bool searchingThen = false;
         bool shownThen = true;
@@ -227,10 +227,47 @@ private slots:
         QCOMPARE(f.window.form.caption(), f.window.lblStatus.caption());
     }
 
+    void commandLineSearchIsNeverUnseen_data()
+    {
+        QTest::addColumn<bool>("trayAvailable");
+        QTest::addColumn<bool>("iconStands");
+        QTest::addColumn<bool>("shownDuringSearch");
+        QTest::addRow("notification area: only the icon during the search") << true << true << false;
+        QTest::addRow("none: the window before the search starts") << false << false << true;
+    }
+
+    // A command-line search runs before the window is first shown; where no icon could
+    // be added, the window is shown before the search starts instead.
+    void commandLineSearchIsNeverUnseen()
+    {
+        QFETCH(bool, trayAvailable);
+        QFETCH(bool, iconStands);
+        QFETCH(bool, shownDuringSearch);
+
+        Fixture f(trayAvailable);
+        bool shownAtFirstPass = !shownDuringSearch;
+        bool searchingThen = false;
+        QString wordThen;
+        EventPump::instance().atCall(1, [&] {
+            shownAtFirstPass = f.window.form.isVisible();
+            searchingThen = f.window.state.searching == 1;
+            wordThen = f.window.txtWord.text();
+        });
+        f.load(QStringLiteral("abcd"));
+
+        QCOMPARE(Runtime::trayIconShown(f.window.pctSysTray.hWnd()), iconStands);
+        QVERIFY(searchingThen);
+        QCOMPARE(wordThen, QStringLiteral("ABCD"));
+        QCOMPARE(shownAtFirstPass, shownDuringSearch);
+        QCOMPARE(f.window.form.isVisible(), shownDuringSearch);
+        QCOMPARE(f.window.lblStatus.caption(), QStringLiteral("Done! (24 combinations found)"));
+        QCOMPARE(f.window.form.caption(), f.window.lblStatus.caption());
+    }
+
     // Stop from the menu during a search ends it as aborted, where it stood.
     void stopFromMenuAbortsSearch()
     {
-        Fixture f;
+        Fixture f(true);
         MenuWatcher menu;
         EventPump::instance().atCall(2000, [&] {
             menu.arm(Qt::Key_S);

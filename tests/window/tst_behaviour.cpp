@@ -1,4 +1,5 @@
 #include "frmmain.h"
+#include "notificationarea.h"
 #include "seams.h"
 #include "twips.h"
 
@@ -94,6 +95,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QString, status);
         TestSeams seams;
+        NotificationArea area(true);   // with an icon to show it by, the window waits
         Runtime::App::setCommandLineText(commandLine);
         frmMain w;
         bool shownDuringSearch = true;
