@@ -6,7 +6,10 @@ packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev)
 case "${1:-run}" in
   test)
     # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
-    packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev) ;;
+    packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
+    # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
+    # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
+    packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n) ;;
   bench)
     # An X server to show the list on, and the Python peer the display benchmark runs.
     packages+=(xvfb python3 python3-more-itertools libbenchmark-dev) ;;

@@ -13,9 +13,12 @@
 set -uo pipefail
 
 app="${1:?usage: tray_e2e.sh <lettrune program>}"
-# 14! candidates, so the search runs for hours; with one letter repeated it keeps only
-# 14 arrangements and stays small.
-word=AAAAAAAAAAAAAB
+# 13 distinct letters: 13! arrangements, hours of searching, so the first statistics
+# tick asks whether to go on. The list grows by some 100 MB a second once the question
+# is answered, so the program runs under an address-space limit: the memory guard would
+# end the run long before the machine runs short.
+word=ABCDEFGHIJKLM
+memory_limit_kb=4000000
 screen_w=1024
 screen_h=768
 
@@ -141,7 +144,8 @@ poll 10 panel_ready || fail "trayer's panel did not come up within 10 s: $(cat "
 
 step "starting the program with the word $word"
 # No session bus: Qt then uses the XEmbed tray, the panel's kind.
-env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" "$word" >"$work/app.log" 2>&1 &
+(ulimit -v "$memory_limit_kb" && exec env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" "$word") \
+  >"$work/app.log" 2>&1 &
 app_pid=$!
 
 poll 15 have_icon || fail "no icon was embedded in the tray panel within 15 s"
