@@ -13,13 +13,38 @@ EventPump &EventPump::instance()
     return pump;
 }
 
-std::int64_t EventPump::coarseNowNs()
+namespace {
+constexpr std::int64_t clockReadSpacingNs = 50'000;
+constexpr std::uint32_t largestClockReadInterval = 1u << 16;
+} // namespace
+
+std::int64_t EventPump::nowNs()
 {
-    // The coarse clock is read from memory (a few ns); its tick of about 4 ms is fine
-    // for a time slice of that order.
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void EventPump::readClock()
+{
+    // Aim at one read about every 50 us, however long a call takes: double the interval
+    // while reads come too close, halve it when they come too far apart.
+    const std::int64_t now = nowNs();
+    const std::int64_t spacing = now - m_lastClockReadNs;
+    if (spacing < clockReadSpacingNs / 2 && m_clockReadInterval < largestClockReadInterval)
+        m_clockReadInterval *= 2;
+    else if (spacing > clockReadSpacingNs * 2 && m_clockReadInterval > 1)
+        m_clockReadInterval /= 2;
+    m_lastClockReadNs = now;
+    m_untilClockRead = m_clockReadInterval;
+    if (now >= m_deadlineNs)
+        service();
+}
+
+void EventPump::publish()
+{
+    if (m_publisher)
+        m_publisher();
 }
 
 void EventPump::resetCalls()
@@ -45,7 +70,7 @@ void EventPump::updateHookDistance()
     // Hooks for calls already past never run.
     while (!m_hooks.empty() && m_hooks.begin()->first <= m_calls)
         m_hooks.erase(m_hooks.begin());
-    m_callsBeforeHook = (m_hooks.empty() ? UINT64_MAX : m_hooks.begin()->first) - m_calls;
+    m_callsBeforeHook = m_hooks.empty() ? UINT64_MAX : m_hooks.begin()->first - m_calls;
 }
 
 void EventPump::advanceCalls(std::uint64_t calls)
@@ -55,6 +80,8 @@ void EventPump::advanceCalls(std::uint64_t calls)
 
 void EventPump::runHooksDue()
 {
+    if (!m_hooks.empty() && m_hooks.begin()->first == m_calls)
+        publish();
     while (!m_hooks.empty() && m_hooks.begin()->first == m_calls) {
         auto hook = std::move(m_hooks.begin()->second);
         m_hooks.erase(m_hooks.begin());
@@ -82,16 +109,17 @@ void EventPump::pumpSlowly(std::uint64_t calls)
     }
     advanceCalls(calls);
     updateHookDistance();
-    if (m_servicing == Servicing::TimeSlice && coarseNowNs() >= m_deadlineNs)
+    if (m_servicing == Servicing::TimeSlice && nowNs() >= m_deadlineNs)
         service();
 }
 
 void EventPump::service()
 {
+    publish();
     DeferredUpdates::flush();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_deadlineNs = coarseNowNs() + sliceNs;
+    m_deadlineNs = nowNs() + sliceNs;
 }
 
 } // namespace Runtime

@@ -15,11 +15,19 @@
 //   settings is rejected as a whole tells the pump k instead of calling it k times.
 // - In the normal mode (TimeSlice) a call services only when a time slice has passed
 //   since the last servicing, so a click or a tick waits at most a few milliseconds.
-//   The fast path costs one addition, one compare and one coarse clock read.
+//   The fast path costs an addition and two compares; the clock is read only every so
+//   many calls of pump(), a number that adapts so that reads come about every 50 us.
 // - Tests make the pump deterministic: EveryCall services on every single call (a block
 //   of k is serviced k times), Never services on none, and a hook registered with
 //   atCall(c, ...) runs at exactly the c-th call since resetCalls(), whatever blocks
 //   the calls came in ("click Stop at the 37th call").
+//
+// - Before it services, and before a hook runs, the pump calls the publisher: a
+//   long computation registers one to bring what handlers and hooks read (captions, the
+//   bar, counters) up to date there, instead of writing them on every step.
+// - callsBeforeLook() tells a caller how many calls it may account in one block before
+//   someone looks (a hook's call, or every call when servicing on each), so it can split
+//   its work where an observer must see an exact step.
 //
 // Call counts are exact while they fit in 64 bits and then stay at the largest value.
 namespace Runtime {
@@ -33,14 +41,25 @@ public:
     void pump(std::uint64_t calls = 1)
     {
         if (m_servicing == Servicing::TimeSlice && calls < m_callsBeforeHook) {
-            m_calls += calls;
-            m_callsBeforeHook -= calls;
-            if (coarseNowNs() >= m_deadlineNs)
-                service();
+            m_calls = calls > UINT64_MAX - m_calls ? UINT64_MAX : m_calls + calls;
+            if (m_callsBeforeHook != UINT64_MAX)
+                m_callsBeforeHook -= calls;
+            if (--m_untilClockRead == 0)
+                readClock();
             return;
         }
         pumpSlowly(calls);
     }
+
+    // The calls a block may hold with nobody looking at any of them but its last, plus
+    // one: a block of fewer calls is seen only at its end. UINT64_MAX: no limit.
+    std::uint64_t callsBeforeLook() const
+    {
+        return m_servicing == Servicing::EveryCall ? 1 : m_callsBeforeHook;
+    }
+
+    // The function run before every servicing and every hook; empty for none.
+    void setPublisher(std::function<void()> publisher) { m_publisher = std::move(publisher); }
 
     std::uint64_t calls() const { return m_calls; }
     void resetCalls();
@@ -62,11 +81,17 @@ private:
     void advanceCalls(std::uint64_t calls);
     void runHooksDue();
     void updateHookDistance();
-    static std::int64_t coarseNowNs();
+    void readClock();
+    void publish();
+    static std::int64_t nowNs();
 
     std::uint64_t m_calls = 0;
-    std::uint64_t m_callsBeforeHook = UINT64_MAX;  // calls that may pass before the next hook's call
+    std::uint64_t m_callsBeforeHook = UINT64_MAX;  // calls up to the next hook's call; UINT64_MAX: no hook
     std::int64_t m_deadlineNs = 0;
+    std::int64_t m_lastClockReadNs = 0;
+    std::uint32_t m_clockReadInterval = 1;         // pump() calls between two clock reads
+    std::uint32_t m_untilClockRead = 1;
+    std::function<void()> m_publisher;
     Servicing m_servicing = Servicing::TimeSlice;
     std::multimap<std::uint64_t, std::function<void()>> m_hooks;
 };

@@ -20,6 +20,8 @@ public:
     // positions: elements 1..n of the odometer.
     bool isFirstOfItsArrangement(const std::int32_t *positions);
 
+    bool allDistinct() const { return m_allDistinct; }
+
     // The number of distinct arrangements, n! / (k1! k2! ...), or -1 beyond 2^63.
     std::int64_t distinctArrangements() const;
 

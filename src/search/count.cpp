@@ -11,6 +11,20 @@ Count Count::exact(std::int64_t value)
     return count;
 }
 
+Count Count::fromWide(WideCount value)
+{
+    if (value <= WideCount(INT64_MAX))
+        return exact(std::int64_t(value));
+    Count count;
+    count.m_exact = false;
+    count.m_mantissa = (long double)value;
+    while (count.m_mantissa >= 10.0L) {
+        count.m_mantissa /= 10.0L;
+        ++count.m_exponent;
+    }
+    return count;
+}
+
 double Count::toDouble() const
 {
     if (m_exact)

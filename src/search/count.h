@@ -3,6 +3,10 @@
 #include <QString>
 #include <cstdint>
 
+// Pass and candidate counts of a run: exact up to 2^128, which holds n! for n <= 34 and
+// n^n for n <= 26.
+using WideCount = unsigned __int128;
+
 // A whole number of candidates. Exact while it fits in a signed 64-bit integer (every
 // factorial up to 20!); beyond that kept as a mantissa and a decimal exponent, so that
 // no word is too long to count: 100000! is about 2.82E+456573.
@@ -10,6 +14,8 @@ class Count {
 public:
     Count() = default;
     static Count exact(std::int64_t value);
+    // Exact while the value fits in 63 bits, in the wide form beyond.
+    static Count fromWide(WideCount value);
 
     bool isExact() const { return m_exact; }
     std::int64_t exactValue() const { return m_value; }

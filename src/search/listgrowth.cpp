@@ -6,7 +6,6 @@
 
 namespace {
 constexpr std::int64_t smallestMargin = std::int64_t(256) << 20;
-constexpr std::int64_t bytesPerUnit = 2;
 
 std::int64_t memoryToShare()
 {
@@ -24,23 +23,18 @@ std::int64_t ListGrowth::bytesAllowed() const
     return available < 0 ? INT64_MAX : available - m_margin;
 }
 
-bool ListGrowth::makeRoom(QString &list, qsizetype units)
+qsizetype ListGrowth::grownCapacity(qsizetype capacity, qsizetype needed, int unitBytes) const
 {
-    const qsizetype needed = list.size() + units;
-    if (needed <= list.capacity())
-        return true;
-    const std::int64_t allowedUnits = bytesAllowed() / bytesPerUnit;
-    if (needed - list.capacity() > allowedUnits)
-        return false;
-    const qsizetype doubled = std::max<qsizetype>(needed, 2 * list.capacity());
-    list.reserve(qsizetype(std::min<std::int64_t>(doubled, list.capacity() + allowedUnits)));
-    return true;
+    if (needed <= capacity)
+        return capacity;
+    const std::int64_t allowedUnits = bytesAllowed() / unitBytes;
+    if (needed - capacity > allowedUnits)
+        return -1;
+    const qsizetype doubled = std::max<qsizetype>(needed, 2 * capacity);
+    return qsizetype(std::min<std::int64_t>(doubled, capacity + allowedUnits));
 }
 
-void ListGrowth::reserveUpTo(QString &list, qsizetype units)
+bool ListGrowth::mayReserve(qsizetype capacity, qsizetype units, int unitBytes) const
 {
-    // Only what leaves at least half of the allowance free: an estimate must not
-    // crowd out the rest of the run.
-    if (units > list.capacity() && (units - list.capacity()) * bytesPerUnit <= bytesAllowed() / 2)
-        list.reserve(units);
+    return units > capacity && (units - capacity) * unitBytes <= bytesAllowed() / 2;
 }

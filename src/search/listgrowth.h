@@ -1,30 +1,31 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
-// Grows the buffer that keeps a search's list, and refuses to grow it into the memory
-// the rest of the machine needs.
+// Decides how far a search's list may grow, so that it never takes the memory the rest
+// of the machine needs.
 //
-// The list is kept once, as UTF-16 with n + 2 units a line (an 87 MB list for ten
-// letters; 187 GB for thirteen). Growth happens in steps that at least double the
-// capacity, so the availability check runs O(log size) times per run. A step that would
-// leave less than the margin available is cut down to what fits; when not even one more
-// line fits, makeRoom answers false and the search stops with the list it has.
+// Growth happens in steps that at least double the capacity, so the availability check
+// runs O(log size) times per run. A step that would leave less than the margin available
+// is cut down to what fits; when not even the next line fits, the list may not grow and
+// the search stops with the list it has.
 //
 // The margin is the larger of 256 MiB and 1/16 of the machine's memory (or of the
 // process's address-space limit, when smaller): room for the window, the clipboard's
-// copy of a finished list of tens of megabytes, and the rest of the desktop.
+// copy of a finished list, and the rest of the desktop. Sizes count units of
+// `unitBytes` bytes: 1 for a Latin-1 list, 2 for UTF-16.
 class ListGrowth {
 public:
     ListGrowth();
 
-    // Makes room for `units` more units after the list's end. False when the memory
-    // margin does not allow it; the list is then unchanged.
-    bool makeRoom(QString &list, qsizetype units);
+    // The capacity to grow to from `capacity` so that `needed` units fit, or -1 when the
+    // margin does not allow even `needed`.
+    qsizetype grownCapacity(qsizetype capacity, qsizetype needed, int unitBytes) const;
 
-    // Reserves the list's expected final size up front when that fits comfortably.
-    void reserveUpTo(QString &list, qsizetype units);
+    // Whether reserving `units` up front leaves at least half of the allowance free: an
+    // estimate must not crowd out the rest of the run.
+    bool mayReserve(qsizetype capacity, qsizetype units, int unitBytes) const;
 
 private:
     std::int64_t bytesAllowed() const;

@@ -79,3 +79,15 @@ void PositionOdometer::advance(Runtime::EventPump &pump)
     else
         pump.pump(UINT64_MAX);
 }
+
+void PositionOdometer::jumpTo(int from, const std::int32_t *setting)
+{
+    std::copy(setting + from, setting + m_n + 1, m_positions.begin() + from);
+}
+
+void PositionOdometer::wrapToIdentity()
+{
+    for (int i = 1; i <= m_n; ++i)
+        m_positions[std::size_t(i)] = i;
+    m_positions[0] += 1;
+}

@@ -33,6 +33,16 @@ public:
     // Moves to the next permutation, telling the pump the settings examined on the way.
     void advance(Runtime::EventPump &pump);
 
+    // Moves to a later permutation that agrees with this one left of place `from`, taking
+    // places from..n of `setting` (elements 1..n); the caller has told the pump the
+    // settings in between. O(n - from).
+    void jumpTo(int from, const std::int32_t *setting);
+    // Moves round to the identity past the wrap, as the advance from the last permutation
+    // does (element 0 takes the carry). O(n).
+    void wrapToIdentity();
+    // Whether the walk has wrapped: the last permutation has been left.
+    bool wrapped() const { return m_positions[0] != 0; }
+
 private:
     std::uint64_t weightedSum(int from) const;
     std::uint64_t settingsBetween(int from, const std::int32_t *before) const;

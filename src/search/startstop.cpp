@@ -1,28 +1,22 @@
 #include "startstop.h"
 
 #include "application.h"
-#include "arrangementfilter.h"
 #include "controls.h"
 #include "eventpump.h"
 #include "form.h"
-#include "listgrowth.h"
 #include "menu.h"
-#include "odometer.h"
 #include "progresstext.h"
 #include "resultbox.h"
+#include "searchengine.h"
 #include "timer.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 const QString startCaption = QStringLiteral("&Start");
 const QString stopCaption = QStringLiteral("&Stop");
 constexpr double fullBarWidth = 3732;
-// Reserving the whole list up front avoids regrowing it; beyond this many units the
-// list grows as it goes.
-constexpr std::int64_t largestReservation = std::int64_t(1) << 28;
 
 class RunningFlag {
 public:
@@ -55,6 +49,99 @@ void setWordAndOptionsEnabled(const SearchControls &c, bool enabled)
     c.chkShowStats.setEnabled(enabled);
     c.chkConfirmLong.setEnabled(enabled);
 }
+
+std::uint64_t saturated(WideCount value) { return value > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(value); }
+
+// "17% done (1 of 6)" for the pass in hand, formatted when read.
+class ProgressLine : public Runtime::TextSource {
+public:
+    explicit ProgressLine(const SearchEngine &engine) : m_engine(engine) {}
+    QString text() const override
+    {
+        return ProgressText::progressLine(std::int64_t(std::nearbyint(m_engine.percentage())), m_engine.foundCount(),
+                                          m_engine.totalCount());
+    }
+
+private:
+    const SearchEngine &m_engine;
+};
+
+// "N combos found", formatted when read.
+class FoundTip : public Runtime::TextSource {
+public:
+    explicit FoundTip(const SearchEngine &engine) : m_engine(engine) {}
+    QString text() const override { return ProgressText::combosFoundTip(m_engine.foundCount()); }
+
+private:
+    const SearchEngine &m_engine;
+};
+
+// What a running search shows: the engine's counters, read into the controls when the
+// pump publishes, and the list and tooltip at each kept arrangement.
+class RunDisplay final : public SearchEngine::Observer {
+public:
+    RunDisplay(const SearchControls &controls, WindowState &state, const SearchEngine &engine,
+               std::function<void()> stop)
+        : c(controls), m_state(state), m_engine(engine), m_progress(engine), m_tip(engine), m_stop(std::move(stop))
+    {
+    }
+
+    // The pass's status line, title and bar. Not after Stop: the stopping run leaves
+    // "Aborting..." and the empty bar alone.
+    void publish()
+    {
+        m_state.numdone = saturated(m_engine.numdone());
+        if (m_state.searching != 0) {
+            c.lblStatus.setCaption(m_progress);
+            c.window.setCaption(m_progress);
+            c.shpStatus.setWidth(float(fullBarWidth * (m_engine.percentage() / 100)));
+        }
+        if (m_tipShowsThisRun)
+            c.txtReturn.setToolTip(m_tip);
+    }
+
+    void kept() override
+    {
+        if (c.chkRealTimeDisplay.value() == 1)
+            c.txtReturn.setText(m_engine.list());
+        if (!m_tipShowsThisRun) {
+            m_tipShowsThisRun = true;
+            c.txtReturn.setToolTip(m_tip);
+        }
+    }
+
+    void outOfRoom() override { m_stop(); }
+
+    // The sources go with the run: every ending leaves plain texts behind.
+    void freezeTip()
+    {
+        if (m_tipShowsThisRun)
+            c.txtReturn.setToolTip(m_tip.text());
+    }
+
+private:
+    const SearchControls &c;
+    WindowState &m_state;
+    const SearchEngine &m_engine;
+    ProgressLine m_progress;
+    FoundTip m_tip;
+    std::function<void()> m_stop;
+    bool m_tipShowsThisRun = false;   // the tooltip is not reset until this run keeps a line
+};
+
+class PublisherScope {
+public:
+    PublisherScope(Runtime::EventPump &pump, std::function<void()> publisher) : m_pump(pump)
+    {
+        m_pump.setPublisher(std::move(publisher));
+    }
+    ~PublisherScope() { m_pump.setPublisher({}); }
+    PublisherScope(const PublisherScope &) = delete;
+    PublisherScope &operator=(const PublisherScope &) = delete;
+
+private:
+    Runtime::EventPump &m_pump;
+};
 
 } // namespace
 
@@ -113,108 +200,34 @@ void StartStopCommand::runSearch()
     setColours(c, Runtime::ButtonFace);
     c.window.setCaption(titleText());
 
-    const QString searchWord = c.txtWord.text().toUpper();
-    const int n = int(searchWord.size());
-    PositionOdometer odometer(n);
-    ArrangementFilter filter(searchWord);
-
-    m_state.numposs = FindFactorial(n);
+    SearchEngine engine(c.txtWord.text().toUpper());
+    m_state.numposs = engine.numposs();
     m_state.numdone = 1;
-    const double numposs = m_state.numposs.toDouble();
-    std::uint64_t foundCount = 1;
-    std::uint64_t duplicates = 0;   // totalCount is numposs + 1 - duplicates
-    auto totalCount = [&] {
-        return m_state.numposs.isExact() ? Count::exact(m_state.numposs.exactValue() + 1 - std::int64_t(duplicates))
-                                         : m_state.numposs;
-    };
-    // A count too large to be exact cannot be reached.
-    auto foundAll = [&] {
-        const Count total = totalCount();
-        return total.isExact() && std::int64_t(foundCount) >= total.exactValue();
-    };
 
-    auto resultList = std::make_shared<QString>(searchWord);
-    ListGrowth growth;
-    const std::int64_t lines = filter.distinctArrangements();
-    if (lines > 0 && lines <= largestReservation / (n + 2))
-        growth.reserveUpTo(*resultList, qsizetype(lines * (n + 2) - 2));
-
-    // The run's captions are sources formatted on reading; every ending replaces them
-    // with plain texts before they go out of scope.
-    ProgressText::ProgressLine progress;
-    ProgressText::FoundTip foundTip;
-    bool tipShowsThisRun = false;
-    auto freezeTip = [&] {
-        if (tipShowsThisRun)
-            c.txtReturn.setToolTip(foundTip.text());
-    };
-
+    RunDisplay display(c, m_state, engine, [this] { stop(); });
     Runtime::EventPump &pump = Runtime::EventPump::instance();
-    const QChar *word = searchWord.constData();
-    const std::int32_t *positions = odometer.positions().data();
+    const SearchEngine::Ending ending = [&] {
+        PublisherScope publishing(pump, [&display] { display.publish(); });
+        display.publish();
+        return engine.run(m_state.searching, display, pump);
+    }();
+    m_state.numdone = saturated(engine.numdone());
 
-    for (;;) {
-        if (m_state.searching == 0) {
-            // The Aborted ending.
-            const Count total = totalCount();
-            c.lblStatus.setCaption(ProgressText::abortedLine(foundCount, total));
-            c.window.setCaption(c.lblStatus.caption());
-            c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
-            freezeTip();
-            return;
-        }
-
-        // The first candidate is the word itself, which the list starts with.
-        const bool isNew = m_state.numdone != 1 && filter.isFirstOfItsArrangement(positions);
-        // A list about to outgrow the memory the machine can spare ends the run as if
-        // Stop had been pressed during this pass, keeping what it found so far.
-        const bool keep = isNew && growth.makeRoom(*resultList, n + 2);
-        if (!isNew)
-            ++duplicates;
-        else if (keep) {
-            // Appended before the advance; nothing outside the run can see past the
-            // length it was last shown, and a new candidate is always kept.
-            const qsizetype end = resultList->size();
-            resultList->resize(end + n + 2);
-            QChar *out = resultList->data() + end;
-            *out++ = QLatin1Char('\r');
-            *out++ = QLatin1Char('\n');
-            for (int place = 1; place <= n; ++place)
-                *out++ = word[positions[place] - 1];
-        }
-
-        const double percentage = double(m_state.numdone) / numposs * 100;
-        progress.set(std::int64_t(std::nearbyint(percentage)), foundCount, totalCount());
-        c.lblStatus.setCaption(progress);
-        c.window.setCaption(progress);
-        c.shpStatus.setWidth(float(fullBarWidth * (percentage / 100)));
-
-        if (isNew && !keep)
-            stop();
-        odometer.advance(pump);
-
-        if (keep) {
-            ++foundCount;
-            if (c.chkRealTimeDisplay.value() == 1)
-                c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
-            foundTip.set(foundCount);
-            c.txtReturn.setToolTip(foundTip);
-            tipShowsThisRun = true;
-        }
-        ++m_state.numdone;
-        if (foundAll())
-            break;
+    if (ending == SearchEngine::Ending::Aborted) {
+        c.lblStatus.setCaption(ProgressText::abortedLine(engine.foundCount(), engine.totalCount()));
+        c.window.setCaption(c.lblStatus.caption());
+        c.txtReturn.setText(engine.list());
+        display.freezeTip();
+        return;
     }
-
-    // The Done ending.
     m_state.searching = 0;
-    c.txtReturn.setText(Runtime::SharedText(resultList, resultList->size()));
-    c.lblStatus.setCaption(ProgressText::doneLine(totalCount()));
+    c.txtReturn.setText(engine.list());
+    c.lblStatus.setCaption(ProgressText::doneLine(engine.totalCount()));
     c.window.setCaption(c.lblStatus.caption());
     c.tmrTimeRemaining.setEnabled(false);
     c.shpStatus.setWidth(0);
     setActionCaptions(c, startCaption);
     setWordAndOptionsEnabled(c, true);
     setColours(c, Runtime::LightGreen);
-    freezeTip();
+    display.freezeTip();
 }

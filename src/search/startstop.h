@@ -31,24 +31,21 @@ struct SearchControls {
     Runtime::Timer &tmrTimeRemaining;
 };
 
-// The Start/Stop command: the click of cmdAction and of mnuContextAction.
+// The Start/Stop command: the click of cmdAction and of mnuContextAction. A thin layer
+// between the window's controls and the search engine (SearchEngine).
 //
-// While idle it runs a whole search inside itself: it upper-cases the word and makes
-// n! passes, one per permutation of the word's positions. Each pass tests the candidate
-// (ArrangementFilter), writes the progress line, the title and the bar, advances the
-// odometer (whose n^n examined settings are where the event pump runs every other
-// handler) and keeps the candidate if it is new. It ends as "Done!" after the last pass,
-// or as "Aborted!" at the first loop test that finds `searching` cleared.
+// While idle it starts a run: it sets up the controls, upper-cases the word and runs a
+// SearchEngine over it inside itself, then writes the engine's ending ("Done!" or
+// "Aborted!") and its list into the controls. While a search runs it can only be reached
+// from inside that search's event pump, and then it is the Stop face: it restores the
+// idle controls and clears `searching`, which the engine reads at its next loop test.
 //
-// While a search runs it can only be reached from inside that search's event pump, and
-// then it is the Stop face: it restores the idle controls and clears `searching`.
-//
-// Cost per pass: one O(n) filter test (O(1) when all characters differ), one
-// amortised-O(1) odometer advance and a few stored settings (the progress line is kept
-// as its numbers and formatted only when read); per kept arrangement, n + 2 units
-// appended to the list. Widgets are updated only when the pump services events, not per
-// pass. A list that would outgrow the memory the machine can spare stops the run as
-// Stop does (ListGrowth).
+// During a run nothing is written per pass. The status line and the title hold a
+// caption source that formats the engine's counters when read; the bar, the tooltip and
+// `numdone` are brought up to date by the pump's publisher, when the pump is about to
+// service events or run a test hook. Per kept arrangement the layer only reads
+// chkRealTimeDisplay (to show the list live) and marks the tooltip. A list that would
+// outgrow the memory the machine can spare stops the run as Stop does.
 class StartStopCommand {
 public:
     StartStopCommand(const SearchControls &controls, WindowState &state);

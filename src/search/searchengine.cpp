@@ -1,0 +1,115 @@
+#include "searchengine.h"
+
+namespace {
+
+std::uint64_t saturated(WideCount calls) { return calls > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(calls); }
+
+} // namespace
+
+SearchEngine::SearchEngine(const QString &searchWord)
+    : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
+      m_odometer(m_n), m_filter(searchWord), m_list(searchWord)
+{
+    if (m_n <= KeptStretches::longestWord) {
+        m_factorial = 1;
+        for (int i = 2; i <= m_n; ++i)
+            m_factorial *= WideCount(i);
+        if (!m_filter.allDistinct())
+            m_stretches = std::make_unique<KeptStretches>(searchWord);
+    }
+    m_list.reserveLines(m_filter.distinctArrangements());
+}
+
+Count SearchEngine::totalCount() const
+{
+    return m_factorial != 0 ? Count::fromWide(m_factorial + 1 - m_duplicates) : m_numposs;
+}
+
+void SearchEngine::show(Observer &observer)
+{
+    m_list.showWritten();
+    ++m_found;
+    observer.kept();
+}
+
+SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Observer &observer, Runtime::EventPump &pump)
+{
+    const std::int32_t *positions = m_odometer.positions().data();
+    for (;;) {
+        if (searching == 0 || m_outOfRoom)
+            return Ending::Aborted;
+        // The first candidate is the word itself, which the list starts with.
+        const bool isNew = m_numdone != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
+        // Written before the advance, shown after it.
+        const bool keep = isNew && m_list.write(positions);
+        if (!isNew) {
+            ++m_duplicates;
+        } else if (!keep) {
+            m_outOfRoom = true;
+            observer.outOfRoom();
+        }
+        if (m_stretches && !m_outOfRoom) {
+            if (walkStretch(keep, observer, pump))
+                return Ending::Done;
+            continue;
+        }
+        m_odometer.advance(pump);
+        if (keep)
+            show(observer);
+        ++m_numdone;
+        if (m_odometer.wrapped())
+            return Ending::Done;
+    }
+}
+
+bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump)
+{
+    const std::int32_t *positions = m_odometer.positions().data();
+    const KeptStretches::Stretch stretch = m_stretches->following(positions);
+    const WideCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_numdone;
+    const std::uint64_t beforeLook = pump.callsBeforeLook();
+
+    if (passes == 1 || beforeLook == UINT64_MAX || stretch.settings < beforeLook) {
+        // Nobody looks before the stretch's last call: one block. When it spans several
+        // passes, the counters are those of its last duplicate, whose advance it ends in.
+        if (passes > 1) {
+            if (keep)
+                show(observer);
+            m_numdone += passes - 1;
+            m_duplicates += passes - 1;
+        }
+        pump.pump(saturated(stretch.settings));
+        if (passes == 1 && keep)
+            show(observer);
+        if (stretch.toKept)
+            m_odometer.jumpTo(stretch.from, m_stretches->next());
+        else
+            m_odometer.wrapToIdentity();
+        m_atKept = true;
+        ++m_numdone;
+        return !stretch.toKept;
+    }
+
+    // Someone looks inside the stretch: account the passes before the one whose advance
+    // holds that call, then walk that one.
+    if (m_n <= KeptStretches::longestExactWord) {
+        const KeptStretches::Stretch part = m_stretches->upToSetting(positions, beforeLook - 1);
+        if (part.passes > 0) {
+            if (keep)
+                show(observer);
+            m_numdone += part.passes - 1;
+            m_duplicates += part.passes - 1;
+            pump.pump(saturated(part.settings));
+            m_odometer.jumpTo(part.from, m_stretches->next());
+            m_atKept = false;
+            ++m_numdone;
+            return false;
+        }
+    }
+    m_odometer.advance(pump);
+    if (keep)
+        show(observer);
+    m_atKept = false;   // more than one pass to the next kept setting: this one is a duplicate
+    ++m_numdone;
+    return false;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "arrangementfilter.h"
+#include "count.h"
+#include "eventpump.h"
+#include "keptstretches.h"
+#include "odometer.h"
+#include "resultlist.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// One search over a word: the odometer, the duplicate rule, the list and the counts,
+// stepping with the event pump, with no widgets and no window state.
+//
+// Pieces and data flow. Pass k handles the odometer's k-th permutation: it is either a
+// duplicate (totalCount falls by one) or new (written to the list, shown and counted
+// after the pass's advance). The advance calls the event pump once per examined setting;
+// inside it every other handler of the program may run, and those handlers see the run
+// only through the counters below. A run reads `searching` at each loop test and ends
+// as Aborted when it is 0; it ends as Done after the last permutation's pass.
+//
+// Skipping. For a word with repeated characters (of up to 34) most candidates are
+// duplicates. From a kept setting the run finds the next kept one directly
+// (KeptStretches) and accounts the passes and examined settings between in bulk: the
+// counters jump to those of the last duplicate pass before it, and the pump takes the
+// stretch's settings as one block. So a run costs O(lines), not O(n!). Whenever someone
+// looks (a test hook at an exact call, or the pump servicing every call) inside a
+// stretch, the stretch is split there, so the observer sees the exact pass its call
+// belongs to; a servicing at the end of a block sees the pass that block ends in. The
+// run ends when no kept setting follows, after accounting the rest of the walk.
+//
+// Counts are exact in 128 bits up to 34 characters; beyond, passes are walked one by
+// one and the total stays n!, as a wide count.
+class SearchEngine {
+public:
+    class Observer {
+    public:
+        // A line was added: foundCount() and list() include it.
+        virtual void kept() = 0;
+        // The list cannot grow: the run ends as if Stop had been given during this pass.
+        virtual void outOfRoom() = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+
+    enum class Ending { Done, Aborted };
+
+    // searchWord: the upper-cased word, at least one character.
+    explicit SearchEngine(const QString &searchWord);
+
+    Ending run(const std::int16_t &searching, Observer &observer, Runtime::EventPump &pump);
+
+    int length() const { return m_n; }
+    const Count &numposs() const { return m_numposs; }
+    // The pass in hand: 1 at the start, n! + 1 after a complete run.
+    WideCount numdone() const { return m_numdone; }
+    std::uint64_t foundCount() const { return m_found; }
+    Count totalCount() const;
+    // numdone / numposs x 100, unrounded.
+    double percentage() const { return double(m_numdone) / m_numpossValue * 100; }
+    Runtime::SharedText list() const { return m_list.text(); }
+    const PositionOdometer &odometer() const { return m_odometer; }
+
+private:
+    // Handles the rest of a pass from a setting of a word with repeats, and maybe the
+    // stretch of duplicates after it. True when the run is done.
+    bool walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump);
+    void show(Observer &observer);
+
+    int m_n;
+    Count m_numposs;
+    double m_numpossValue;
+    WideCount m_factorial = 0;   // n!, when exact
+    PositionOdometer m_odometer;
+    ArrangementFilter m_filter;
+    std::unique_ptr<KeptStretches> m_stretches;
+    ResultList m_list;
+    WideCount m_numdone = 1;
+    WideCount m_duplicates = 0;
+    std::uint64_t m_found = 1;
+    bool m_atKept = true;       // the odometer's setting is a kept one (skipping words)
+    bool m_outOfRoom = false;
+};
