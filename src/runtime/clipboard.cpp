@@ -77,10 +77,4 @@ bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length)
     return true;
 }
 
-void SetClipboardText(const QString &text)
-{
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text, QClipboard::Clipboard);
-}
-
 } // namespace Runtime

@@ -44,7 +44,4 @@ private:
 bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length);
 inline bool CopyToClipboard(const SharedText &text) { return CopyToClipboard(text, 0, text.size()); }
 
-// Puts a short plain text on the system clipboard at once.
-void SetClipboardText(const QString &text);
-
 } // namespace Runtime

@@ -111,6 +111,7 @@ void frmMain::connectSignals()
     form.Unload = [this] { Form_Unload(); };
     txtWord.Change = [this] { txtWord_Change(); };
     txtReturn.Change = [this] { txtReturn_Change(); };
+    txtReturn.CopyRefused = [this] { txtReturn_CopyRefused(); };
     chkShowStats.Click = [this] { chkShowStats_Click(); };
     chkRealTimeDisplay.Click = [this] { chkRealTimeDisplay_Click(); };
     tmrTimeRemaining.Tick = [this] { tmrTimeRemaining_Timer(); };

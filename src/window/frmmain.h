@@ -50,6 +50,7 @@ public:
     void Form_Unload();
     void txtWord_Change();
     void txtReturn_Change();
+    void txtReturn_CopyRefused();
     void chkShowStats_Click();
     void chkRealTimeDisplay_Click();
     void tmrTimeRemaining_Timer();

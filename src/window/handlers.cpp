@@ -77,10 +77,23 @@ void frmMain::chkRealTimeDisplay_Click()
 
 // Copying ----------------------------------------------------------------------------------
 
+// The clipboard's data are made from the kept list when a client asks for them. A copy
+// whose data would not leave the memory guard's margin free is refused before anything is
+// allocated; the list, the window and the run's outcome stay as they were, and the status
+// line and the title say why.
 void frmMain::cmdCopy_Click()
 {
-    SetClipboardText(txtReturn.text().toString());
+    if (!CopyToClipboard(txtReturn.text())) {
+        txtReturn_CopyRefused();
+        return;
+    }
     lblStatus.setCaption(QStringLiteral("Sent to clipboard"));
+    form.setCaption(lblStatus.caption());
+}
+
+void frmMain::txtReturn_CopyRefused()
+{
+    lblStatus.setCaption(QStringLiteral("Too large to copy"));
     form.setCaption(lblStatus.caption());
 }
 
