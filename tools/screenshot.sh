@@ -5,6 +5,10 @@
 # Usage: tools/screenshot.sh [word...]      (default: tea)
 #   LETTRUNE=path   the program to run (default: build/lettrune)
 #   OUTPUT=path     where to write the image (default: docs/screenshot.png)
+#   FONT_POINTS=n   the desktop font's size in points (e.g. 11), and
+#   SCHEME=dark     a dark colour scheme: either one makes the program read its desktop
+#                   settings as on a KDE Plasma desktop, from a kdeglobals file written
+#                   here, as a user's font and colour choices reach it there
 # Needs the Debian packages xvfb, x11-utils, xdotool and imagemagick.
 set -euo pipefail
 
@@ -58,7 +62,24 @@ export XDG_RUNTIME_DIR="$work"
 # Keep the pointer off the window, so that no control is drawn hovered.
 x xdotool mousemove 0 0
 
-env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" "$@" >"$work/app.log" 2>&1 &
+# The desktop's font and colours, as a Plasma desktop hands them to Qt programs.
+desktop=()
+if [ -n "${FONT_POINTS:-}" ] || [ -n "${SCHEME:-}" ]; then
+  mkdir -p "$work/config"
+  {
+    echo '[General]'
+    echo "font=Sans Serif,${FONT_POINTS:-9},-1,5,50,0,0,0,0,0"
+    if [ "${SCHEME:-}" = dark ]; then
+      for group in Window Button View; do
+        printf '[Colors:%s]\nBackgroundNormal=%s\nForegroundNormal=239,240,241\n' "$group" \
+          "$([ "$group" = View ] && echo 35,38,41 || echo 49,54,59)"
+      done
+    fi
+  } >"$work/config/kdeglobals"
+  desktop=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/config")
+fi
+
+env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "${desktop[@]}" "$app" "$@" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=""

@@ -1,13 +1,18 @@
 #include "twips.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace Runtime {
 
 namespace {
 constexpr double twipsPerInch = 1440.0;
+constexpr double pointsPerInch = 72.0;
 constexpr double fallbackDpi = 96.0;
 
 double logicalDpi(bool horizontal)
@@ -20,8 +25,35 @@ double logicalDpi(bool horizontal)
 }
 } // namespace
 
-double twipsPerPixelX() { return twipsPerInch / logicalDpi(true); }
-double twipsPerPixelY() { return twipsPerInch / logicalDpi(false); }
+double fontScale()
+{
+    // Without a GUI application there is no desktop font.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 1.0;
+    static QFont measuredFont;
+    static double measuredScale = 0;
+    const QFont font = QGuiApplication::font();
+    if (measuredScale > 0 && font == measuredFont)
+        return measuredScale;
+    double points = font.pointSizeF();
+    if (points <= 0 && font.pixelSize() > 0)
+        points = font.pixelSize() * pointsPerInch / logicalDpi(false);
+    // Fonts are drawn at whole pixel sizes, so text can grow a little faster than its
+    // point size (11 points: 15 pixels where 9 points are 12); the measured growth of a
+    // sample line counts as well, so that no text outgrows its control.
+    QFont reference = font;
+    reference.setPointSizeF(defaultFontPoints);
+    const QFontMetricsF grown(font);
+    const QFontMetricsF base(reference);
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+    measuredScale = std::max({1.0, points / defaultFontPoints, grown.height() / base.height(),
+                              grown.horizontalAdvance(sample) / base.horizontalAdvance(sample)});
+    measuredFont = font;
+    return measuredScale;
+}
+
+double twipsPerPixelX() { return twipsPerInch / (logicalDpi(true) * fontScale()); }
+double twipsPerPixelY() { return twipsPerInch / (logicalDpi(false) * fontScale()); }
 
 int pixelsFromTwipsX(double twips) { return static_cast<int>(std::nearbyint(twips / twipsPerPixelX())); }
 int pixelsFromTwipsY(double twips) { return static_cast<int>(std::nearbyint(twips / twipsPerPixelY())); }

@@ -1,3 +1,4 @@
+#include "colour.h"
 #include "deferredupdates.h"
 #include "frmmain.h"
 #include "resultview.h"
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QtTest>
+#include <functional>
 
 using Runtime::Bounds;
 using Runtime::Control;
@@ -43,6 +46,132 @@ QString widgetText(QWidget *widget)
     if (auto *box = qobject_cast<Runtime::ResultView *>(widget))
         return box->text().toString();
     return QString();
+}
+
+// Sets the application's palette (a desktop colour scheme) or font (the desktop font)
+// for one test and puts the old one back.
+class SchemeScope {
+public:
+    explicit SchemeScope(const QPalette &scheme) : m_saved(QApplication::palette()) { QApplication::setPalette(scheme); }
+    ~SchemeScope() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+class FontScope {
+public:
+    explicit FontScope(double points) : m_saved(QApplication::font())
+    {
+        QFont font = m_saved;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
+    ~FontScope() { QApplication::setFont(m_saved); }
+
+private:
+    QFont m_saved;
+};
+
+// A dark scheme as desktops ship them: light text on dark faces, grey disabled text.
+QPalette darkScheme()
+{
+    QPalette scheme = QApplication::palette();
+    const QColor face(0x31, 0x36, 0x3B);
+    const QColor text(0xEF, 0xF0, 0xF1);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        scheme.setColor(role, face);
+    scheme.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        scheme.setColor(role, text);
+    scheme.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6E, 0x71, 0x75));
+    return scheme;
+}
+
+// The greatest contrast between any pixel of the area and the background: the text's
+// own colour where its strokes cover whole pixels.
+double textContrast(const QImage &image, const QRect &area, const QColor &background)
+{
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, Runtime::contrastRatio(image.pixelColor(x, y), background));
+    return most;
+}
+
+// The colour of the pixel in the area that contrasts most with the background.
+QColor strongestColour(const QImage &image, const QRect &area, const QColor &background)
+{
+    QColor strongest = background;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Runtime::contrastRatio(image.pixelColor(x, y), background)
+                > Runtime::contrastRatio(strongest, background))
+                strongest = image.pixelColor(x, y);
+    return strongest;
+}
+
+// Where each text control draws its text, in the window's coordinates, with the
+// flags it draws it with.
+struct TextPlace {
+    QRect area;
+    int flags;
+};
+
+TextPlace labelText(QLabel *label)
+{
+    // Qt's label: contents less margin, and less an indent of half an x on the sides the
+    // text is aligned to when it has a frame and no indent of its own.
+    QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
+    const Qt::Alignment align = label->alignment();
+    if (indent > 0)
+        area.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                    align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+    return {area.translated(label->pos()), int(align) | Qt::TextShowMnemonic};
+}
+
+TextPlace checkBoxText(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect area = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return {area.translated(box->pos()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
+}
+
+TextPlace buttonText(QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return {area.translated(button->pos()), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic};
+}
+
+TextPlace lineEditText(QLineEdit *edit)
+{
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    return {edit->geometry().adjusted(frame, frame, -frame, -frame), Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+// Whether the text, laid out as the control lays it out, lies wholly inside its area.
+bool textFits(const TextPlace &place, const QFontMetrics &metrics, const QString &text, QString *why)
+{
+    const QRect needed = metrics.boundingRect(place.area, place.flags, text);
+    if (place.area.contains(needed))
+        return true;
+    *why = QStringLiteral("'%1' needs %2x%3 at (%4,%5) but has %6x%7 at (%8,%9)")
+               .arg(text)
+               .arg(needed.width()).arg(needed.height()).arg(needed.x()).arg(needed.y())
+               .arg(place.area.width()).arg(place.area.height()).arg(place.area.x()).arg(place.area.y());
+    return false;
 }
 
 } // namespace
@@ -277,6 +406,152 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), expected);
         }
         QCOMPARE(w.lblStatus.caption(), QStringLiteral("Ready"));
+    }
+
+    // Colour schemes ------------------------------------------------------------------
+
+    // After "Done!" the window and the check boxes are light green, whatever the scheme;
+    // during a search the pink bar runs under the status line. Every text on them keeps a
+    // contrast of 4.5:1, and the status text beside the bar keeps the scheme's own colour.
+    void textIsLegibleOnTheFixedColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light scheme") << false;
+        QTest::addRow("dark scheme") << true;
+    }
+    void textIsLegibleOnTheFixedColours()
+    {
+        QFETCH(bool, dark);
+        const SchemeScope scheme(dark ? darkScheme() : QApplication::palette());
+        const QColor schemeText = QApplication::palette().color(QPalette::WindowText);
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        frmMain w;
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.widget()));
+
+        // The window after a finished search.
+        w.lblStatus.setCaption(QStringLiteral("Done! (6 combinations found)"));
+        w.lblTimePassed.setCaption(QStringLiteral("Time Passed:0:00:01"));
+        w.lblTimeRemaining.setCaption(QStringLiteral("Time Left:0:00:00"));
+        w.lblSpeed.setCaption(QStringLiteral("Rate:6 words/sec"));
+        w.form.setBackColor(Runtime::LightGreen);
+        for (Runtime::CheckBox *box : {&w.chkShowStats, &w.chkRealTimeDisplay, &w.chkConfirmLong})
+            box->setBackColor(Runtime::LightGreen);
+        Runtime::DeferredUpdates::flush();
+        const QColor green = Runtime::toQColor(Runtime::LightGreen);
+        QImage image = w.form.widget()->grab().toImage();
+        QList<std::pair<QString, QRect>> texts;
+        for (Runtime::Label *label : {&w.Label1, &w.Label2, &w.lblStatus, &w.lblTimePassed, &w.lblTimeRemaining,
+                                      &w.lblSpeed})
+            texts.append({label->caption(), labelText(static_cast<QLabel *>(label->widget())).area});
+        for (Runtime::CheckBox *box : {&w.chkShowStats, &w.chkRealTimeDisplay, &w.chkConfirmLong}) {
+            texts.append({box->caption(), checkBoxText(static_cast<QCheckBox *>(box->widget())).area});
+            // Disabled text keeps the scheme's faint colour; enabled text keeps the
+            // scheme's colour wherever that reads well.
+            const QPalette palette = box->widget()->palette();
+            QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText),
+                     QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+            QCOMPARE(palette.color(QPalette::Active, QPalette::WindowText), dark ? QColor(Qt::black) : schemeText);
+        }
+        for (const auto &[text, area] : texts) {
+            const double contrast = textContrast(image, area.intersected(image.rect()), green);
+            QVERIFY2(contrast >= Runtime::minimumTextContrast,
+                     qPrintable(QStringLiteral("'%1' on light green: %2:1").arg(text).arg(contrast)));
+            if (!dark)   // a light scheme draws in its own text colour, as before
+                QCOMPARE(strongestColour(image, area.intersected(image.rect()), green), schemeText);
+        }
+
+        // A search under way: the bar covers the status line's first 50 pixels.
+        w.form.setBackColor(Runtime::ButtonFace);
+        w.lblStatus.setCaption(QStringLiteral("50% done (3 of 6)"));
+        w.shpStatus.setWidth(Runtime::twipsFromPixelsX(50));
+        Runtime::DeferredUpdates::flush();
+        image = w.form.widget()->grab().toImage();
+        const QRect text = labelText(static_cast<QLabel *>(w.lblStatus.widget())).area;
+        const QRect bar = w.shpStatus.widget()->geometry();
+        QCOMPARE(bar.width(), 50);
+        const QColor pink = Runtime::toQColor(Runtime::LightPink);
+        const QRect overBar = text.intersected(bar);
+        const QRect besideBar = text.adjusted(bar.right() + 1 - text.left(), 0, 0, 0);
+        const double onPink = textContrast(image, overBar, pink);
+        const double onFace = textContrast(image, besideBar, face);
+        QVERIFY2(onPink >= Runtime::minimumTextContrast, qPrintable(QStringLiteral("over the bar: %1:1").arg(onPink)));
+        QVERIFY2(onFace >= Runtime::minimumTextContrast, qPrintable(QStringLiteral("beside it: %1:1").arg(onFace)));
+        QCOMPARE(strongestColour(image, besideBar, face), schemeText);
+        QCOMPARE(strongestColour(image, overBar, pink), dark ? QColor(Qt::black) : schemeText);
+    }
+
+    // Desktop fonts ---------------------------------------------------------------------
+
+    // A larger desktop font raises the resolution in proportion: twips grow in pixels,
+    // so the window grows with its text while every place and size stays the same in
+    // twips, and no caption is cut off.
+    void layoutHoldsAtEveryDesktopFont_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addRow("8 pt") << 8.0;
+        QTest::addRow("9 pt") << 9.0;
+        QTest::addRow("11 pt") << 11.0;
+        QTest::addRow("12 pt") << 12.0;
+        QTest::addRow("14 pt") << 14.0;
+    }
+    void layoutHoldsAtEveryDesktopFont()
+    {
+        QFETCH(double, points);
+        const FontScope font(points);
+        // 15 twips a pixel at 96 DPI and 9 points or less; at a larger size, fewer in
+        // proportion, or a little fewer still where the text grows faster than its size.
+        const double proportional = 15.0 * 9 / std::max(points, 9.0);
+        const double twipsPerPixel = Runtime::twipsPerPixelX();
+        QVERIFY2(twipsPerPixel <= proportional && twipsPerPixel > 0.95 * proportional,
+                 qPrintable(QString::number(twipsPerPixel)));
+        if (points <= 9)
+            QCOMPARE(twipsPerPixel, 15.0);
+        QCOMPARE(Runtime::twipsPerPixelY(), twipsPerPixel);
+        frmMain w;
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.widget()));
+        QCOMPARE(w.form.widget()->size(),
+                 QSize(Runtime::pixelsFromTwipsX(3768), Runtime::pixelsFromTwipsY(5976)));
+        QCOMPARE(w.form.widget()->width(), qRound(3768 / twipsPerPixel));
+
+        // Places and sizes in twips are those of the layout at every font.
+        const std::pair<Control *, Bounds> placed[] = {
+            {&w.txtWord, {0, 240, 3612, 288}},       {&w.chkShowStats, {0, 600, 3612, 220}},
+            {&w.chkConfirmLong, {0, 1080, 3612, 220}}, {&w.cmdCopy, {1320, 1320, 1092, 612}},
+            {&w.txtReturn, {0, 2280, 3732, 2652}},   {&w.lblStatus, {0, 4992, 3732, 252}},
+            {&w.lblSpeed, {0, 5760, 3732, 252}}};
+        for (const auto &[control, bounds] : placed) {
+            QCOMPARE(control->bounds().left, bounds.left);
+            QCOMPARE(control->bounds().top, bounds.top);
+            QCOMPARE(control->bounds().width, bounds.width);
+            QCOMPARE(control->bounds().height, bounds.height);
+            QCOMPARE(control->widget()->geometry(), Runtime::pixelRect(bounds));
+        }
+
+        const QFontMetrics metrics = w.form.widget()->fontMetrics();
+        QCOMPARE(w.lblStatus.widget()->font().pointSizeF(), points);
+        QString why;
+        auto check = [&](const TextPlace &place, const QString &text) {
+            QVERIFY2(textFits(place, metrics, text, &why), qPrintable(why));
+        };
+        for (Runtime::Label *label : {&w.Label1, &w.Label2})
+            check(labelText(static_cast<QLabel *>(label->widget())), label->caption());
+        for (Runtime::CheckBox *box : {&w.chkShowStats, &w.chkRealTimeDisplay, &w.chkConfirmLong})
+            check(checkBoxText(static_cast<QCheckBox *>(box->widget())), box->caption());
+        for (Runtime::CommandButton *button : {&w.cmdAction, &w.cmdCopy, &w.cmdExit})
+            check(buttonText(button->button()), button->caption());
+        check(buttonText(w.cmdAction.button()), QStringLiteral("&Stop"));
+        check(lineEditText(static_cast<QLineEdit *>(w.txtWord.widget())), QStringLiteral("MISSISSIPPI"));
+        // The status line's and the statistics' texts, the longest for a ten-letter word
+        // (an abort with seven-digit counts outgrows the line's 3732 twips at any font).
+        const TextPlace status = labelText(static_cast<QLabel *>(w.lblStatus.widget()));
+        for (const char *text : {"Ready", "Sent to clipboard", "Aborting...", "100% done (3628800 of 3628800)",
+                                 "Done! (3628800 combinations found)", "Aborted! (5040 of 40320 combos found)"})
+            check(status, QString::fromLatin1(text));
+        check(labelText(static_cast<QLabel *>(w.lblTimePassed.widget())), QStringLiteral("Time Passed:10:00:00"));
+        check(labelText(static_cast<QLabel *>(w.lblTimeRemaining.widget())), QStringLiteral("Time Left:100:00:00"));
+        check(labelText(static_cast<QLabel *>(w.lblSpeed.widget())), QStringLiteral("Rate:123456.78 words/sec"));
     }
 
     // Enter runs Start while it is the default button; Esc clicks Exit.
