@@ -9,7 +9,9 @@ case "${1:-run}" in
     packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
     # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
-    packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n) ;;
+    packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)
+    # The accessibility bus and registry, and the Python client a screen reader uses.
+    packages+=(at-spi2-core python3-pyatspi) ;;
   bench)
     # An X server to show the list on, and the Python peer the display benchmark runs.
     packages+=(xvfb python3 python3-more-itertools libbenchmark-dev) ;;
