@@ -131,6 +131,8 @@ private slots:
     void textBeforeAndAfterOffset();
     void textRange_data();
     void textRange();
+    void latin1TextReadsAsUtf16_data();
+    void latin1TextReadsAsUtf16();
     void lineNearTheEndOfTenDistinctLetters();
     void caretAndSelectionRoundTrip_data();
     void caretAndSelectionRoundTrip();
@@ -312,6 +314,44 @@ void TestResultViewAccessible::textRange()
     QAccessibleTextInterface *accessible = textOf(&view);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(start, end), expected);
+}
+
+// A list kept one byte a character reads exactly as the same list kept in UTF-16.
+void TestResultViewAccessible::latin1TextReadsAsUtf16_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("line") << int(QAccessible::LineBoundary) << 7;
+    QTest::newRow("last line") << int(QAccessible::LineBoundary) << 13;
+    QTest::newRow("word") << int(QAccessible::WordBoundary) << 10;
+    QTest::newRow("break") << int(QAccessible::WordBoundary) << 3;
+    QTest::newRow("character") << int(QAccessible::CharBoundary) << 12;
+}
+
+void TestResultViewAccessible::latin1TextReadsAsUtf16()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    const QString text = QStringLiteral("T\u00C9A\r\nTA\u00C9\r\n\u00C9TA");
+    ResultView utf16View;
+    utf16View.setText(SharedText(text));
+    ResultView latin1View;
+    auto bytes = std::make_shared<const QByteArray>(text.toLatin1());
+    latin1View.setText(SharedText(bytes, bytes->size()));
+    QVERIFY(latin1View.text().isLatin1());
+
+    QAccessibleTextInterface *utf16 = textOf(&utf16View);
+    QAccessibleTextInterface *latin1 = textOf(&latin1View);
+    QVERIFY(utf16 && latin1);
+    QCOMPARE(latin1->characterCount(), utf16->characterCount());
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int start = -2, end = -2, expectedStart = -3, expectedEnd = -3;
+    const QString expected = utf16->textAtOffset(offset, type, &expectedStart, &expectedEnd);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(latin1->textAtOffset(offset, type, &start, &end), expected);
+    QCOMPARE(start, expectedStart);
+    QCOMPARE(end, expectedEnd);
+    QCOMPARE(latin1->text(2, 9), utf16->text(2, 9));
 }
 
 // 3,628,800 lines of ten distinct letters, 43,545,598 units. Reading a line near the end
