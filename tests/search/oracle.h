@@ -89,4 +89,68 @@ inline Outcome run(const QString &typed)
     }
 }
 
+// One pass of the step-by-step search: the counts its status line shows, the last pump
+// call of its advance, and whether its candidate is kept after that advance.
+struct Pass {
+    std::uint64_t lastCall = 0;
+    std::int64_t found = 0;
+    std::int64_t total = 0;
+    bool keptAfter = false;
+};
+
+struct Walk {
+    std::vector<Pass> passes;   // passes[k - 1] is pass k
+    QStringList lines;          // the kept arrangements, the word first
+    std::uint64_t pumpCalls = 0;
+
+    // The pass whose advance makes pump call `call` (from 1).
+    std::size_t passOfCall(std::uint64_t call) const
+    {
+        std::size_t low = 0, high = passes.size() - 1;
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            if (passes[middle].lastCall < call)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low + 1;
+    }
+};
+
+// The whole run over a word without carriage returns or line feeds, recording every pass.
+inline Walk walk(const QString &typed)
+{
+    const QString word = typed.toUpper();
+    const int n = int(word.size());
+    LiteralOdometer odometer(n);
+    std::int64_t factorial = 1;
+    for (int i = 1; i <= n; ++i)
+        factorial *= i;
+    Walk walk;
+    walk.lines << word;
+    QString resultList = word;
+    std::int64_t total = factorial + 1;
+    for (std::int64_t numdone = 1;; ++numdone) {
+        QString candidate;
+        for (int i = 1; i <= n; ++i)
+            candidate += word.at(odometer.positions[std::size_t(i)] - 1);
+        if (resultList.contains(candidate, Qt::CaseSensitive))
+            total -= 1;
+        Pass pass;
+        pass.found = walk.lines.size();
+        pass.total = total;
+        odometer.advance([&] { ++walk.pumpCalls; });
+        pass.lastCall = walk.pumpCalls;
+        pass.keptAfter = !resultList.contains(candidate, Qt::CaseSensitive);
+        if (pass.keptAfter) {
+            walk.lines << candidate;
+            resultList += QLatin1String("\r\n") + candidate;
+        }
+        walk.passes.push_back(pass);
+        if (walk.lines.size() >= total)
+            return walk;
+    }
+}
+
 } // namespace Oracle

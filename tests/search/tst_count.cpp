@@ -29,6 +29,29 @@ private slots:
         QCOMPARE(FindFactorial(n).text(), text);
     }
 
+    // Wide counts: exact digits while they fit in 63 bits, the scientific form beyond.
+    void wideCountText_data()
+    {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("small") << "34650" << "34650";
+        QTest::addRow("largest exact") << "9223372036854775807" << "9223372036854775807";
+        QTest::addRow("one more") << "9223372036854775808" << "9.22337203685478E+18";
+        QTest::addRow("twenty-one factorial") << "51090942171709440000" << "5.10909421717094E+19";
+        QTest::addRow("thirty-four factorial") << "295232799039604140847618609643520000000" << "2.95232799039604E+38";
+    }
+    void wideCountText()
+    {
+        QFETCH(QString, digits);
+        QFETCH(QString, text);
+        WideCount value = 0;
+        for (QChar digit : digits)
+            value = value * 10 + WideCount(digit.unicode() - u'0');
+        const Count count = Count::fromWide(value);
+        QCOMPARE(count.text(), text);
+        QCOMPARE(count.isExact(), text == digits);
+    }
+
     void numberText_data()
     {
         QTest::addColumn<double>("value");
