@@ -60,7 +60,9 @@ std::int64_t addressSpaceInUseBytes()
     return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
 }
 
-MemoryReadings systemReadings()
+} // namespace
+
+MemoryReadings systemMemoryReadings()
 {
     MemoryReadings readings;
     const QByteArray memInfo = readSmallFile(QStringLiteral("/proc/meminfo"));
@@ -75,6 +77,8 @@ MemoryReadings systemReadings()
     }
     return readings;
 }
+
+namespace {
 
 // The smaller of two figures where -1 means "no bound".
 std::int64_t tighter(std::int64_t bound, std::int64_t other)
@@ -94,7 +98,7 @@ QByteArray cgroupV2Path(const QByteArray &procSelfCgroup)
     return QByteArray();
 }
 
-MemoryReadings memoryReadings() { return readingsProbe() ? readingsProbe()() : systemReadings(); }
+MemoryReadings memoryReadings() { return readingsProbe() ? readingsProbe()() : systemMemoryReadings(); }
 
 std::int64_t availableBytes(const MemoryReadings &readings)
 {

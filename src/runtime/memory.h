@@ -29,6 +29,8 @@ struct MemoryReadings {
 
 // The system's figures now, or the test probe's while one is set.
 MemoryReadings memoryReadings();
+// The system's figures now, whatever the probe.
+MemoryReadings systemMemoryReadings();
 
 // The rule over given figures: bytes available (-1 when nothing is known), the margin,
 // and what may still be allocated (available less the margin; INT64_MAX when unknown).

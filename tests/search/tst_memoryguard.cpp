@@ -1,8 +1,12 @@
 #include "frmmain.h"
 #include "memory.h"
+#include "resultview.h"
 #include "seams.h"
 
+#include <QClipboard>
+#include <QScrollBar>
 #include <QtTest>
+#include <functional>
 
 using Runtime::EventPump;
 
@@ -39,6 +43,110 @@ private slots:
         QCOMPARE(w.form.backColor(), Runtime::ButtonFace);
         QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
         QVERIFY(w.txtWord.enabled());
+    }
+
+    // After the guard has ended a run, the list fills nearly all the room there is: a copy
+    // of it cannot be made, so Send to Clipboard, its menu item and Ctrl+C in the result
+    // box are refused before anything is allocated. The program lives, the list and the
+    // outcome's counts stay, the clipboard keeps what it had, and the status line and the
+    // title say what happened.
+    void copyAfterGuardedAbortIsRefused()
+    {
+        TestSeams seams(EventPump::Servicing::TimeSlice);
+        frmMain w;
+        w.chkShowStats.setValue(0);
+        w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
+        w.cmdAction_Click();
+        const QString outcome = w.lblStatus.caption();
+        QVERIFY2(outcome.startsWith(QLatin1String("Aborted! (")), qPrintable(outcome));
+        const Runtime::SharedText list = w.txtReturn.text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w.txtReturn.sync();
+        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        QVERIFY(view);
+
+        const std::function<void()> copies[] = {
+            [&] { w.cmdCopy_Click(); },
+            [&] { w.mnuContextCopy_Click(); },
+            [&] {
+                view->selectAll();
+                QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+            },
+        };
+        for (const auto &copy : copies) {
+            w.lblStatus.setCaption(outcome);
+            copy();
+            QCOMPARE(w.lblStatus.caption(), QStringLiteral("Too large to copy"));
+            QCOMPARE(w.form.caption(), QStringLiteral("Too large to copy"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            QVERIFY(w.txtReturn.text().sharesBufferWith(list));
+            QCOMPARE(w.txtReturn.text().size(), list.size());
+            QCOMPARE(w.txtReturn.text().mid(0, 14), QStringLiteral("ABCDEFGHIJKL\r\n"));
+        }
+        QVERIFY(w.cmdCopy.enabled());
+        QVERIFY(w.txtWord.enabled());
+    }
+
+    // A word holding a line break makes lines of uneven length, which the result box
+    // indexes one start at a time. When the guard has ended the run, the list holds nearly
+    // all the room there is and that table asks the guard too: the box indexes what fits
+    // (here, as little as the first line), the program lives and the list stays whole.
+    void wordWithALineBreakUnderTheGuard()
+    {
+        TestSeams seams(EventPump::Servicing::TimeSlice);
+        frmMain w;
+        w.chkShowStats.setValue(0);
+        w.txtWord.setText(QStringLiteral("ABCDEFGHIJK\n"));
+        w.cmdAction_Click();
+        const QString status = w.lblStatus.caption();
+        QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
+        const qint64 found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
+        const Runtime::SharedText list = w.txtReturn.text();
+        QCOMPARE(list.size(), found * 14 - 2);
+        QCOMPARE(list.uniformLineLength(), qsizetype(-1));
+        QCOMPARE(list.mid(0, 28), QStringLiteral("ABCDEFGHIJK\n\r\nABCDEFGHIJ\nK\r\n"));
+        w.txtReturn.sync();
+        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        QVERIFY(view);
+        const Runtime::LineIndex &index = view->lineIndex();
+        QVERIFY(index.indexedLength() >= 11);
+        QVERIFY(index.indexedLength() <= list.size());
+        QCOMPARE(view->line(0), QStringLiteral("ABCDEFGHIJK"));
+        const qsizetype lines = index.lineCount();
+        QCOMPARE(index.lineStart(lines - 1) <= index.indexedLength(), true);
+        if (index.indexedLength() < list.size()) {
+            // It stopped where the guard refused it room; so does a fresh index.
+            Runtime::LineIndex again;
+            QVERIFY(!again.extend(list));
+        }
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    // Under a cgroup v2 limit far below the address-space limit, the list stops at the
+    // cgroup's bound (seen here through the readings probe, with the cgroup's usage taken
+    // as the process's address space).
+    void cgroupLimitStopsTheList()
+    {
+        constexpr std::int64_t MiB = std::int64_t(1) << 20;
+        const std::int64_t cgroupMax = Runtime::systemMemoryReadings().addressSpaceInUse + 512 * MiB;
+        Runtime::setMemoryReadingsProbe([cgroupMax] {
+            Runtime::MemoryReadings readings = Runtime::systemMemoryReadings();
+            readings.cgroupMax = cgroupMax;
+            readings.cgroupCurrent = readings.addressSpaceInUse;
+            return readings;
+        });
+        TestSeams seams(EventPump::Servicing::TimeSlice);
+        frmMain w;
+        w.chkShowStats.setValue(0);
+        w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
+        w.cmdAction_Click();
+        Runtime::setMemoryReadingsProbe({});
+        const QString status = w.lblStatus.caption();
+        QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
+        const std::int64_t listBytes = w.txtReturn.text().size() * (w.txtReturn.text().isLatin1() ? 1 : 2);
+        QVERIFY2(listBytes < 512 * MiB, qPrintable(QString::number(listBytes)));
+        QVERIFY(listBytes > 16 * MiB);
     }
 };
 
