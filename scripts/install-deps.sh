@@ -11,7 +11,10 @@ case "${1:-run}" in
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)
     # The accessibility bus and registry, and the Python client a screen reader uses.
-    packages+=(at-spi2-core python3-pyatspi) ;;
+    packages+=(at-spi2-core python3-pyatspi)
+    # The packaging check: validators for the desktop entry and the metainfo, the SVG
+    # renderer for the icons, the manual page's tools, and what cpack and lintian need.
+    packages+=(desktop-file-utils appstream librsvg2-bin man-db groff-base gzip file dpkg-dev lintian) ;;
   bench)
     # An X server to show the list on, and the Python peer the display benchmark runs.
     packages+=(xvfb python3 python3-more-itertools libbenchmark-dev) ;;

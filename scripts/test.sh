@@ -16,7 +16,8 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETTRUNE_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"
-# The end-to-end tests run the Release program, and the memory-limit test needs an
-# address-space limit that sanitizers cannot run under; the sanitized run covers the rest.
+# The end-to-end tests run the Release program, the memory-limit test needs an
+# address-space limit that sanitizers cannot run under, and the package is made of the
+# Release program; the sanitized run covers the rest.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -LE 'e2e|memorylimit')
+  ctest --output-on-failure -j"$jobs" -LE 'e2e|memorylimit|package')
