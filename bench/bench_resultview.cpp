@@ -1,6 +1,9 @@
 // Benchmarks of the result box's view of a list (offscreen): showing a whole list of
-// 10 distinct letters (3628800 lines) and scrolling to its end, and following a list that
-// grows, as live display hands the box ever longer views of the search's buffer.
+// 10 distinct letters (3628800 lines) and scrolling to its end; following a list that
+// grows, as live display hands the box ever longer views of the search's buffer; handing
+// over a 10-million-line Latin-1 list that vouches for its uniform lines, beside the same
+// list scanned; and a click plus a Page Down among lines of a million units (a 1 MB word),
+// beside the same among lines of ten.
 //
 //   cmake -S . -B build-view -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-view --target bench_resultview -j2
@@ -137,8 +140,75 @@ void growingViews(benchmark::State &state)
         double(view->lineIndex().unitsIndexed() - indexedBefore) / double(state.iterations());
 }
 
+// Ten million lines of ten letters as Latin-1 (120 MB), as a search keeps them.
+const std::shared_ptr<QByteArray> &tenMillionLatin1Lines()
+{
+    static const auto list = [] {
+        constexpr qsizetype lines = 10'000'000;
+        auto text = std::make_shared<QByteArray>();
+        text->reserve(lines * 12);
+        for (qsizetype line = 0; line < lines; ++line)
+            text->append("ABCDEFGHIJ\r\n", line + 1 < lines ? 12 : 10);
+        return text;
+    }();
+    return list;
+}
+
+// A new whole list handed to the box and painted: O(1) when the text vouches for its
+// lines, a scan of every unit when it does not.
+void handOver(benchmark::State &state, bool vouched)
+{
+    const std::shared_ptr<QByteArray> &list = tenMillionLatin1Lines();
+    const SharedText text(std::shared_ptr<const QByteArray>(list), list->size(), vouched ? 10 : -1);
+    ResultView view;
+    view.resize(249, 177);
+    view.show();
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const qsizetype indexedBefore = view.lineIndex().unitsIndexed();
+    for (auto _ : state) {
+        view.setText(SharedText());
+        view.setText(text);
+        paint(view, image);
+    }
+    state.counters["lines"] = double(view.lineCount());
+    state.counters["units indexed per pass"] =
+        double(view.lineIndex().unitsIndexed() - indexedBefore) / double(state.iterations());
+}
+
+// A click on the second line and a Page Down, each painted, in a box of forty lines of
+// `length` units each.
+void clickAndPageDown(benchmark::State &state)
+{
+    const qsizetype length = state.range(0);
+    auto text = std::make_shared<QByteArray>();
+    for (int line = 0; line < 40; ++line)
+        text->append(QByteArray(length, 'M')).append(line + 1 < 40 ? "\r\n" : "");
+    ResultView view;
+    view.resize(249, 177);
+    view.show();
+    view.setText(SharedText(std::shared_ptr<const QByteArray>(text), text->size()));
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const int lineHeight = view.fontMetrics().lineSpacing();
+    for (auto _ : state) {
+        QMouseEvent pressEvent(QEvent::MouseButtonPress, QPointF(40, lineHeight * 1.5), QPointF(40, lineHeight * 1.5),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &pressEvent);
+        QMouseEvent releaseEvent(QEvent::MouseButtonRelease, QPointF(40, lineHeight * 1.5), QPointF(40, lineHeight * 1.5),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &releaseEvent);
+        paint(view, image);
+        press(&view, Qt::Key_PageDown, Qt::NoModifier);
+        paint(view, image);
+        view.verticalScrollBar()->setValue(0);
+    }
+    state.counters["line units"] = double(length);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(handOver, vouched_10M_lines, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(handOver, scanned_10M_lines, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(clickAndPageDown)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(showAndScrollToEnd, ten_letters_list, tenLetters())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(showAndScrollToEnd, uneven_lines, unevenLines())->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollPage)->Unit(benchmark::kMicrosecond);

@@ -518,6 +518,31 @@ private slots:
         QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
     }
 
+    // Lines of a million units (a 1 MB word's arrangements) are shaped only where they are
+    // in sight: a click, a Page Down and a paint answer at once (loosely: within a second;
+    // bench_resultview measures them beside short lines), and land where they should.
+    void millionUnitLinesStayCheap()
+    {
+        FETCH_STORAGE();
+        constexpr qsizetype length = 1'000'000;
+        QStringList lines;
+        for (int line = 0; line < 40; ++line)
+            lines << QString(length, QLatin1Char('M'));
+        ShownView shown(lines.join(QLatin1String("\r\n")));
+        ResultView &view = shown.view;
+        QElapsedTimer clock;
+        clock.start();
+        const QPoint target = pointAt(view, 1, 5);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, target);
+        QCOMPARE(view.cursorPosition(), (length + 2) + 5);
+        press(&view, {key(Qt::Key_PageDown)});
+        QCOMPARE(view.lineIndex().lineOf(view.cursorPosition()), 1 + view.visibleLineCount());
+        QCOMPARE(view.cursorPosition() - view.lineIndex().lineStart(1 + view.visibleLineCount()), 5);
+        QVERIFY(!view.viewport()->grab().isNull());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(view.horizontalScrollBar()->maximum() > view.fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('A'))));
+    }
+
     void takesFocusByClick()
     {
         FETCH_STORAGE();
