@@ -4,9 +4,6 @@
 
 namespace {
 
-// Whether this build keeps lists of Latin-1 words as 8-bit text.
-constexpr bool keepLatin1Lists = false;
-
 bool fitsLatin1(const QString &word)
 {
     for (QChar c : word)
@@ -37,7 +34,7 @@ ResultList::ResultList(const QString &word)
     : m_word(word), m_n(int(word.size())), m_uniformLineLength(holdsLineBreak(word) ? -1 : word.size()),
       m_shown(word.size()), m_capacity(word.size())
 {
-    if (keepLatin1Lists && fitsLatin1(word)) {
+    if (fitsLatin1(word)) {
         m_latin1Word = word.toLatin1();
         m_latin1 = std::make_shared<QByteArray>(m_latin1Word);
     } else {
@@ -67,13 +64,13 @@ void ResultList::reserveLines(std::int64_t lines)
     if (lines <= 0 || lines > (INT64_MAX - 2) / (m_n + 2))
         return;
     const qsizetype units = qsizetype(lines * (m_n + 2) - 2);
-    if (m_growth.mayReserve(m_capacity, units, m_latin1 ? 1 : 2))
+    if (ListGrowth::mayReserve(m_capacity, units, m_latin1 ? 1 : 2))
         setCapacity(units);
 }
 
 bool ResultList::grow()
 {
-    const qsizetype capacity = m_growth.grownCapacity(m_capacity, m_shown + m_n + 2, m_latin1 ? 1 : 2);
+    const qsizetype capacity = ListGrowth::grownCapacity(m_capacity, m_shown + m_n + 2, m_latin1 ? 1 : 2);
     if (capacity < 0)
         return false;
     setCapacity(capacity);

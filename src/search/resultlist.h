@@ -19,7 +19,7 @@
 //
 // Growth. The buffer's whole capacity is its size; the shown length is what readers get.
 // A line is written past the shown length first and shown later, so the search can write
-// a candidate before its pass's advance and show it after. Growing asks ListGrowth; a
+// a candidate before its pass's advance and show it after. Growing asks ListGrowth (the program's memory rule); a
 // large reservation asks the kernel for huge pages, so that the first touch of the new
 // memory costs one fault per 2 MiB rather than per 4 KiB.
 class ResultList {
@@ -72,5 +72,4 @@ private:
     std::shared_ptr<QString> m_utf16;
     qsizetype m_shown;
     qsizetype m_capacity;
-    ListGrowth m_growth;
 };

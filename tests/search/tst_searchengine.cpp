@@ -333,6 +333,34 @@ private slots:
         QCOMPARE(pump().calls(), std::uint64_t(16777216));
     }
 
+    // A word whose characters are all below U+0100 keeps its list one byte a character;
+    // readers see the same characters either way.
+    void compactListWhenTheWordFitsLatin1_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("latin1");
+        QTest::addColumn<QString>("secondLine");
+        QTest::addRow("plain letters") << QStringLiteral("TEA") << true << QStringLiteral("TAE");
+        QTest::addRow("accented, still Latin-1") << QStringLiteral("\u00C9\u00DFY") << true << QStringLiteral("\u00C9Y\u00DF");
+        QTest::addRow("beyond Latin-1") << QStringLiteral("\u03A9AB") << false << QStringLiteral("\u03A9BA");
+    }
+    void compactListWhenTheWordFitsLatin1()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, latin1);
+        QFETCH(QString, secondLine);
+        PumpScope scope{EventPump::Servicing::Never};
+        SearchEngine engine(word);
+        CountingObserver observer(engine);
+        std::int16_t searching = 1;
+        engine.run(searching, observer, pump());
+        const Runtime::SharedText list = engine.list();
+        QCOMPARE(list.isLatin1(), latin1);
+        QCOMPARE(list.size(), qsizetype(6 * 5 - 2));
+        QCOMPARE(list.mid(5, 3), secondLine);
+        QCOMPARE(list.at(3), u'\r');
+    }
+
     // Lines are uniform unless the word itself breaks them.
     void uniformLinesUnlessTheWordBreaksThem_data()
     {
