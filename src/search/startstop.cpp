@@ -1,6 +1,5 @@
 #include "startstop.h"
 
-#include "application.h"
 #include "controls.h"
 #include "eventpump.h"
 #include "form.h"
@@ -9,6 +8,7 @@
 #include "resultbox.h"
 #include "searchengine.h"
 #include "timer.h"
+#include "titletext.h"
 
 #include <cmath>
 
@@ -144,14 +144,6 @@ private:
 };
 
 } // namespace
-
-QString titleText()
-{
-    return QStringLiteral("Lettrune %1.%2.%3")
-        .arg(Runtime::App::versionMajor())
-        .arg(Runtime::App::versionMinor())
-        .arg(Runtime::App::versionRevision());
-}
 
 StartStopCommand::StartStopCommand(const SearchControls &controls, WindowState &state)
     : m_controls(controls), m_state(state)

@@ -63,6 +63,3 @@ private:
     WindowState &m_state;
     bool m_running = false;
 };
-
-// "Lettrune 1.1.3": the program's name and version, built afresh at each use.
-QString titleText();

@@ -8,6 +8,7 @@
 #include "startstop.h"
 #include "statstick.h"
 #include "timer.h"
+#include "titletext.h"
 #include "windowstate.h"
 
 // frmMain: the program's one window.
