@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QIconEngine>
+#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <map>
@@ -30,6 +34,7 @@ std::uint32_t readNumber(const std::uint8_t *bytes, int offset)
 // deleting a tray icon then would crash on the way out.
 struct StandingIcon {
     QPointer<QSystemTrayIcon> icon;
+    bool statusNotifierItem = false;   // shown by a StatusNotifierItem host, not XEmbed
     std::uint32_t callbackMessage = 0;
     QByteArray tip;
 };
@@ -62,6 +67,41 @@ std::map<std::pair<std::uint32_t, std::uint32_t>, StandingIcon> &icons()
     return standing;
 }
 
+// Where a StatusNotifierWatcher owns its name on the session bus, Qt's tray icon is a
+// StatusNotifierItem on that bus (with no bus set there is none; see
+// App::preventSessionBusAutolaunch).
+bool statusNotifierWatcherPresent()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
+    return names && names->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+// The program's pictures under the icon name "lettrune": a StatusNotifierItem host shows
+// the installed theme's icon of that name, or else these pictures.
+class NamedPictures : public QIconEngine {
+public:
+    explicit NamedPictures(const QIcon &pictures) : m_pictures(pictures) {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_pictures.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pictures.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pictures.availableSizes(mode, state);
+    }
+    QString iconName() override { return QStringLiteral("lettrune"); }
+    QString key() const override { return QStringLiteral("lettrune-named"); }
+    QIconEngine *clone() const override { return new NamedPictures(m_pictures); }
+
+private:
+    QIcon m_pictures;
+};
+
 std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
@@ -80,7 +120,8 @@ void apply(StandingIcon &standing, std::uint32_t flags, std::uint32_t callback,
         standing.callbackMessage = callback;
     if (flags & NIF_ICON) {
         const QIcon *picture = PictureBox::iconFromHandle(iconHandle);
-        standing.icon->setIcon(picture ? *picture : QIcon());
+        const QIcon shown = picture ? *picture : QIcon();
+        standing.icon->setIcon(standing.statusNotifierItem && picture ? QIcon(new NamedPictures(shown)) : shown);
     }
     if (flags & NIF_TIP) {
         standing.tip = QByteArray(reinterpret_cast<const char *>(tip), qstrnlen(reinterpret_cast<const char *>(tip), tipBytes));
@@ -115,6 +156,12 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
         if (found != icons().end() || !notificationAreaAvailable())
             return 0;
         StandingIcon &standing = icons()[key];
+        standing.statusNotifierItem = statusNotifierWatcherPresent();
+        if (standing.statusNotifierItem) {
+            // The item's Title is the application's name (the executable's, "lettrune",
+            // unless set); on an XEmbed tray the name stays untouched.
+            QCoreApplication::setApplicationName(QStringLiteral("Lettrune"));
+        }
         standing.icon = new QSystemTrayIcon(QCoreApplication::instance());
         apply(standing, flags, callback, iconHandle, tip);
         QObject::connect(standing.icon, &QSystemTrayIcon::activated, standing.icon,
@@ -145,6 +192,21 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
     default:
         return 0;
     }
+}
+
+void setTrayMenu(std::uint32_t hWnd, QMenu *menu)
+{
+    for (auto &[key, standing] : icons())
+        if (key.first == hWnd && standing.icon && standing.statusNotifierItem)
+            standing.icon->setContextMenu(menu);
+}
+
+bool trayIconUsesStatusNotifierItem(std::uint32_t hWnd)
+{
+    for (const auto &[key, standing] : icons())
+        if (key.first == hWnd && standing.icon)
+            return standing.statusNotifierItem;
+    return false;
 }
 
 bool trayIconShown(std::uint32_t hWnd)

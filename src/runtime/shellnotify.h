@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
 class QSystemTrayIcon;
 
 // The notification-area function the tray module calls, in the form the Windows shell
@@ -36,6 +37,16 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
 // names, as the shell does: the callback message must be 512 (a mouse move), and the
 // picture box's MouseMove gets X = mouseMessage x twips per pixel, Y = 0.
 void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
+
+// StatusNotifierItem hosts (where a StatusNotifierWatcher owns its name on the session
+// bus) draw the icon and its menu themselves: the icon is named "lettrune" (the
+// installed theme's icon, with the program's pictures besides) and titled "Lettrune",
+// and setTrayMenu exports the popup menu over DBusMenu, so the host opens it by the
+// icon and its items' clicks run their handlers; captions and enabled states follow the
+// menu's actions. On an XEmbed tray setTrayMenu does nothing: a right press reaches the
+// picture box, which opens the menu itself.
+void setTrayMenu(std::uint32_t hWnd, QMenu *menu);
+bool trayIconUsesStatusNotifierItem(std::uint32_t hWnd);
 
 // Whether an icon is standing for the given picture box now (for tests and diagnostics).
 bool trayIconShown(std::uint32_t hWnd);
