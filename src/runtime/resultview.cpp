@@ -123,11 +123,12 @@ int ResultView::advance(qsizetype from, qsizetype to) const
     return from >= to ? 0 : fontMetrics().horizontalAdvance(m_text.mid(from, to - from));
 }
 
-// Pixels from the line's left end to the column. O(column).
+// Pixels from the line's left end to the column; a column past the line's end (inside its
+// "\r\n", or past the text) is taken as the end. O(column).
 int ResultView::columnX(qsizetype line, qsizetype column) const
 {
     const qsizetype end = lineEnd(line);
-    const qsizetype target = m_index.lineStart(line) + column;
+    const qsizetype target = std::min(end, m_index.lineStart(line) + column);
     int x = 0;
     for (qsizetype from = m_index.lineStart(line); from < target;) {
         const qsizetype to = chunkEnd(from, end);
@@ -240,6 +241,7 @@ qsizetype ResultView::positionAt(const QPoint &point) const
 
 QRect ResultView::cursorRect(qsizetype position) const
 {
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
     const int lineHeight = fontMetrics().lineSpacing();
     const qsizetype line = m_index.lineOf(position);
     const int x = textMargin - horizontalScrollBar()->value() + columnX(line, position - m_index.lineStart(line));

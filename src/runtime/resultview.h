@@ -59,7 +59,8 @@ public:
 
     // The position nearest to a point in viewport coordinates.
     qsizetype positionAt(const QPoint &point) const;
-    // The caret's rectangle at a position, in viewport coordinates.
+    // The caret's rectangle at a position, in viewport coordinates. A position inside a
+    // "\r\n" or past the text has the caret at its line's end. O(column).
     QRect cursorRect(qsizetype position) const;
 
     QMenu *createStandardContextMenu(QWidget *parent = nullptr);

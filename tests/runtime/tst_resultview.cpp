@@ -501,6 +501,41 @@ private slots:
             QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
     }
 
+    // The caret stands on the position's line at its column; a position that splits a
+    // "\r\n" or lies past the text puts it at its line's end (such positions come from a
+    // screen reader's ranges, and once made the box measure a line forever).
+    void cursorRectPlacesTheCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("position");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        // TEA\r\nTAE\r\nETA\r\nEAT: lines start at 0, 5, 10 and 15.
+        QTest::addRow("text start") << teaList << qsizetype(0) << 0 << 0;
+        QTest::addRow("inside a line") << teaList << qsizetype(7) << 1 << 2;
+        QTest::addRow("line end before CRLF") << teaList << qsizetype(8) << 1 << 3;
+        QTest::addRow("between CR and LF of a list") << teaList << qsizetype(9) << 1 << 3;
+        QTest::addRow("between CR and LF of an uneven text") << QStringLiteral("A\nBC\r\nD") << qsizetype(5) << 1 << 2;
+        QTest::addRow("between CR and LF, last break") << QStringLiteral("AB\r\nCDE\r\n") << qsizetype(8) << 1 << 3;
+        QTest::addRow("text end") << teaList << qsizetype(18) << 3 << 3;
+        QTest::addRow("past the text") << teaList << qsizetype(40) << 3 << 3;
+        QTest::addRow("before the text") << teaList << qsizetype(-3) << 0 << 0;
+    }
+
+    void cursorRectPlacesTheCaret()
+    {
+        FETCH_STORAGE();
+        QFETCH(QString, text);
+        QFETCH(qsizetype, position);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        ShownView shown(text);
+        const QRect caret = shown.view.cursorRect(position);
+        const QPoint expected = pointAt(shown.view, line, column);
+        QCOMPARE(caret.x(), expected.x());
+        QVERIFY2(caret.top() <= expected.y() && expected.y() <= caret.bottom(), qPrintable(QString::number(caret.top())));
+    }
+
     // The horizontal extent reaches the longest line's end, and End on it brings it into view.
     void horizontalExtentFromLongestLine()
     {
