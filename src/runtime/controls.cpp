@@ -47,7 +47,7 @@ namespace {
 // Its access key moves the focus to the next control in tab order that can take it.
 // Qt's own label only tries its buddy, and does nothing while the buddy is disabled
 // (the word box during a search); here the focus then goes on past it, as Tab would.
-class AccessKeyLabel : public QLabel {
+class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -157,7 +157,7 @@ void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds
 {
     m_caption = caption;
     m_bounds = bounds;
-    auto *widget = new AccessKeyLabel(caption, parent);
+    auto *widget = new CaptionLabel(caption, parent);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setTextFormat(Qt::PlainText);
     widget->setAttribute(Qt::WA_TranslucentBackground);
@@ -199,7 +199,7 @@ void Label::setFixedSingleBorder()
 
 void Label::setUnderlay(const Shape &underlay)
 {
-    if (auto *widget = static_cast<AccessKeyLabel *>(label()))
+    if (auto *widget = static_cast<CaptionLabel *>(label()))
         widget->setUnderlay(underlay.widget(), toQColor(underlay.fillColor()));
 }
 
