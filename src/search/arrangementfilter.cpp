@@ -22,10 +22,8 @@ ArrangementFilter::ArrangementFilter(const QString &word)
         m_multiplicities.push_back(count);
 }
 
-bool ArrangementFilter::isFirstOfItsArrangement(const std::int32_t *positions)
+bool ArrangementFilter::repeatsKeepTheirOrder(const std::int32_t *positions)
 {
-    if (m_allDistinct)
-        return true;
     if (++m_candidate == 0) {   // the marks wrapped: forget them all
         std::fill(m_seenIn.begin(), m_seenIn.end(), 0);
         m_candidate = 1;

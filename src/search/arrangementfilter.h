@@ -18,7 +18,10 @@ public:
     explicit ArrangementFilter(const QString &word);
 
     // positions: elements 1..n of the odometer.
-    bool isFirstOfItsArrangement(const std::int32_t *positions);
+    bool isFirstOfItsArrangement(const std::int32_t *positions)
+    {
+        return m_allDistinct || repeatsKeepTheirOrder(positions);
+    }
 
     bool allDistinct() const { return m_allDistinct; }
 
@@ -26,6 +29,8 @@ public:
     std::int64_t distinctArrangements() const;
 
 private:
+    bool repeatsKeepTheirOrder(const std::int32_t *positions);
+
     int m_n;
     bool m_allDistinct = true;
     std::vector<std::int32_t> m_previousEqual;   // by position: the last earlier position with the same character, or 0

@@ -32,15 +32,7 @@ PositionOdometer::PositionOdometer(int n)
 
 std::uint64_t PositionOdometer::settingsBetween(int from, const std::int32_t *before) const
 {
-    if (m_exact) {
-        // Read as base-n numbers the settings agree left of `from`; the difference of the
-        // tails is exact modulo 2^64 because the true value is below n^n < 2^64.
-        std::uint64_t difference = 0;
-        for (int i = from; i <= m_n; ++i)
-            difference += (std::uint64_t(m_positions[std::size_t(i)]) - std::uint64_t(before[i - from]))
-                * m_weights[std::size_t(i)];
-        return difference;
-    }
+    // Read as base-n numbers the settings agree left of `from`.
     long double difference = 0;
     for (int i = from; i <= m_n; ++i) {
         const std::int32_t change = m_positions[std::size_t(i)] - before[i - from];
@@ -52,13 +44,15 @@ std::uint64_t PositionOdometer::settingsBetween(int from, const std::int32_t *be
 
 void PositionOdometer::advance(Runtime::EventPump &pump)
 {
+    if (m_exact) {
+        advanceExactly(pump);
+        return;
+    }
     std::int32_t *p = m_positions.data();
     int k = m_n - 1;
     while (k >= 1 && p[k] > p[k + 1])
         --k;
     if (k >= 1) {
-        // The next permutation: raise wheel k to the smallest larger value on its right,
-        // then put the wheels right of it in increasing order.
         m_before.assign(p + k, p + m_n + 1);
         int l = m_n;
         while (p[l] < p[k])
@@ -68,16 +62,54 @@ void PositionOdometer::advance(Runtime::EventPump &pump)
         pump.pump(settingsBetween(k, m_before.data()));
         return;
     }
-    // The last permutation n, ..., 1: on through n, ..., n, wrap (element 0 takes the
-    // carry) and up to the identity; n^n minus the way from the identity to here.
-    m_before.assign(p + 1, p + m_n + 1);
     std::reverse(p + 1, p + m_n + 1);
     p[0] += 1;
-    const std::uint64_t backwards = settingsBetween(1, m_before.data());
-    if (m_exact)
-        pump.pump(m_weights[0] + backwards);   // n^n - (last - identity), modulo 2^64
-    else
-        pump.pump(UINT64_MAX);
+    pump.pump(UINT64_MAX);
+}
+
+void PositionOdometer::advanceExactly(Runtime::EventPump &pump)
+{
+    // The wheels an advance changes are a suffix; their weighted sums before and after
+    // differ by the settings examined, exactly modulo 2^64 (the true value is below n^n).
+    std::int32_t *p = m_positions.data();
+    const std::uint64_t *w = m_weights.data();
+    const int n = m_n;
+    std::uint64_t before = std::uint64_t(p[n]) * w[n];
+    int k = n - 1;
+    while (k >= 1 && p[k] > p[k + 1]) {
+        before += std::uint64_t(p[k]) * w[k];
+        --k;
+    }
+    std::uint64_t wrap = 0;
+    if (k >= 1) {
+        // The next permutation: raise wheel k to the smallest larger value on its right,
+        // then put the wheels right of it in increasing order.
+        before += std::uint64_t(p[k]) * w[k];
+        int l = n;
+        while (p[l] < p[k])
+            --l;
+        std::swap(p[k], p[l]);
+        std::reverse(p + k + 1, p + n + 1);
+    } else {
+        // The last permutation n, ..., 1: on through n, ..., n, wrap (element 0 takes the
+        // carry) and up to the identity; n^n minus the way from the identity to here.
+        k = 1;
+        std::reverse(p + 1, p + n + 1);
+        p[0] += 1;
+        wrap = w[0];
+    }
+    std::uint64_t after = 0;
+    for (int i = k; i <= n; ++i)
+        after += std::uint64_t(p[i]) * w[i];
+    pump.pump(wrap + after - before);
+}
+
+std::uint64_t PositionOdometer::reading() const
+{
+    std::uint64_t total = 0;
+    for (int i = 0; i <= m_n; ++i)
+        total += std::uint64_t(m_positions[std::size_t(i)]) * m_weights[std::size_t(i)];
+    return total;
 }
 
 void PositionOdometer::jumpTo(int from, const std::int32_t *setting)

@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,17 +41,52 @@ public:
     // Moves round to the identity past the wrap, as the advance from the last permutation
     // does (element 0 takes the carry). O(n).
     void wrapToIdentity();
+    // For walks of at most 15 wheels, which count exactly: moves to the next permutation
+    // without telling the pump, and says whether it wrapped. A caller accounts the
+    // settings of many such steps at once: the difference of two readings. The
+    // follower's elements 1..n are permuted the same way as the wheels (the candidate
+    // built from them stays built). Amortised O(1).
+    template<typename Unit>
+    bool stepQuietly(Unit *follower)
+    {
+        std::int32_t *p = m_positions.data();
+        const int n = m_n;
+        int k = n - 1;
+        while (k >= 1 && p[k] > p[k + 1])
+            --k;
+        if (k < 1) {
+            std::reverse(p + 1, p + n + 1);
+            std::reverse(follower + 1, follower + n + 1);
+            p[0] += 1;
+            return true;
+        }
+        int l = n;
+        while (p[l] < p[k])
+            --l;
+        std::swap(p[k], p[l]);
+        std::swap(follower[k], follower[l]);
+        std::reverse(p + k + 1, p + n + 1);
+        std::reverse(follower + k + 1, follower + n + 1);
+        return false;
+    }
+    // The setting with its wraps, read as one base-n number (element 0 the most
+    // significant digit), modulo 2^64. O(n).
+    std::uint64_t reading() const;
+    bool countsExactly() const { return m_exact; }
+
     // Whether the walk has wrapped: the last permutation has been left.
     bool wrapped() const { return m_positions[0] != 0; }
 
 private:
-    std::uint64_t weightedSum(int from) const;
+    void advanceExactly(Runtime::EventPump &pump);
+    // The settings between `before` (places from..n) and the current setting, for words
+    // of more than 15 characters: saturated at the largest 64-bit value.
     std::uint64_t settingsBetween(int from, const std::int32_t *before) const;
 
     int m_n;
     std::vector<std::int32_t> m_positions;
     std::vector<std::uint64_t> m_weights;   // n^(n-i) for wheel i, exact while m_exact
     std::vector<long double> m_wideWeights; // the same in long double, for n > 15
-    std::vector<std::int32_t> m_before;     // scratch: the digits an advance changes
+    std::vector<std::int32_t> m_before;     // scratch: the digits an advance changes, for n > 15
     bool m_exact;                           // n^n fits in 64 bits
 };

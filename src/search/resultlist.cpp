@@ -37,8 +37,20 @@ ResultList::ResultList(const QString &word)
     if (fitsLatin1(word)) {
         m_latin1Word = word.toLatin1();
         m_latin1 = std::make_shared<QByteArray>(m_latin1Word);
+        m_latin1Candidate.assign(std::size_t(m_n) + 1, 0);
     } else {
         m_utf16 = std::make_shared<QString>(word);
+        m_utf16Candidate.assign(std::size_t(m_n) + 1, 0);
+    }
+}
+
+void ResultList::buildCandidate(const std::int32_t *positions)
+{
+    for (int place = 1; place <= m_n; ++place) {
+        if (m_latin1)
+            m_latin1Candidate[std::size_t(place)] = m_latin1Word.at(positions[place] - 1);
+        else
+            m_utf16Candidate[std::size_t(place)] = m_word.at(positions[place] - 1).unicode();
     }
 }
 
@@ -50,11 +62,13 @@ void ResultList::setCapacity(qsizetype units)
         m_latin1->resize(units);
         if (units >= hugePageWorthy)
             adviseHugePages(m_latin1->data(), units + 1);
+        m_latin1Out = m_latin1->data();
     } else {
         m_utf16->reserve(units);
         m_utf16->resize(units);
         if (units >= hugePageWorthy)
             adviseHugePages(m_utf16->data(), (units + 1) * 2);
+        m_utf16Out = reinterpret_cast<char16_t *>(m_utf16->data());
     }
     m_capacity = units;
 }

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The list a search keeps: the word, then one line per kept arrangement, joined by
 // "\r\n", in one append-only buffer that readers share without copying (SharedText).
@@ -38,13 +41,31 @@ public:
     {
         if (m_shown + m_n + 2 > m_capacity && !grow())
             return false;
-        if (m_latin1)
-            writeLine(m_latin1->data() + m_shown, m_latin1Word.constData(), positions);
+        if (m_latin1Out)
+            writeLine(m_latin1Out + m_shown, m_latin1Word.constData(), positions);
         else
-            writeLine(reinterpret_cast<char16_t *>(m_utf16->data()) + m_shown,
-                      reinterpret_cast<const char16_t *>(m_word.constData()), positions);
+            writeLine(m_utf16Out + m_shown, reinterpret_cast<const char16_t *>(m_word.constData()), positions);
         return true;
     }
+    // The candidate kept alongside the odometer: built from `positions`, then permuted
+    // in step with the wheels by `step(units)` (units[1..n]), and written whole.
+    void buildCandidate(const std::int32_t *positions);
+    template<typename Step>
+    bool stepCandidate(Step &&step)
+    {
+        return m_latin1 ? step(m_latin1Candidate.data()) : step(m_utf16Candidate.data());
+    }
+    bool writeCandidate()
+    {
+        if (m_shown + m_n + 2 > m_capacity && !grow())
+            return false;
+        if (m_latin1Out)
+            writeUnits(m_latin1Out + m_shown, m_latin1Candidate.data());
+        else
+            writeUnits(m_utf16Out + m_shown, m_utf16Candidate.data());
+        return true;
+    }
+
     // Shows the line written last.
     void showWritten() { m_shown += m_n + 2; }
 
@@ -61,6 +82,13 @@ private:
         for (int place = 1; place <= m_n; ++place)
             *out++ = word[positions[place] - 1];
     }
+    template<typename Unit>
+    void writeUnits(Unit *out, const Unit *candidate) const
+    {
+        out[0] = Unit('\r');
+        out[1] = Unit('\n');
+        std::memcpy(out + 2, candidate + 1, std::size_t(m_n) * sizeof(Unit));
+    }
     bool grow();
     void setCapacity(qsizetype units);
 
@@ -70,6 +98,10 @@ private:
     qsizetype m_uniformLineLength;
     std::shared_ptr<QByteArray> m_latin1;
     std::shared_ptr<QString> m_utf16;
+    std::vector<char> m_latin1Candidate;     // elements 1..n
+    std::u16string m_utf16Candidate;
+    char *m_latin1Out = nullptr;     // the buffer's data, once it has room for a line
+    char16_t *m_utf16Out = nullptr;
     qsizetype m_shown;
     qsizetype m_capacity;
 };

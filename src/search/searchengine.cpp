@@ -41,7 +41,7 @@ SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Observer &
         // The first candidate is the word itself, which the list starts with.
         const bool isNew = m_numdone != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
         // Written before the advance, shown after it.
-        const bool keep = isNew && m_list.write(positions);
+        const bool keep = isNew && (m_candidateInStep ? m_list.writeCandidate() : m_list.write(positions));
         if (!isNew) {
             ++m_duplicates;
         } else if (!keep) {
@@ -53,12 +53,39 @@ SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Observer &
                 return Ending::Done;
             continue;
         }
-        m_odometer.advance(pump);
+        advance(pump);
         if (keep)
             show(observer);
         ++m_numdone;
         if (m_odometer.wrapped())
             return Ending::Done;
+    }
+}
+
+void SearchEngine::advance(Runtime::EventPump &pump)
+{
+    // While nobody looks at single calls, passes go in batches: the odometer steps
+    // without the pump, and the last pass of a batch tells the pump every setting the
+    // batch examined, during its own advance as a pass does. A batch ends early at the
+    // wrap, and when the list ran out of room (the run stops after this pass).
+    constexpr int passesPerBatch = 64;
+    if (m_batchLeft == 0 && !(m_odometer.countsExactly() && pump.callsBeforeLook() == UINT64_MAX)) {
+        m_candidateInStep = false;
+        m_odometer.advance(pump);
+        return;
+    }
+    if (m_batchLeft == 0) {
+        m_batchStart = m_odometer.reading();
+        m_batchLeft = passesPerBatch;
+    }
+    if (!m_candidateInStep) {
+        m_list.buildCandidate(m_odometer.positions().data());
+        m_candidateInStep = true;
+    }
+    const bool wrapped = m_list.stepCandidate([this](auto *candidate) { return m_odometer.stepQuietly(candidate); });
+    if (--m_batchLeft == 0 || wrapped || m_outOfRoom) {
+        m_batchLeft = 0;
+        pump.pump(m_odometer.reading() - m_batchStart);
     }
 }
 

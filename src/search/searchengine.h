@@ -69,6 +69,8 @@ private:
     // stretch of duplicates after it. True when the run is done.
     bool walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump);
     void show(Observer &observer);
+    // The odometer's advance in a pass of a word without skipping.
+    void advance(Runtime::EventPump &pump);
 
     int m_n;
     Count m_numposs;
@@ -83,4 +85,7 @@ private:
     std::uint64_t m_found = 1;
     bool m_atKept = true;       // the odometer's setting is a kept one (skipping words)
     bool m_outOfRoom = false;
+    int m_batchLeft = 0;            // passes left in the batch in hand
+    bool m_candidateInStep = false; // the list's candidate follows the odometer's setting
+    std::uint64_t m_batchStart = 0; // the odometer's reading when the batch began
 };
