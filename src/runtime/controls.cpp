@@ -1,11 +1,11 @@
 #include "controls.h"
 
 #include "twips.h"
+#include "windowedlineedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -14,7 +14,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
-#include <limits>
 
 namespace Runtime {
 
@@ -222,11 +221,10 @@ void Label::syncWidget()
 void TextBox::create(QWidget *parent, const Bounds &bounds)
 {
     m_bounds = bounds;
-    auto *edit = new QLineEdit(parent);
-    edit->setMaxLength(std::numeric_limits<int>::max());   // no length limit, not Qt's 32767
+    auto *edit = new WindowedLineEdit(parent);
     edit->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(edit);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString &text) { typed(text); });
+    QObject::connect(edit, &WindowedLineEdit::wordEdited, edit, [this](const QString &text) { typed(text); });
     routeMouse(edit, {}, [this] { if (Click) Click(); }, false);
 }
 
@@ -247,9 +245,9 @@ void TextBox::setText(const QString &text)
 
 void TextBox::syncWidget()
 {
-    auto *edit = static_cast<QLineEdit *>(widget());
-    if (edit && edit->text() != m_text)
-        edit->setText(m_text);
+    auto *edit = static_cast<WindowedLineEdit *>(widget());
+    if (edit && edit->word() != m_text)
+        edit->setWord(m_text);
 }
 
 // Access keys -----------------------------------------------------------------------------

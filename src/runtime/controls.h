@@ -45,7 +45,8 @@ private:
 };
 
 // A single-line text box the user types into. Setting the text from the program raises
-// Change as typing does.
+// Change as typing does. Its widget is a WindowedLineEdit, so a word of any length costs
+// as little to show and edit as a short one.
 class TextBox : public Control {
 public:
     void create(QWidget *parent, const Bounds &bounds);
