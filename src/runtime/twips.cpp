@@ -30,10 +30,12 @@ double fontScale()
     // Without a GUI application there is no desktop font.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 1.0;
-    static QFont measuredFont;
+    // The last font measured, by its key: a QFont kept past the application's end
+    // would release its font engines after Qt's font database has gone.
+    static QString measuredFont;
     static double measuredScale = 0;
     const QFont font = QGuiApplication::font();
-    if (measuredScale > 0 && font == measuredFont)
+    if (measuredScale > 0 && font.key() == measuredFont)
         return measuredScale;
     double points = font.pointSizeF();
     if (points <= 0 && font.pixelSize() > 0)
@@ -48,7 +50,7 @@ double fontScale()
     const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
     measuredScale = std::max({1.0, points / defaultFontPoints, grown.height() / base.height(),
                               grown.horizontalAdvance(sample) / base.horizontalAdvance(sample)});
-    measuredFont = font;
+    measuredFont = font.key();
     return measuredScale;
 }
 
