@@ -44,6 +44,7 @@ bool LineIndex::extend(const SharedText &text)
 {
     if (text.size() <= m_scanned)
         return true;
+    m_text = text;
     if (takeVouchedLines(text))
         return true;
     if (const char *latin1 = text.latin1Data())
@@ -82,11 +83,13 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
             ++m_breaks;
             m_pendingReturn = -1;
             ++at;
-        } else if (!becomeIrregular(size)) {
+        } else if (!becomeIrregular()) {
             return false;
         }
     } else if (!m_uniform && at > 0 && units[at - 1] == '\r' && units[at] == '\n') {
-        m_starts.back() = at + 1;
+        m_lastStart = at + 1;
+        if (m_marks.back().line == m_lines - 1)
+            m_marks.back().start = m_lastStart;
         ++at;
     }
 
@@ -113,13 +116,13 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
                     break;
                 }
             }
-            if (!becomeIrregular(size)) {
+            if (!becomeIrregular()) {
                 at = found;
                 complete = false;
                 break;
             }
         }
-        if (!addBreak(found, next, size)) {
+        if (!addBreak(found, next)) {
             at = found;
             complete = false;
             break;
@@ -131,67 +134,136 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
     return complete;
 }
 
-bool LineIndex::becomeIrregular(qsizetype textSize)
+bool LineIndex::becomeIrregular()
 {
-    if (!reserveStarts(m_breaks + 2, textSize))
+    for (qsizetype line = 0; line <= m_breaks; ++line) {
+        if (!noteLineStart(lineStart(line))) {
+            m_marks = {};
+            m_lines = 0;
+            return false;
+        }
+    }
+    // Room for the mark a pending "\r" may add, asked now so that it cannot fail below.
+    if (!reserveMarks(qsizetype(m_marks.size()) + 1)) {
+        m_marks = {};
+        m_lines = 0;
         return false;
-    for (qsizetype line = 0; line <= m_breaks; ++line)
-        m_starts.push_back(lineStart(line));
+    }
     if (m_breaks > 0) {
         m_longestEnded = 0;
         m_longestEndedLength = m_lineLength;
     }
     m_uniform = false;
     if (m_pendingReturn >= 0) {
-        addBreak(m_pendingReturn, m_pendingReturn + 1, textSize);
+        addBreak(m_pendingReturn, m_pendingReturn + 1);
         m_pendingReturn = -1;
     }
     return true;
 }
 
-// Makes room for at least `starts` starts. The table grows once for the rest of the text
-// at the mean line length so far, rather than by doubling and copying all the way through
-// a long text; when the guard refuses that, by an eighth. The new block is counted in
-// full, since the old one is freed only after the copy.
-bool LineIndex::reserveStarts(qsizetype starts, qsizetype textSize)
+// Makes room for at least `marks` marks, by doubling, or by an eighth when the guard
+// refuses that. The new block is counted in full, since the old one is freed only after
+// the copy.
+bool LineIndex::reserveMarks(qsizetype marks)
 {
-    if (starts <= qsizetype(m_starts.capacity()))
+    // A mark per markLines lines of three units or more, tripled while the table grows
+    // (old and new block), takes at most 1/listBytesPerIndexByte byte a unit: the share
+    // the list leaves free for its index.
+    static_assert(sizeof(Mark) * listBytesPerIndexByte <= markLines);
+    if (marks <= qsizetype(m_marks.capacity()))
         return true;
-    const qsizetype lines = m_starts.empty() ? m_breaks + 1 : qsizetype(m_starts.size());
-    const qsizetype indexedTo = m_starts.empty() ? lineStart(m_breaks) : m_starts.back();
-    const qsizetype meanLength = std::max<qsizetype>(1, indexedTo / lines);
-    const qsizetype expected = std::max(starts, lines + 1 + (textSize - indexedTo) / meanLength);
-    for (const qsizetype capacity : {std::max(expected, 2 * lines), starts + lines / 8 + 16}) {
-        if (mayAllocate(std::int64_t(capacity) * std::int64_t(sizeof(qsizetype)))) {
-            m_starts.reserve(std::size_t(capacity));
+    const qsizetype held = qsizetype(m_marks.size());
+    for (const qsizetype capacity : {std::max<qsizetype>({marks, 2 * held, 64}), marks + held / 8 + 16}) {
+        if (mayAllocate(std::int64_t(capacity) * std::int64_t(sizeof(Mark)))) {
+            m_marks.reserve(std::size_t(capacity));
             return true;
         }
     }
     return false;
 }
 
-bool LineIndex::addBreak(qsizetype at, qsizetype nextStart, qsizetype textSize)
+// Counts a line that starts at `start`, marking it when it is markLines lines or
+// markUnits units past the last mark. False, with nothing changed, when the mark may not
+// be stored.
+bool LineIndex::noteLineStart(qsizetype start)
 {
-    if (!reserveStarts(qsizetype(m_starts.size()) + 1, textSize))
+    const bool marked = m_marks.empty() || m_lines - m_marks.back().line >= markLines
+                        || start - m_marks.back().start >= markUnits;
+    if (marked) {
+        if (!reserveMarks(qsizetype(m_marks.size()) + 1))
+            return false;
+        m_marks.push_back({m_lines, start});
+    }
+    ++m_lines;
+    m_lastStart = start;
+    return true;
+}
+
+bool LineIndex::addBreak(qsizetype at, qsizetype nextStart)
+{
+    const qsizetype ended = m_lines - 1;
+    const qsizetype length = at - m_lastStart;
+    if (!noteLineStart(nextStart))
         return false;
-    const qsizetype length = at - m_starts.back();
     if (length > m_longestEndedLength) {
-        m_longestEnded = qsizetype(m_starts.size()) - 1;
+        m_longestEnded = ended;
         m_longestEndedLength = length;
     }
-    m_starts.push_back(nextStart);
     return true;
+}
+
+const LineIndex::Mark &LineIndex::markBeforeLine(qsizetype line) const
+{
+    const auto after = std::upper_bound(m_marks.begin(), m_marks.end(), line,
+                                        [](qsizetype wanted, const Mark &mark) { return wanted < mark.line; });
+    return *std::prev(after);
+}
+
+const LineIndex::Mark &LineIndex::markBeforePosition(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_marks.begin(), m_marks.end(), position,
+                                        [](qsizetype wanted, const Mark &mark) { return wanted < mark.start; });
+    return *std::prev(after);
+}
+
+// From a line's start, the start of line `toLine` or of the last line that starts at or
+// before `toPosition`, whichever comes first. O(units passed).
+LineIndex::Mark LineIndex::walk(Mark from, qsizetype toLine, qsizetype toPosition) const
+{
+    if (const char *latin1 = m_text.latin1Data())
+        return walkUnits(reinterpret_cast<const unsigned char *>(latin1), from, toLine, toPosition);
+    return walkUnits(m_text.utf16Data(), from, toLine, toPosition);
+}
+
+template <typename Unit>
+LineIndex::Mark LineIndex::walkUnits(const Unit *units, Mark from, qsizetype toLine, qsizetype toPosition) const
+{
+    Mark at = from;
+    while (at.line < toLine) {
+        const qsizetype found = findBreak(units + at.start, units + m_scanned) - units;
+        if (found == m_scanned)
+            break;
+        const bool pair = units[found] == '\r' && found + 1 < m_scanned && units[found + 1] == '\n';
+        const qsizetype next = found + (pair ? 2 : 1);
+        if (next > toPosition)
+            break;
+        at = {at.line + 1, next};
+    }
+    return at;
 }
 
 qsizetype LineIndex::lineCount() const
 {
-    return m_uniform ? m_breaks + (m_pendingReturn >= 0 ? 2 : 1) : qsizetype(m_starts.size());
+    return m_uniform ? m_breaks + (m_pendingReturn >= 0 ? 2 : 1) : m_lines;
 }
 
 qsizetype LineIndex::lineStart(qsizetype line) const
 {
-    if (!m_uniform)
-        return m_starts[std::size_t(line)];
+    if (!m_uniform) {
+        if (line >= m_lines - 1)
+            return m_lastStart;
+        return walk(markBeforeLine(line), line, m_scanned).start;
+    }
     return line > m_breaks ? m_pendingReturn + 1 : line * (m_lineLength + 2);
 }
 
@@ -201,8 +273,9 @@ qsizetype LineIndex::lineEnd(const SharedText &text, qsizetype line) const
         return m_scanned;
     if (m_uniform)
         return line == m_breaks ? m_pendingReturn : lineStart(line) + m_lineLength;
-    const qsizetype next = m_starts[std::size_t(line + 1)];
-    const bool pair = next - 2 >= m_starts[std::size_t(line)] && text.at(next - 1) == u'\n' && text.at(next - 2) == u'\r';
+    // A "\r" just before a "\n" always pairs with it, so the break is read from its end.
+    const qsizetype next = lineStart(line + 1);
+    const bool pair = next >= 2 && text.at(next - 1) == u'\n' && text.at(next - 2) == u'\r';
     return next - (pair ? 2 : 1);
 }
 
@@ -213,8 +286,9 @@ qsizetype LineIndex::lineOf(qsizetype position) const
             return m_breaks + 1;
         return m_breaks == 0 ? 0 : std::min(position / (m_lineLength + 2), m_breaks);
     }
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
+    if (position >= m_lastStart)
+        return m_lines - 1;
+    return walk(markBeforePosition(std::max<qsizetype>(0, position)), m_lines, position).line;
 }
 
 qsizetype LineIndex::longestLine() const

@@ -16,9 +16,13 @@ namespace Runtime {
 // - otherwise extend() examines only the units past those it has already seen, so
 //   following a growing text costs O(new units) in all. While every break is "\r\n" and
 //   every line but the last has the same length, the index keeps that one length;
-// - the first irregular break turns it into a table of starts, 8 bytes a line. The table
-//   grows only as far as the memory guard allows (mayAllocate); where it may not grow, the
-//   index stops at that break and covers the text before it (indexedLength()).
+// - the first irregular break turns it into a sparse table of starts: a mark (line and
+//   start, 16 bytes) every markLines lines, or sooner where a line starts markUnits units
+//   past the last mark, so at most 1/8 byte a line, 1/64 of a start per line. A lookup
+//   scans the text from the mark before it, O(markUnits) for lines shorter than that, and
+//   the index keeps a view of the text it covers to do so. The table grows only as far as
+//   the memory guard allows (mayAllocate); where it may not grow, the index stops at that
+//   break and covers the text before it (indexedLength()).
 // A text cut between the "\r" and the "\n" of a break stays uniform. Latin-1 and UTF-16
 // texts are indexed alike; positions count units.
 class LineIndex {
@@ -38,25 +42,41 @@ public:
     // The end of the line's text, before its line break; reads the indexed text.
     qsizetype lineEnd(const SharedText &text, qsizetype line) const;
     // The line that holds the position (a position on a line break belongs to the line
-    // it ends). O(1) for a uniform text, O(log lines) otherwise.
+    // it ends). O(1) for a uniform text, otherwise O(log marks) plus a scan from the mark
+    // before the position.
     qsizetype lineOf(qsizetype position) const;
     // A line with the most units.
     qsizetype longestLine() const;
 
     bool isUniform() const { return m_uniform; }
-    // How many line starts are held one by one: 0 while the text is uniform.
-    qsizetype storedStarts() const { return qsizetype(m_starts.size()); }
+    // How many line starts are held one by one (marks): 0 while the text is uniform.
+    qsizetype storedStarts() const { return qsizetype(m_marks.size()); }
+
+    static constexpr qsizetype markLines = 128;
+    static constexpr qsizetype markUnits = 16384;
 
     LineIndex() = default;
 
 private:
+    struct Mark {
+        qsizetype line;
+        qsizetype start;
+    };
+
     explicit LineIndex(qsizetype indexed) : m_indexed(indexed) {}
+    const Mark &markBeforeLine(qsizetype line) const;
+    const Mark &markBeforePosition(qsizetype position) const;
+    Mark walk(Mark from, qsizetype toLine, qsizetype toPosition) const;
+    template <typename Unit>
+    Mark walkUnits(const Unit *units, Mark from, qsizetype toLine, qsizetype toPosition) const;
+    void addMark(qsizetype line, qsizetype start);
     bool takeVouchedLines(const SharedText &text);
     template <typename Unit>
     bool scan(const Unit *units, qsizetype size);
-    bool becomeIrregular(qsizetype textSize);
-    bool reserveStarts(qsizetype starts, qsizetype textSize);
-    bool addBreak(qsizetype at, qsizetype nextStart, qsizetype textSize);
+    bool becomeIrregular();
+    bool reserveMarks(qsizetype marks);
+    bool noteLineStart(qsizetype start);
+    bool addBreak(qsizetype at, qsizetype nextStart);
 
     qsizetype m_indexed = 0;
     qsizetype m_scanned = 0;   // the length of the text indexed so far
@@ -64,7 +84,10 @@ private:
     qsizetype m_breaks = 0;         // uniform: line breaks seen
     qsizetype m_lineLength = -1;    // uniform: the length of every ended line, -1 before the first break
     qsizetype m_pendingReturn = -1; // uniform: where a "\r" ends the text, at the next break's place
-    std::vector<qsizetype> m_starts;   // irregular: the start of every line
+    SharedText m_text;                 // irregular: the text covered, for lookups
+    std::vector<Mark> m_marks;         // irregular: line 0 and every markLines-th line start or sooner
+    qsizetype m_lines = 0;             // irregular: lines so far
+    qsizetype m_lastStart = 0;         // irregular: where the last line starts
     qsizetype m_longestEnded = -1;     // irregular: a longest line among those ended by a break
     qsizetype m_longestEndedLength = -1;
 };

@@ -44,6 +44,14 @@ std::int64_t allocatableBytes();
 // Whether `bytes` more can be allocated and still leave the margin free.
 bool mayAllocate(std::int64_t bytes);
 
+// Bytes a list may take for each byte of the result box's line index over it: the list
+// keeps that share of what it may take free for the index (see LineIndex, whose sparse
+// table and its growth copy fit in it while lines average three units or more).
+constexpr int listBytesPerIndexByte = 8;
+// How many units of `unitBytes` bytes a list that holds `units` may grow by: each unit
+// held or added leaves its share for the line index free, beside the margin.
+std::int64_t listUnitsAllocatable(std::int64_t units, int unitBytes);
+
 // The machine's total memory in bytes, and the process's address-space limit (ulimit -v)
 // in bytes, or -1 when there is none.
 std::int64_t totalMemoryBytes();

@@ -10,7 +10,7 @@ qsizetype grownCapacity(qsizetype capacity, qsizetype needed, int unitBytes)
 {
     if (needed <= capacity)
         return capacity;
-    const std::int64_t allowedUnits = Runtime::allocatableBytes() / unitBytes;
+    const std::int64_t allowedUnits = Runtime::listUnitsAllocatable(capacity, unitBytes);
     if (needed - capacity > allowedUnits)
         return -1;
     const qsizetype doubled = std::max<qsizetype>(needed, 2 * capacity);

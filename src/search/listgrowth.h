@@ -5,7 +5,8 @@
 
 // Decides how far a search's list may grow, so that it never takes the memory the rest
 // of the machine needs: every step asks the program's memory rule
-// (Runtime::allocatableBytes, which keeps a margin free).
+// (Runtime::listUnitsAllocatable, which keeps a margin free and a share for the result
+// box's line index).
 //
 // Growth happens in steps that at least double the capacity, so the rule is asked
 // O(log size) times per run. A step that the rule does not allow whole is cut down to

@@ -141,7 +141,62 @@ private slots:
         QCOMPARE(index.storedStarts(), qsizetype(0));
     }
 
-    // Irregular lines keep a start each; when the memory guard will not let that table grow,
+    // Irregular lines keep one mark every markLines lines, and one for each line that
+    // starts markUnits units past the last mark: every line's start, end and every
+    // position's line are still found (by a scan from the mark before), in either storage
+    // and however the text arrived.
+    void sparseMarksFindEveryLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("pieces");   // the text arrives in this many parts
+        QTest::addColumn<qsizetype>("marks");
+        QString shortLines;   // 1000 lines of 0 to 12 units, all three kinds of break
+        for (int line = 0; line < 1000; ++line)
+            shortLines += QString(line % 13, QChar(char16_t(u'A' + line % 26))) + (line % 3 == 0 ? "\n" : line % 3 == 1 ? "\r\n" : "\r");
+        const qsizetype shortMarks = (1001 + LineIndex::markLines - 1) / LineIndex::markLines;
+        QTest::addRow("short lines, whole") << shortLines << qsizetype(1) << shortMarks;
+        QTest::addRow("short lines, in 7 parts") << shortLines << qsizetype(7) << shortMarks;
+        QTest::addRow("short lines, in 333 parts") << shortLines << qsizetype(333) << shortMarks;
+        // Lines longer than markUnits are marked each, whatever their count.
+        QString longLines;
+        for (int line = 0; line < 5; ++line)
+            longLines += QString(LineIndex::markUnits + line, QLatin1Char('L')) + QStringLiteral("\nab\r\n");
+        QTest::addRow("long lines between short ones") << longLines << qsizetype(3) << qsizetype(1 + 5);
+        // A list turning irregular after many uniform lines keeps marks only.
+        const QString list = uniformLines(700, 5) + QStringLiteral("\r\nX\nY");
+        QTest::addRow("uniform list turning irregular") << list << qsizetype(1) << qsizetype((702 + LineIndex::markLines - 1) / LineIndex::markLines);
+    }
+
+    void sparseMarksFindEveryLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, pieces);
+        QFETCH(qsizetype, marks);
+        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+        const QStringList lines = text.split(breaks);
+        for (bool latin1 : {false, true}) {
+            LineIndex index;
+            for (qsizetype piece = 1; piece <= pieces; ++piece)
+                QVERIFY(index.extend(inStorage(text.first(text.size() * piece / pieces), latin1)));
+            const SharedText whole = inStorage(text, latin1);
+            QCOMPARE(index.lineCount(), lines.size());
+            QCOMPARE(linesOf(index, whole), lines);
+            QCOMPARE(index.storedStarts(), marks);
+            QVERIFY(!index.isUniform());
+            qsizetype longest = 0;
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                const qsizetype start = index.lineStart(line);
+                const qsizetype next = line + 1 < lines.size() ? index.lineStart(line + 1) : text.size() + 1;
+                for (qsizetype position = start; position < next; position += std::max<qsizetype>(1, (next - start) / 5))
+                    QCOMPARE(index.lineOf(position), line);
+                QCOMPARE(index.lineOf(next - 1), line);
+                longest = std::max(longest, lines[line].size());
+            }
+            QCOMPARE(lines[index.longestLine()].size(), longest);
+        }
+    }
+
+    // Irregular lines keep marks; when the memory guard will not let that table grow,
     // the index stops at the break it could not store, covers the text before it, and
     // takes up the rest once there is room again.
     void irregularTableAsksTheGuard()
@@ -161,7 +216,7 @@ private slots:
             QVERIFY(index.extend(shared));
         }
         QCOMPARE(index.lineCount(), 2000);
-        QCOMPARE(index.storedStarts(), 2000);
+        QCOMPARE(index.storedStarts(), (2000 + LineIndex::markLines - 1) / LineIndex::markLines);
         QCOMPARE(index.indexedLength(), text.size());
         QCOMPARE(linesOf(index, shared), text.split(QLatin1Char('\n')));
     }

@@ -105,6 +105,36 @@ private slots:
         Runtime::setAvailableMemoryProbe({});
         QCOMPARE(Runtime::availableMemoryBytes(), 20 * GiB);
     }
+
+    // A list grows only as far as leaves, beside the margin, a share of
+    // 1/listBytesPerIndexByte byte a unit for the line index over every unit it would hold.
+    void listLeavesRoomForItsIndex_data()
+    {
+        QTest::addColumn<std::int64_t>("freeBytes");   // allocatable: available less the margin
+        QTest::addColumn<std::int64_t>("units");
+        QTest::addColumn<int>("unitBytes");
+        QTest::addColumn<std::int64_t>("grows");
+        constexpr std::int64_t MiB = std::int64_t(1) << 20;
+        QTest::addRow("empty Latin-1 list") << 9 * MiB << std::int64_t(0) << 1 << 8 * MiB;
+        QTest::addRow("empty UTF-16 list") << 17 * MiB << std::int64_t(0) << 2 << 8 * MiB;
+        QTest::addRow("held units keep their share") << 10 * MiB << 8 * MiB << 1 << 8 * MiB;
+        QTest::addRow("held units' share fills the room") << MiB << 8 * MiB << 1 << std::int64_t(0);
+        QTest::addRow("no room") << std::int64_t(0) << std::int64_t(0) << 1 << std::int64_t(0);
+    }
+
+    void listLeavesRoomForItsIndex()
+    {
+        QFETCH(std::int64_t, freeBytes);
+        QFETCH(std::int64_t, units);
+        QFETCH(int, unitBytes);
+        QFETCH(std::int64_t, grows);
+        const MemoryReadings fixed = readings(-1, 4 * GiB, -1, -1, -1, -1);
+        const std::int64_t margin = Runtime::marginBytes(fixed);
+        ReadingsProbe probe(readings(margin + freeBytes, 4 * GiB, -1, -1, -1, -1));
+        QCOMPARE(Runtime::listUnitsAllocatable(units, unitBytes), grows);
+        const std::int64_t taken = grows * unitBytes + (units + grows) / Runtime::listBytesPerIndexByte;
+        QVERIFY(taken <= freeBytes);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Memory)

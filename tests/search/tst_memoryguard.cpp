@@ -88,9 +88,10 @@ private slots:
     }
 
     // A word holding a line break makes lines of uneven length, which the result box
-    // indexes one start at a time. When the guard has ended the run, the list holds nearly
-    // all the room there is and that table asks the guard too: the box indexes what fits
-    // (here, as little as the first line), the program lives and the list stays whole.
+    // indexes with a sparse table of starts. When the guard has ended the run, the list
+    // holds nearly all the room there is; that table asks the guard too, and is small
+    // enough to fit beside the list: the box shows the whole list, two lines for each
+    // arrangement (its letters either side of the break), and the program lives.
     void wordWithALineBreakUnderTheGuard()
     {
         TestSeams seams(EventPump::Servicing::TimeSlice);
@@ -109,16 +110,15 @@ private slots:
         auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
         QVERIFY(view);
         const Runtime::LineIndex &index = view->lineIndex();
-        QVERIFY(index.indexedLength() >= 11);
-        QVERIFY(index.indexedLength() <= list.size());
+        QCOMPARE(index.indexedLength(), list.size());
+        QCOMPARE(index.lineCount(), 2 * found);
+        QVERIFY(index.storedStarts() <= 2 * found / Runtime::LineIndex::markLines + 1);
         QCOMPARE(view->line(0), QStringLiteral("ABCDEFGHIJK"));
-        const qsizetype lines = index.lineCount();
-        QCOMPARE(index.lineStart(lines - 1) <= index.indexedLength(), true);
-        if (index.indexedLength() < list.size()) {
-            // It stopped where the guard refused it room; so does a fresh index.
-            Runtime::LineIndex again;
-            QVERIFY(!again.extend(list));
-        }
+        QCOMPARE(view->line(1), QString());
+        QCOMPARE(view->line(2), QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(view->line(3), QStringLiteral("K"));
+        // The last arrangement's two lines hold its eleven letters.
+        QCOMPARE(view->line(2 * found - 2).size() + view->line(2 * found - 1).size(), 11);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QVERIFY(!view->viewport()->grab().isNull());
     }
