@@ -3,7 +3,9 @@
 // grows, as live display hands the box ever longer views of the search's buffer; handing
 // over a 10-million-line Latin-1 list that vouches for its uniform lines, beside the same
 // list scanned; and a click plus a Page Down among lines of a million units (a 1 MB word),
-// beside the same among lines of ten.
+// beside the same among lines of ten; and in the word box, a click, a typed letter and an
+// End, each painted, in a word of a million units beside one of ten, with Qt's own line
+// edit holding the million-unit word as the peer.
 //
 //   cmake -S . -B build-view -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-view --target bench_resultview -j2
@@ -11,12 +13,15 @@
 #include "qtbenchmarkmain.h"
 #include "resultbox.h"
 #include "resultview.h"
+#include "windowedlineedit.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -204,8 +209,45 @@ void clickAndPageDown(benchmark::State &state)
     state.counters["line units"] = double(length);
 }
 
+// A click, a typed letter and End in a word box holding a word of `length` units, each
+// painted: the program's box, or Qt's line edit holding the whole word.
+template <typename Edit>
+void wordBoxClickTypeEnd(benchmark::State &state)
+{
+    const qsizetype length = state.range(0);
+    QString word(length, Qt::Uninitialized);
+    for (qsizetype at = 0; at < length; ++at)
+        word[at] = QChar(char16_t(u'a' + at % 23));
+    Edit edit;
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    edit.resize(240, 24);
+    edit.show();
+    if constexpr (std::is_same_v<Edit, Runtime::WindowedLineEdit>)
+        edit.setWord(word);
+    else
+        edit.setText(word);
+    QImage image(edit.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QMouseEvent pressEvent(QEvent::MouseButtonPress, QPointF(60, 12), QPointF(60, 12), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &pressEvent);
+        QMouseEvent releaseEvent(QEvent::MouseButtonRelease, QPointF(60, 12), QPointF(60, 12), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &releaseEvent);
+        edit.render(&image);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&edit, &letter);
+        edit.render(&image);
+        press(&edit, Qt::Key_End, Qt::NoModifier);
+        edit.render(&image);
+    }
+    state.counters["word units"] = double(length);
+}
+
 } // namespace
 
+BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, Runtime::WindowedLineEdit)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, QLineEdit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(handOver, vouched_10M_lines, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(handOver, scanned_10M_lines, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(clickAndPageDown)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "memory.h"
 #include "resultview.h"
 #include "seams.h"
+#include "windowedlineedit.h"
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -121,6 +122,53 @@ private slots:
         QCOMPARE(view->line(2 * found - 2).size() + view->line(2 * found - 1).size(), 11);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    // A word of a megabyte (as sixteen 64 KB words on the command line or a paste make):
+    // whatever its run did, stopped by Stop or by the guard, the window answers at once
+    // afterwards: a click and a Page Down in the result box and End in the word box
+    // (loosely: within a second each; bench_resultview measures them).
+    void megabyteWordLeavesTheWindowAnswering()
+    {
+        TestSeams seams(EventPump::Servicing::Never);
+        frmMain w;
+        w.Form_Load();
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
+        w.chkShowStats.setValue(0);
+        w.chkConfirmLong.setValue(0);
+        QString word(1'000'000, Qt::Uninitialized);
+        for (qsizetype at = 0; at < word.size(); ++at)
+            word[at] = QChar(char16_t(u'A' + at % 26));
+        w.txtWord.setText(word);
+        EventPump::instance().atCall(300, [&] { if (w.state.searching) w.cmdAction_Click(); });
+        w.cmdAction_Click();
+        QCOMPARE(w.state.searching, 0);
+        const QString status = w.lblStatus.caption();
+        QVERIFY2(status.startsWith(QLatin1String("Done! (")) || status.startsWith(QLatin1String("Aborted! (")),
+                 qPrintable(status));
+        w.txtReturn.sync();
+        w.txtWord.sync();
+        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        auto *edit = qobject_cast<Runtime::WindowedLineEdit *>(w.txtWord.widget());
+        QVERIFY(view && edit);
+        QCOMPARE(edit->word(), word);
+        QVERIFY(view->lineLength(0) >= word.size());
+        QElapsedTimer clock;
+        const auto answers = [&](const char *what, const std::function<void()> &action) {
+            clock.start();
+            action();
+            QVERIFY(!w.form.widget()->grab().isNull());
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1: %2 ms").arg(what).arg(clock.elapsed())));
+        };
+        const int lineHeight = view->fontMetrics().lineSpacing();
+        answers("click in the result box",
+                [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, lineHeight / 2)); });
+        QVERIFY(view->cursorPosition() > 0);
+        QVERIFY(view->cursorPosition() < 100);
+        answers("Page Down in the result box", [&] { QTest::keyClick(view, Qt::Key_PageDown); });
+        answers("End in the word box", [&] { QTest::keyClick(edit, Qt::Key_End); });
+        QCOMPARE(edit->wordCursor(), word.size());
     }
 
     // Under a cgroup v2 limit far below the address-space limit, the list stops at the
