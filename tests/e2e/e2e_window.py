@@ -54,9 +54,11 @@ LABEL_COMBINATIONS = (20, 142)
 RESULT_BOX = (124, 240)
 STATUS_LINE = (100, 340)
 
-# 14! candidates with only 14 distinct arrangements: the search runs for hours while
-# its result list stays small.
-LONG_WORD = "AAAAAAAAAAAAAB"
+# 13 distinct letters: 13! arrangements, all distinct, so the search runs for hours
+# (a word with repeated letters skips its duplicates and ends at once). Its list grows
+# by some 15 bytes an arrangement: each scenario stops it soon after its first progress
+# title.
+LONG_WORD = "ABCDEFGHIJKLM"
 
 PROGRESS = re.compile(r"^\d+% done \(\d+ of \d+\)$")
 ABORTED = re.compile(r"^Aborted! \((\d+) of (\d+) combos found\)$")
