@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString startCaption = QStringLiteral("&Start");
-const QString stopCaption = QStringLiteral("&Stop");
 constexpr double fullBarWidth = 3732;
 
 class RunningFlag {
@@ -28,27 +26,6 @@ public:
 private:
     bool &m_flag;
 };
-
-void setColours(const SearchControls &c, Runtime::OleColor colour)
-{
-    c.window.setBackColor(colour);
-    c.chkConfirmLong.setBackColor(colour);
-    c.chkRealTimeDisplay.setBackColor(colour);
-    c.chkShowStats.setBackColor(colour);
-}
-
-void setActionCaptions(const SearchControls &c, const QString &caption)
-{
-    c.cmdAction.setCaption(caption);
-    c.mnuContextAction.setCaption(caption);
-}
-
-void setWordAndOptionsEnabled(const SearchControls &c, bool enabled)
-{
-    c.txtWord.setEnabled(enabled);
-    c.chkShowStats.setEnabled(enabled);
-    c.chkConfirmLong.setEnabled(enabled);
-}
 
 std::uint64_t saturated(WideCount value) { return value > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(value); }
 
@@ -165,14 +142,7 @@ void StartStopCommand::click()
 
 void StartStopCommand::stop()
 {
-    const SearchControls &c = m_controls;
-    c.lblStatus.setCaption(QStringLiteral("Aborting..."));
-    c.window.setCaption(c.lblStatus.caption());
-    c.tmrTimeRemaining.setEnabled(false);
-    c.shpStatus.setWidth(0);
-    m_state.searching = 0;
-    setActionCaptions(c, startCaption);
-    setWordAndOptionsEnabled(c, true);
+    backToIdle(m_controls, m_state, StoppingStatus::AbortingInTitle, TimerAndBar::Reset);
 }
 
 void StartStopCommand::runSearch()
@@ -185,9 +155,7 @@ void StartStopCommand::runSearch()
     m_state.TimePassed = 0;
     if (c.chkShowStats.value() == 1)
         c.tmrTimeRemaining.setEnabled(true);
-    m_state.searching = 1;
-    setActionCaptions(c, stopCaption);
-    setWordAndOptionsEnabled(c, false);
+    lockForRun(c, m_state);
     c.txtReturn.setText(QString());
     setColours(c, Runtime::ButtonFace);
     c.window.setCaption(titleText());
@@ -216,10 +184,7 @@ void StartStopCommand::runSearch()
     c.txtReturn.setText(engine.list());
     c.lblStatus.setCaption(ProgressText::doneLine(engine.totalCount()));
     c.window.setCaption(c.lblStatus.caption());
-    c.tmrTimeRemaining.setEnabled(false);
-    c.shpStatus.setWidth(0);
-    setActionCaptions(c, startCaption);
-    setWordAndOptionsEnabled(c, true);
+    backToIdle(c, m_state, StoppingStatus::None, TimerAndBar::Reset);
     setColours(c, Runtime::LightGreen);
     display.freezeTip();
 }

@@ -1,34 +1,18 @@
 #pragma once
 
+#include "runcontrols.h"
 #include "windowstate.h"
 
 #include <cstdint>
 
 namespace Runtime {
-class CheckBox;
-class CommandButton;
-class Form;
-class Label;
-class MenuItem;
 class ResultBox;
-class Shape;
-class TextBox;
-class Timer;
 } // namespace Runtime
 
-// The controls the Start/Stop command reads and writes.
-struct SearchControls {
-    Runtime::Form &window;
-    Runtime::TextBox &txtWord;
-    Runtime::CommandButton &cmdAction;
-    Runtime::MenuItem &mnuContextAction;
-    Runtime::CheckBox &chkShowStats;
-    Runtime::CheckBox &chkConfirmLong;
-    Runtime::CheckBox &chkRealTimeDisplay;
+// The controls the Start/Stop command reads and writes: those a run locks and gives
+// back (RunControls), and the result box.
+struct SearchControls : RunControls {
     Runtime::ResultBox &txtReturn;
-    Runtime::Label &lblStatus;
-    Runtime::Shape &shpStatus;
-    Runtime::Timer &tmrTimeRemaining;
 };
 
 // The Start/Stop command: the click of cmdAction and of mnuContextAction. A thin layer

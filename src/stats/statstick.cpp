@@ -1,9 +1,7 @@
 #include "statstick.h"
 
 #include "controls.h"
-#include "menu.h"
 #include "messagebox.h"
-#include "timer.h"
 #include "timerules.h"
 
 #include <cmath>
@@ -77,16 +75,5 @@ void StatsTick::tick()
     c.lblSpeed.setCaption(QLatin1String("Rate:") + rateText(rate) + QLatin1String(" words/sec"));
 }
 
-void StatsTick::abortSearch()
-{
-    const StatsControls &c = m_controls;
-    c.lblStatus.setCaption(QStringLiteral("Aborting..."));
-    c.tmrTimeRemaining.setEnabled(false);
-    c.shpStatus.setWidth(0);
-    m_state.searching = 0;
-    c.cmdAction.setCaption(QStringLiteral("&Start"));
-    c.mnuContextAction.setCaption(QStringLiteral("&Start"));
-    c.txtWord.setEnabled(true);
-    c.chkShowStats.setEnabled(true);
-    c.chkConfirmLong.setEnabled(true);
-}
+// The title keeps the last progress line; the run's ending writes it.
+void StatsTick::abortSearch() { backToIdle(m_controls, m_state, StoppingStatus::Aborting, TimerAndBar::Reset); }

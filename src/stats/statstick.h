@@ -1,33 +1,16 @@
 #pragma once
 
+#include "runcontrols.h"
 #include "windowstate.h"
 
 #include <QString>
 
-namespace Runtime {
-class CheckBox;
-class CommandButton;
-class Label;
-class MenuItem;
-class Shape;
-class TextBox;
-class Timer;
-} // namespace Runtime
-
-// The controls the statistics tick reads and writes.
-struct StatsControls {
-    Runtime::CheckBox &chkConfirmLong;
+// The controls the statistics tick reads and writes: its three labels, and the run's
+// controls (RunControls), of which it reads chkConfirmLong and which its abort gives back.
+struct StatsControls : RunControls {
     Runtime::Label &lblTimePassed;
     Runtime::Label &lblTimeRemaining;
     Runtime::Label &lblSpeed;
-    // Written by the abort sequence only.
-    Runtime::Label &lblStatus;
-    Runtime::Timer &tmrTimeRemaining;
-    Runtime::Shape &shpStatus;
-    Runtime::CommandButton &cmdAction;
-    Runtime::MenuItem &mnuContextAction;
-    Runtime::TextBox &txtWord;
-    Runtime::CheckBox &chkShowStats;
 };
 
 // The tick of tmrTimeRemaining, once a second while a search with statistics runs. It

@@ -12,16 +12,10 @@ using namespace Runtime;
 
 namespace {
 
-SearchControls searchControls(frmMain &w)
+RunControls runControls(frmMain &w)
 {
-    return {w.form, w.txtWord, w.cmdAction, w.mnuContextAction, w.chkShowStats, w.chkConfirmLong,
-            w.chkRealTimeDisplay, w.txtReturn, w.lblStatus, w.shpStatus, w.tmrTimeRemaining};
-}
-
-StatsControls statsControls(frmMain &w)
-{
-    return {w.chkConfirmLong, w.lblTimePassed, w.lblTimeRemaining, w.lblSpeed, w.lblStatus, w.tmrTimeRemaining,
-            w.shpStatus, w.cmdAction, w.mnuContextAction, w.txtWord, w.chkShowStats};
+    return {w.form,    w.lblStatus,    w.shpStatus,      w.tmrTimeRemaining, w.cmdAction, w.mnuContextAction,
+            w.txtWord, w.chkShowStats, w.chkConfirmLong, w.chkRealTimeDisplay};
 }
 
 constexpr double clientWidth = 3768;
@@ -29,7 +23,10 @@ constexpr double clientHeight = 5976;
 
 } // namespace
 
-frmMain::frmMain() : m_search(searchControls(*this), state), m_statsTick(statsControls(*this), state)
+frmMain::frmMain()
+    : m_run(runControls(*this)),
+      m_search(SearchControls{m_run, txtReturn}, state),
+      m_statsTick(StatsControls{m_run, lblTimePassed, lblTimeRemaining, lblSpeed}, state)
 {
     createControls();
     createMenu();
@@ -56,7 +53,7 @@ void frmMain::createControls()
     chkShowStats.create(parent, QStringLiteral("Show s&peed stats"), {0, 600, 3612, 220}, 1);
     chkRealTimeDisplay.create(parent, QStringLiteral("&Real-time result display"), {0, 840, 3612, 220}, 0);
     chkConfirmLong.create(parent, QStringLiteral("Confirm &long process"), {0, 1080, 3612, 220}, 1);
-    cmdAction.create(parent, QStringLiteral("&Start"), {0, 1320, 1092, 612});
+    cmdAction.create(parent, ActionCaption::start(), {0, 1320, 1092, 612});
     cmdAction.setEnabled(false);
     cmdCopy.create(parent, QStringLiteral("Send to &Clipboard"), {1320, 1320, 1092, 612});
     cmdCopy.setEnabled(false);
@@ -95,7 +92,7 @@ void frmMain::setTabOrder()
 
 void frmMain::createMenu()
 {
-    mnuContext.addItem(mnuContextAction, QStringLiteral("&Start"), false);
+    mnuContext.addItem(mnuContextAction, ActionCaption::start(), false);
     mnuContext.addItem(mnuContextCopy, QStringLiteral("Send to &Clipboard"), false);
     mnuContext.addItem(mnuContextExit, QStringLiteral("E&xit"), true);
 }

@@ -20,10 +20,7 @@ void frmMain::ShowReadyState()
 {
     lblStatus.setCaption(QStringLiteral("Ready"));
     shpStatus.setWidth(0);
-    form.setBackColor(ButtonFace);
-    chkConfirmLong.setBackColor(ButtonFace);
-    chkRealTimeDisplay.setBackColor(ButtonFace);
-    chkShowStats.setBackColor(ButtonFace);
+    setColours(m_run, ButtonFace);
     form.setCaption(titleText());
 }
 

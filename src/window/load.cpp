@@ -18,21 +18,13 @@ void frmMain::Form_Load()
     form.setHeight(state.fullformheight);
     const QString startWord = App::commandLine().toUpper();
     txtReturn.setText(QString());
-    state.searching = 0;
-    cmdAction.setCaption(QStringLiteral("&Start"));
-    mnuContextAction.setCaption(QStringLiteral("&Start"));
-    txtWord.setEnabled(true);
-    chkShowStats.setEnabled(true);
-    chkConfirmLong.setEnabled(true);
+    backToIdle(m_run, state, StoppingStatus::None, TimerAndBar::LeftToCaller);
     chkShowStats.setValue(1);
     chkRealTimeDisplay.setValue(0);
     chkConfirmLong.setValue(1);
     shpStatus.setWidth(0);
     form.setCaption(titleText());
-    form.setBackColor(ButtonFace);
-    chkConfirmLong.setBackColor(ButtonFace);
-    chkRealTimeDisplay.setBackColor(ButtonFace);
-    chkShowStats.setBackColor(ButtonFace);
+    setColours(m_run, ButtonFace);
     if (!startWord.isEmpty()) {
         txtWord.setText(startWord);
         // The search runs before the window is first shown, with the tray icon as the
