@@ -131,7 +131,3 @@ void frmMain::connectSignals()
 }
 
 void frmMain::Show() { form.show(); }
-
-void frmMain::cmdAction_Click() { m_search.click(); }
-void frmMain::mnuContextAction_Click() { m_search.click(); }
-void frmMain::tmrTimeRemaining_Timer() { m_statsTick.tick(); }

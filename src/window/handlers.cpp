@@ -14,6 +14,12 @@ namespace {
 constexpr double statisticsBandHeight = 720;
 }
 
+// Start and Stop, and the statistics tick: each in its own subsystem -----------------------
+
+void frmMain::cmdAction_Click() { m_search.click(); }
+void frmMain::mnuContextAction_Click() { m_search.click(); }
+void frmMain::tmrTimeRemaining_Timer() { m_statsTick.tick(); }
+
 // The idle look ----------------------------------------------------------------------------
 
 void frmMain::ShowReadyState()
