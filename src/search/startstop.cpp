@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double fullBarWidth = 3732;
-
 class RunningFlag {
 public:
     explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
@@ -71,7 +69,7 @@ public:
         if (m_state.searching != 0) {
             c.lblStatus.setCaption(m_progress);
             c.window.setCaption(m_progress);
-            c.shpStatus.setWidth(float(fullBarWidth * (m_engine.percentage() / 100)));
+            c.shpStatus.setWidth(float(c.fullBarWidth * (m_engine.percentage() / 100)));
         }
         if (m_tipShowsThisRun)
             c.txtReturn.setToolTip(m_tip);

@@ -10,9 +10,11 @@ class ResultBox;
 } // namespace Runtime
 
 // The controls the Start/Stop command reads and writes: those a run locks and gives
-// back (RunControls), and the result box.
+// back (RunControls), the result box, and the bar's width at 100%, which the window's
+// layout gives.
 struct SearchControls : RunControls {
     Runtime::ResultBox &txtReturn;
+    double fullBarWidth;
 };
 
 // The Start/Stop command: the click of cmdAction and of mnuContextAction. A thin layer

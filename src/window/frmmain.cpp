@@ -21,11 +21,27 @@ RunControls runControls(frmMain &w)
 constexpr double clientWidth = 3768;
 constexpr double clientHeight = 5976;
 
+// The rows of the layout table that the window's behaviour measures itself by: the
+// status line, whose width is the bar's full width, and the three statistics rows, one
+// pitch apart, which fill the band at the bottom that the statistics option hides.
+constexpr Bounds statusRow{0, 4992, 3732, 252};
+constexpr Bounds timePassedRow{0, 5280, 3732, 252};
+constexpr Bounds timeRemainingRow{0, 5520, 3732, 252};
+constexpr Bounds speedRow{0, 5760, 3732, 252};
+constexpr double statisticsRows = 3;
+constexpr double statisticsRowPitch = timeRemainingRow.top - timePassedRow.top;
+static_assert(speedRow.top - timeRemainingRow.top == statisticsRowPitch);
+// Without the band the status line stays whole.
+static_assert(clientHeight - statisticsRows * statisticsRowPitch >= statusRow.top + statusRow.height);
+
 } // namespace
+
+const double frmMain::fullBarWidth = statusRow.width;
+const double frmMain::statisticsBandHeight = statisticsRows * statisticsRowPitch;
 
 frmMain::frmMain()
     : m_run(runControls(*this)),
-      m_search(SearchControls{m_run, txtReturn}, state),
+      m_search(SearchControls{m_run, txtReturn, fullBarWidth}, state),
       m_statsTick(StatsControls{m_run, lblTimePassed, lblTimeRemaining, lblSpeed}, state)
 {
     createControls();
@@ -63,12 +79,12 @@ void frmMain::createControls()
     txtReturn.create(parent, {0, 2280, 3732, 2652});
     txtReturn.setToolTip(QStringLiteral("0 combos found"));
     shpStatus.create(parent, {0, 4992, 12, 252}, LightPink);
-    lblStatus.create(parent, QStringLiteral("Ready"), {0, 4992, 3732, 252}, false);
+    lblStatus.create(parent, QStringLiteral("Ready"), statusRow, false);
     lblStatus.setFixedSingleBorder();
     lblStatus.setUnderlay(shpStatus);
-    lblTimePassed.create(parent, QString(), {0, 5280, 3732, 252}, false);
-    lblTimeRemaining.create(parent, QString(), {0, 5520, 3732, 252}, false);
-    lblSpeed.create(parent, QString(), {0, 5760, 3732, 252}, false);
+    lblTimePassed.create(parent, QString(), timePassedRow, false);
+    lblTimeRemaining.create(parent, QString(), timeRemainingRow, false);
+    lblSpeed.create(parent, QString(), speedRow, false);
     tmrTimeRemaining.setInterval(1000);
     tmrTimeRemaining.setEnabled(false);
 

@@ -86,6 +86,12 @@ public:
 
     WindowState state;
 
+    // Figures the window's behaviour takes from its layout table: the progress bar's
+    // width at 100% (the status line's width) and the height of the statistics band
+    // that unchecking "Show s&peed stats" takes off the window (its three rows).
+    static const double fullBarWidth;
+    static const double statisticsBandHeight;
+
     const StartStopCommand &search() const { return m_search; }
 
 private:

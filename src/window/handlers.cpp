@@ -10,10 +10,6 @@
 
 using namespace Runtime;
 
-namespace {
-constexpr double statisticsBandHeight = 720;
-}
-
 // Start and Stop, and the statistics tick: each in its own subsystem -----------------------
 
 void frmMain::cmdAction_Click() { m_search.click(); }

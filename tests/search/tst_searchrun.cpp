@@ -116,7 +116,7 @@ private slots:
             QVERIFY(!w.cmdCopy.enabled());
             QCOMPARE(w.form.caption(), w.lblStatus.caption());
             const double percentage = double(w.state.numdone) / 24 * 100;
-            QCOMPARE(w.shpStatus.width(), double(float(3732 * (percentage / 100))));
+            QCOMPARE(w.shpStatus.width(), double(float(frmMain::fullBarWidth * (percentage / 100))));
             QVERIFY(w.tmrTimeRemaining.enabled());   // "Show speed stats" is checked
         });
         run.start();

@@ -267,8 +267,8 @@ private slots:
         w.lblStatus.setCaption(QStringLiteral("Sent to clipboard"));
         click(w.chkShowStats.widget());
         QCOMPARE(w.chkShowStats.value(), 0);
-        QCOMPARE(w.form.clientHeight(), fullClient - 720);
-        QCOMPARE(w.form.widget()->height(), Runtime::pixelsFromTwipsY(fullClient - 720));
+        QCOMPARE(w.form.clientHeight(), fullClient - frmMain::statisticsBandHeight);
+        QCOMPARE(w.form.widget()->height(), Runtime::pixelsFromTwipsY(fullClient - frmMain::statisticsBandHeight));
         QCOMPARE(w.lblStatus.caption(), ready);
         // The status line and the bar stay whole above the shortened client area.
         QVERIFY(w.lblStatus.bounds().top + w.lblStatus.bounds().height <= w.form.clientHeight());

@@ -309,6 +309,22 @@ private slots:
         QCOMPARE(static_cast<QLabel *>(w.lblStatus.widget())->frameShape(), QFrame::Box);
     }
 
+    // The figures the behaviour takes from the layout: a full bar is as wide as the
+    // status line, and the statistics band is the bottom 720 twips, which hold the three
+    // statistics labels and nothing above them.
+    void figuresFollowTheLayout()
+    {
+        frmMain w;
+        QCOMPARE(frmMain::fullBarWidth, 3732.0);
+        QCOMPARE(frmMain::fullBarWidth, w.lblStatus.bounds().width);
+        QCOMPARE(frmMain::statisticsBandHeight, 720.0);
+        const double bandTop = w.form.clientHeight() - frmMain::statisticsBandHeight;
+        QCOMPARE(bandTop, 5256.0);
+        for (Runtime::Label *row : {&w.lblTimePassed, &w.lblTimeRemaining, &w.lblSpeed})
+            QVERIFY(row->bounds().top >= bandTop);
+        QVERIFY(w.lblStatus.bounds().top + w.lblStatus.bounds().height <= bandTop);
+    }
+
     void popupMenu()
     {
         frmMain w;
