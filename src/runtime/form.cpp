@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "menu.h"
+#include "notifyicondata.h"
 #include "twips.h"
 
 #include <QAction>
@@ -147,10 +148,8 @@ void Form::popupMenu(PopupMenu &menu, int flags, double x, double y, MenuItem *d
     QPoint at(pixelsFromTwipsX(x), pixelsFromTwipsY(y));
     if (QWidget *window = widget())
         at = window->mapToGlobal(at);
-    constexpr int rightButton = 2;
-    constexpr int rightAlign = 8;
-    menu.setRightButtonChooses(flags & rightButton);
-    if (flags & rightAlign)
+    menu.setRightButtonChooses(flags & TPM_RIGHTBUTTON);
+    if (flags & TPM_RIGHTALIGN)
         at.rx() -= popup->sizeHint().width();
     popup->exec(at);
 }

@@ -17,16 +17,6 @@ namespace Runtime {
 
 namespace {
 
-constexpr std::uint32_t recordSize = 88;
-constexpr int tipBytes = 64;
-constexpr std::uint32_t mouseMoveMessage = 512;
-
-std::uint32_t readNumber(const std::uint8_t *bytes, int offset)
-{
-    return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 | std::uint32_t(bytes[offset + 2]) << 16
-        | std::uint32_t(bytes[offset + 3]) << 24;
-}
-
 // The Qt icon is a child of the application object, which deletes it with itself; the
 // table below only points at it. So the table's own end, in the exit handlers, never
 // touches the icon: when the X server goes away Qt's X11 layer calls exit(1) while the
@@ -105,27 +95,27 @@ private:
 std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return 513;       // WM_LBUTTONDOWN
-    case QSystemTrayIcon::DoubleClick: return 515;   // WM_LBUTTONDBLCLK
-    case QSystemTrayIcon::Context: return 516;       // WM_RBUTTONDOWN
-    case QSystemTrayIcon::MiddleClick: return 519;   // WM_MBUTTONDOWN
-    default: return mouseMoveMessage;
+    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
+    case QSystemTrayIcon::MiddleClick: return WM_MBUTTONDOWN;
+    default: return WM_MOUSEMOVE;
     }
 }
 
-void apply(StandingIcon &standing, std::uint32_t flags, std::uint32_t callback,
-           std::uint32_t iconHandle, const std::uint8_t *tip)
+void apply(StandingIcon &standing, const NOTIFYICONDATA &record)
 {
-    if (flags & NIF_MESSAGE)
-        standing.callbackMessage = callback;
-    if (flags & NIF_ICON) {
-        const QIcon *picture = PictureBox::iconFromHandle(iconHandle);
+    if (record.uFlags & NIF_MESSAGE)
+        standing.callbackMessage = record.uCallbackMessage;
+    if (record.uFlags & NIF_ICON) {
+        const QIcon *picture = PictureBox::iconFromHandle(record.hIcon);
         const QIcon shown = picture ? *picture : QIcon();
         standing.icon->setIcon(standing.statusNotifierItem && picture ? QIcon(new NamedPictures(shown)) : shown);
     }
-    if (flags & NIF_TIP) {
-        standing.tip = QByteArray(reinterpret_cast<const char *>(tip), qstrnlen(reinterpret_cast<const char *>(tip), tipBytes));
-        standing.icon->setToolTip(QString::fromLatin1(standing.tip));
+    if (record.uFlags & NIF_TIP) {
+        const QString tip = tipText(record);
+        standing.tip = tip.toLatin1();
+        standing.icon->setToolTip(tip);
     }
 }
 
@@ -135,15 +125,10 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
 {
     if (observer() && lpData)
         observer()(dwMessage, lpData);
-    if (!lpData || readNumber(lpData, 0) != recordSize)
+    if (!lpData || recordSize(lpData) != NOTIFYICONDATA::size)
         return 0;
-    const std::uint32_t hWnd = readNumber(lpData, 4);
-    const std::uint32_t uID = readNumber(lpData, 8);
-    const std::uint32_t flags = readNumber(lpData, 12);
-    const std::uint32_t callback = readNumber(lpData, 16);
-    const std::uint32_t iconHandle = readNumber(lpData, 20);
-    const std::uint8_t *tip = lpData + 24;
-    const auto key = std::make_pair(hWnd, uID);
+    const NOTIFYICONDATA record = fromAnsi(lpData);
+    const auto key = std::make_pair(record.hWnd, record.uID);
     auto found = icons().find(key);
     if (found != icons().end() && !found->second.icon) {
         // Its icon went with the application object: nothing stands there any more.
@@ -163,7 +148,7 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
             QCoreApplication::setApplicationName(QStringLiteral("Lettrune"));
         }
         standing.icon = new QSystemTrayIcon(QCoreApplication::instance());
-        apply(standing, flags, callback, iconHandle, tip);
+        apply(standing, record);
         QObject::connect(standing.icon, &QSystemTrayIcon::activated, standing.icon,
                          [key](QSystemTrayIcon::ActivationReason reason) {
                              const auto current = icons().find(key);
@@ -176,7 +161,7 @@ std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpDa
     case NIM_MODIFY:
         if (found == icons().end())
             return 0;
-        apply(found->second, flags, callback, iconHandle, tip);
+        apply(found->second, record);
         return 1;
     case NIM_DELETE:
         if (found == icons().end())
@@ -228,7 +213,7 @@ const char *trayIconTip(std::uint32_t hWnd)
 void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage)
 {
     PictureBox *box = PictureBox::fromHandle(hWnd);
-    if (!box || callbackMessage != mouseMoveMessage)
+    if (!box || callbackMessage != WM_MOUSEMOVE)
         return;
     // The window system reads the mouse message's number as the x of a pointer position
     // in pixels; the picture box measures in twips. Mouse positions in twips are single

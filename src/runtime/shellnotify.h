@@ -7,16 +7,17 @@
 class QMenu;
 class QSystemTrayIcon;
 
+#include "notifyicondata.h"
+
 // The notification-area function the tray module calls, in the form the Windows shell
 // gives it: Shell_NotifyIconA(message, record), with the 88-byte 8-bit NOTIFYICONDATA
-// record (cbSize, hWnd, uID, uFlags, uCallbackMessage, hIcon as little-endian 32-bit
-// numbers, then a 64-byte tip). Here it drives a real tray icon through Qt:
+// record (notifyicondata.h). Here it drives a real tray icon through Qt:
 //
-// - NIM_ADD (0) shows an icon for (hWnd, uID) with the marked fields; NIM_MODIFY (1)
-//   changes what uFlags marks (1 callback, 2 icon, 4 tip); NIM_DELETE (2) removes it.
+// - NIM_ADD shows an icon for (hWnd, uID) with the marked fields; NIM_MODIFY changes
+//   what uFlags marks (NIF_MESSAGE, NIF_ICON, NIF_TIP); NIM_DELETE removes it.
 // - The icon's mouse presses come back as the shell sends them: the callback message
-//   (512, a mouse move) to the picture box hWnd names, with the mouse message's number
-//   (513 left press, 516 right press, 515 double click, 519 middle press) as its x in
+//   (WM_MOUSEMOVE) to the picture box hWnd names, with the mouse message's number
+//   (WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN) as its x in
 //   pixels, that is X = number x twips per pixel.
 //
 // Returns nonzero on success; 0 when there is no notification area (or no widget
@@ -24,18 +25,11 @@ class QSystemTrayIcon;
 // or the icon to change is unknown.
 namespace Runtime {
 
-inline constexpr std::uint32_t NIM_ADD = 0;
-inline constexpr std::uint32_t NIM_MODIFY = 1;
-inline constexpr std::uint32_t NIM_DELETE = 2;
-inline constexpr std::uint32_t NIF_MESSAGE = 1;
-inline constexpr std::uint32_t NIF_ICON = 2;
-inline constexpr std::uint32_t NIF_TIP = 4;
-
 std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const std::uint8_t *lpData);
 
-// Sends one of the icon's mouse messages (513 left press, ...) to the picture box hWnd
-// names, as the shell does: the callback message must be 512 (a mouse move), and the
-// picture box's MouseMove gets X = mouseMessage x twips per pixel, Y = 0.
+// Sends one of the icon's mouse messages (WM_LBUTTONDOWN, ...) to the picture box hWnd
+// names, as the shell does: the callback message must be WM_MOUSEMOVE, and the picture
+// box's MouseMove gets X = mouseMessage x twips per pixel, Y = 0.
 void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
 
 // StatusNotifierItem hosts (where a StatusNotifierWatcher owns its name on the session

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "notifyicondata.h"
+
 #include <QString>
-#include <array>
-#include <cstdint>
 
 namespace Runtime {
 class PictureBox;
@@ -14,31 +14,19 @@ class PictureBox;
 // converts it back. The shell's result is kept but never examined: an add that fails
 // leaves the program running without an icon.
 //
-// The icon's mouse presses reach the picture box's MouseMove handler (message 512),
-// with the mouse message's number (513 left press, 516 right press) times the screen's
-// twips per pixel as X.
+// The icon's mouse presses reach the picture box's MouseMove handler (WM_MOUSEMOVE),
+// with the mouse message's number (WM_LBUTTONDOWN, WM_RBUTTONDOWN, ...) times the
+// screen's twips per pixel as X.
 
-// The record in the program's own form; the tip is always 64 characters.
-struct NOTIFYICONDATA {
-    std::uint32_t cbSize = 0;
-    std::uint32_t hWnd = 0;
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    std::uint32_t hIcon = 0;
-    QString szTip = QString(64, QChar(0));
-};
-
-using AnsiNotifyIconData = std::array<std::uint8_t, 88>;
+// The record and its codec, in the module's own terms.
+using Runtime::AnsiNotifyIconData;
+using Runtime::fromAnsi;
+using Runtime::NOTIFYICONDATA;
+using Runtime::toAnsi;
 
 // The tip field for a text: the text, one NUL, then blanks to 64 characters. A text of
 // 64 characters or more is cut to 63 so that its NUL still fits.
 QString tipField(const QString &text);
-
-// To the shell's 8-bit form (numbers little-endian, the tip in the 8-bit code page,
-// Latin-1 here; a character it lacks becomes '?') and back.
-AnsiNotifyIconData toAnsi(const NOTIFYICONDATA &record);
-NOTIFYICONDATA fromAnsi(const AnsiNotifyIconData &bytes);
 
 // The records the four operations hand to the shell.
 NOTIFYICONDATA addRecord(const Runtime::PictureBox &box, const QString &tip);

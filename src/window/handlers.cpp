@@ -4,6 +4,7 @@
 #include "clipboard.h"
 #include "messagebox.h"
 #include "msystemtray.h"
+#include "notifyicondata.h"
 #include "twips.h"
 
 #include <cmath>
@@ -114,14 +115,12 @@ void frmMain::Form_Unload() { leave(); }
 
 void frmMain::pctSysTray_MouseMove(const MouseArgs &args)
 {
-    constexpr float leftButtonDown = 513;    // WM_LBUTTONDOWN
-    constexpr float rightButtonDown = 516;   // WM_RBUTTONDOWN
-    constexpr int rightAlign = 8;            // TPM_RIGHTALIGN
+    // The shell's mouse message, compared exactly in single precision.
     const float message = float(args.x) / float(twipsPerPixelX());
-    if (message == leftButtonDown) {
+    if (message == float(WM_LBUTTONDOWN)) {
         Show();
-    } else if (message == rightButtonDown) {
+    } else if (message == float(WM_RBUTTONDOWN)) {
         MenuItem *defaultItem = mnuContextAction.enabled() ? &mnuContextAction : &mnuContextExit;
-        form.popupMenu(mnuContext, rightAlign, App::screenWidth(), App::screenHeight(), defaultItem);
+        form.popupMenu(mnuContext, TPM_RIGHTALIGN, App::screenWidth(), App::screenHeight(), defaultItem);
     }
 }

@@ -177,6 +177,40 @@ private slots:
         QCOMPARE(field.mid(kept.size() + 1), QString(63 - kept.size(), QLatin1Char(' ')));
     }
 
+    // What the shell's side reads back from a tip field: the text up to the first NUL,
+    // or all 64 characters when there is none.
+    void tipTextReadsUpToTheNul_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("the program title") << ::tipField(programTitle) << programTitle;
+        QTest::addRow("empty") << ::tipField(QString()) << QString();
+        QTest::addRow("a cut tip") << ::tipField(seventyCharacters) << seventyCharacters.left(63);
+        QTest::addRow("64 characters, no NUL") << seventyCharacters.left(64) << seventyCharacters.left(64);
+        QTest::addRow("64 NULs, as a record without a tip") << QString(64, QChar(0)) << QString();
+    }
+    void tipTextReadsUpToTheNul()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        NOTIFYICONDATA record;
+        record.szTip = field;
+        const AnsiNotifyIconData bytes = toAnsi(record);
+        QCOMPARE(Runtime::tipText(Runtime::fromAnsi(bytes.data())), text);
+    }
+
+    // The record's size is its first field, read from the shell's side of the call.
+    void recordSizeIsTheFirstField()
+    {
+        PictureBox box;
+        const AnsiNotifyIconData bytes = toAnsi(removeRecord(box));
+        QCOMPARE(Runtime::recordSize(bytes.data()), 88u);
+        AnsiNotifyIconData other{};
+        other[0] = 0x2C;
+        other[1] = 0x01;
+        QCOMPARE(Runtime::recordSize(other.data()), 300u);
+    }
+
     void roundTrip_data()
     {
         QTest::addColumn<Operation>("operation");
