@@ -1,6 +1,7 @@
 #include "eventpump.h"
 #include "oracle.h"
 #include "searchengine.h"
+#include "testseed.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -104,13 +105,6 @@ std::vector<int> keptSetting(const QString &word, const QString &line)
         }
     }
     return setting;
-}
-
-quint32 testSeed()
-{
-    bool ok = false;
-    const quint32 fromEnvironment = qEnvironmentVariable("LETTRUNE_TEST_SEED").toUInt(&ok);
-    return ok ? fromEnvironment : QRandomGenerator::global()->generate();
 }
 
 } // namespace
@@ -248,7 +242,6 @@ private slots:
     void randomWordsMatchNextPermutation()
     {
         const quint32 seed = testSeed();
-        qInfo("seed %u (LETTRUNE_TEST_SEED=%u replays it)", seed, seed);
         QRandomGenerator random(seed);
         const QString alphabet = QStringLiteral("AB C\u00C9\u00DFD");
         for (int round = 0; round < 30; ++round) {
@@ -275,7 +268,7 @@ private slots:
             std::int16_t searching = 1;
             const SearchEngine::Ending ending = engine.run(searching, observer, pump());
 
-            const QString context = QStringLiteral("seed %1, word '%2'").arg(seed).arg(word);
+            const QString context = QStringLiteral("LETTRUNE_SEED=%1, word '%2'").arg(seed).arg(word);
             QVERIFY2(ending == SearchEngine::Ending::Done, qPrintable(context));
             const QStringList lines = engine.list().toString().split(QLatin1String("\r\n"));
             QVERIFY2(lines.first() == word, qPrintable(context));

@@ -1,9 +1,11 @@
 #include "frmmain.h"
 #include "oracle.h"
 #include "seams.h"
+#include "testseed.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <optional>
 
 using Runtime::EventPump;
 
@@ -105,22 +107,40 @@ private slots:
     {
         RecordedRun run("ABCD");
         frmMain &w = run.window;
-        bool checked = false;
+        struct Look {
+            std::int16_t searching = 0;
+            QString action, menuAction, title, status;
+            bool wordAndOptionsEnabled = true, realTimeEnabled = false, copyEnabled = true, timerEnabled = false;
+            std::uint64_t numdone = 0;
+            double barWidth = -1;
+        };
+        std::optional<Look> look;
         EventPump::instance().atCall(40, [&] {
-            checked = true;
-            QCOMPARE(w.state.searching, 1);
-            QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Stop"));
-            QCOMPARE(w.mnuContextAction.caption(), QStringLiteral("&Stop"));
-            QVERIFY(!w.txtWord.enabled() && !w.chkShowStats.enabled() && !w.chkConfirmLong.enabled());
-            QVERIFY(w.chkRealTimeDisplay.enabled());
-            QVERIFY(!w.cmdCopy.enabled());
-            QCOMPARE(w.form.caption(), w.lblStatus.caption());
-            const double percentage = double(w.state.numdone) / 24 * 100;
-            QCOMPARE(w.shpStatus.width(), double(float(frmMain::fullBarWidth * (percentage / 100))));
-            QVERIFY(w.tmrTimeRemaining.enabled());   // "Show speed stats" is checked
+            look = Look{w.state.searching,
+                        w.cmdAction.caption(),
+                        w.mnuContextAction.caption(),
+                        w.form.caption(),
+                        w.lblStatus.caption(),
+                        w.txtWord.enabled() || w.chkShowStats.enabled() || w.chkConfirmLong.enabled(),
+                        w.chkRealTimeDisplay.enabled(),
+                        w.cmdCopy.enabled(),
+                        w.tmrTimeRemaining.enabled(),
+                        w.state.numdone,
+                        w.shpStatus.width()};
         });
         run.start();
-        QVERIFY(checked);
+        QVERIFY(look);
+        QCOMPARE(look->searching, 1);
+        QCOMPARE(look->action, QStringLiteral("&Stop"));
+        QCOMPARE(look->menuAction, QStringLiteral("&Stop"));
+        QVERIFY(!look->wordAndOptionsEnabled);
+        QVERIFY(look->realTimeEnabled);
+        QVERIFY(!look->copyEnabled);
+        QCOMPARE(look->title, look->status);
+        QVERIFY(look->status.contains(QLatin1String("% done (")));
+        const double percentage = double(look->numdone) / 24 * 100;
+        QCOMPARE(look->barWidth, double(float(frmMain::fullBarWidth * (percentage / 100))));
+        QVERIFY(look->timerEnabled);   // "Show speed stats" is checked
     }
 
     void roundsHalfToEven_data()
@@ -175,13 +195,15 @@ private slots:
         RecordedRun run("ABCD");
         frmMain &w = run.window;
         QString statusAfterStop;
+        std::uint64_t passAtStop = 0;
         // Passes 1 and 2 examine 3 and 9 settings; pass 3's advance makes calls 13 to 18.
         EventPump::instance().atCall(14, [&] {
-            QCOMPARE(w.state.numdone, quint64(3));
+            passAtStop = w.state.numdone;
             w.cmdAction_Click();
         });
         EventPump::instance().atCall(15, [&] { statusAfterStop = w.lblStatus.caption(); });
         run.start();
+        QCOMPARE(passAtStop, quint64(3));
         QCOMPARE(statusAfterStop, QStringLiteral("Aborting..."));
         QCOMPARE(w.lblStatus.caption(), QStringLiteral("Aborted! (3 of 24 combos found)"));
         QCOMPARE(w.form.caption(), w.lblStatus.caption());
@@ -197,11 +219,16 @@ private slots:
     {
         RecordedRun run("ABC");
         frmMain &w = run.window;
+        std::uint64_t passAtStop = 0;
+        QString statusAfterStop;
         EventPump::instance().atCall(20, [&] {
-            QCOMPARE(w.state.numdone, quint64(6));
+            passAtStop = w.state.numdone;
             w.cmdAction_Click();
+            statusAfterStop = w.lblStatus.caption();
         });
         run.start();
+        QCOMPARE(passAtStop, quint64(6));
+        QCOMPARE(statusAfterStop, QStringLiteral("Aborting..."));
         QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (6 combinations found)"));
         QCOMPARE(w.form.backColor(), Runtime::LightGreen);
     }
@@ -212,16 +239,20 @@ private slots:
         RecordedRun run("ABCD");
         frmMain &w = run.window;
         bool refused = false;
+        bool startOffered = false;
+        QString captionAfterStop;
         EventPump::instance().atCall(14, [&] {
             w.cmdAction_Click();   // Stop
-            QVERIFY(w.cmdAction.enabled());
-            QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
+            startOffered = w.cmdAction.enabled();
+            captionAfterStop = w.cmdAction.caption();
             const std::uint64_t callsBefore = EventPump::instance().calls();
             w.cmdAction_Click();   // Start again, too early
             refused = EventPump::instance().calls() == callsBefore && w.state.searching == 0
                 && w.lblStatus.caption() == QLatin1String("Aborting...");
         });
         run.start();
+        QVERIFY(startOffered);
+        QCOMPARE(captionAfterStop, QStringLiteral("&Start"));
         QVERIFY(refused);
         QCOMPARE(w.lblStatus.caption(), QStringLiteral("Aborted! (3 of 24 combos found)"));
         QVERIFY(!w.search().runInProgress());
@@ -256,16 +287,18 @@ private slots:
     {
         RecordedRun run("ABCD");
         frmMain &w = run.window;
+        QString shownBeforeSwitchOn = QStringLiteral("not looked at");
         QString shownAfterSwitchOn;
         QString shownAfterSwitchOff;
         EventPump::instance().atCall(30, [&] {
-            QCOMPARE(w.txtReturn.text().toString(), QString());
+            shownBeforeSwitchOn = w.txtReturn.text().toString();
             w.chkRealTimeDisplay.setValue(1);   // the question is answered Yes
         });
         EventPump::instance().atCall(60, [&] { shownAfterSwitchOn = w.txtReturn.text().toString(); });
         EventPump::instance().atCall(61, [&] { w.chkRealTimeDisplay.setValue(0); });
         EventPump::instance().atCall(62, [&] { shownAfterSwitchOff = w.txtReturn.text().toString(); });
         run.start();
+        QCOMPARE(shownBeforeSwitchOn, QString());
         QCOMPARE(run.seams.questions.size(), std::size_t(1));
         QCOMPARE(run.seams.questions.front().title, QStringLiteral("Real-Time Confirm"));
         const QString whole = w.txtReturn.text().toString();
@@ -293,7 +326,7 @@ private slots:
     // Random words against the step-by-step search: the same list, statuses and ending.
     void matchesLiteralSearchOnRandomWords()
     {
-        const quint32 seed = QRandomGenerator::global()->generate();
+        const quint32 seed = testSeed();
         QRandomGenerator random(seed);
         const QString alphabet = QStringLiteral("aAbB c\u00DF\u00E9\u00C9zz");
         for (int round = 0; round < 60; ++round) {
@@ -307,7 +340,7 @@ private slots:
             RecordedRun run(word, EventPump::Servicing::Never);
             run.recordEveryPass(expected.pumpCalls);
             run.start();
-            const QString context = QStringLiteral("seed %1, word '%2'").arg(seed).arg(word);
+            const QString context = QStringLiteral("LETTRUNE_SEED=%1, word '%2'").arg(seed).arg(word);
             frmMain &w = run.window;
             QVERIFY2(w.txtReturn.text().toString() == expected.resultList, qPrintable(context));
             QVERIFY2(run.statusByPass == expected.statusLines, qPrintable(context));

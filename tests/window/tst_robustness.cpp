@@ -1,5 +1,6 @@
 #include "frmmain.h"
 #include "seams.h"
+#include "testseed.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -177,9 +178,7 @@ private slots:
 
     void randomUserActions()
     {
-        const QByteArray given = qgetenv("LETTRUNE_SEED");
-        const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
-        qInfo("LETTRUNE_SEED=%u", seed);   // in the log before the run, so even a hang can be replayed
+        const quint32 seed = testSeed();
         TestSeams seams(EventPump::Servicing::Never);
         frmMain w;
         w.Form_Load();
