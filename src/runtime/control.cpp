@@ -28,13 +28,6 @@ void Control::setEnabled(bool enabled)
         m_widget->setEnabled(enabled);
 }
 
-void Control::setBounds(const Bounds &bounds)
-{
-    m_bounds = bounds;
-    if (m_widget)
-        m_widget->setGeometry(pixelRect(bounds));
-}
-
 void Control::sync()
 {
     if (m_dirty) {

@@ -45,7 +45,6 @@ public:
     void setEnabled(bool enabled);
 
     const Bounds &bounds() const { return m_bounds; }
-    void setBounds(const Bounds &bounds);
 
     QWidget *widget() const { return m_widget; }
 

@@ -64,7 +64,6 @@ public:
     std::uint64_t calls() const { return m_calls; }
     void resetCalls();
 
-    Servicing servicing() const { return m_servicing; }
     void setServicing(Servicing servicing) { m_servicing = servicing; }
 
     void atCall(std::uint64_t call, std::function<void()> hook);

@@ -5,7 +5,7 @@
 #      search runs and before its window was ever shown;
 #   2. a left press on the icon shows the window ("N% done (k of m)");
 #   3. a right press opens the menu in the screen's bottom-right corner, and its Stop
-#      item ('s') aborts the search ("Aborted! (k combos found)");
+#      item ('s') aborts the search ("Aborted! (k of m combos found)");
 #   4. a right press and the menu's Exit item ('x') end the program, and no icon is
 #      left in the panel.
 # Usage: tray_e2e.sh <path to the lettrune program>

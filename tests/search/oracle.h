@@ -6,8 +6,9 @@
 #include <functional>
 #include <vector>
 
-// The search as first written down, step by step, kept as the reference the program's
-// fast search is checked against.
+// The search done literally, step by step: every odometer setting examined and the list
+// searched twice a pass. Slow and plain, it is the reference the program's fast search
+// is checked against.
 namespace Oracle {
 
 // The odometer, literally: add 1 to the last wheel, one carry pass from right to left,

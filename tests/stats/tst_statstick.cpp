@@ -102,7 +102,7 @@ private slots:
 
     void eightLettersAtFirstPassAsksAndYesFinishes();
     void eightLettersAt5000thPassDoesNotAsk();
-    void noAbortsTheRunLeavingTheStatedState();
+    void answeringNoStopsTheRunAndKeepsTheTitle();
     void confirmUncheckedNeverAsks();
     void showStatsUncheckedMeansNoTick();
     void tickWhileQuestionIsOpenCountsButDoesNotAskAgain();
@@ -177,7 +177,7 @@ void StatsTickTest::tickFigures_data()
     QTest::newRow("eight letters at pass 5000") << 40320ll << 5000ull << 0ull << "0:00:01" << "0:00:07" << "5000";
     QTest::newRow("last pass leaves nothing") << 6ll << 6ull << 0ull << "0:00:01" << "0:00:00" << "6";
     QTest::newRow("last pass after 100 s") << 40320ll << 40320ull << 99ull << "0:01:40" << "0:00:00" << "403.2";
-    // The rates of the rate table, each at its last pass.
+    // Rates kept to two decimals, to one, or to none, each at its last pass.
     QTest::newRow("rate 1 in 8 s") << 1ll << 1ull << 7ull << "0:00:08" << "0:00:00" << "0.12";
     QTest::newRow("rate 5 in 2 s") << 5ll << 5ull << 1ull << "0:00:02" << "0:00:00" << "2.5";
     QTest::newRow("rate 1000 in 3 s") << 1000ll << 1000ull << 2ull << "0:00:03" << "0:00:00" << "333.33";
@@ -328,7 +328,7 @@ void StatsTickTest::eightLettersAt5000thPassDoesNotAsk()
     QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (40320 combinations found)"));
 }
 
-void StatsTickTest::noAbortsTheRunLeavingTheStatedState()
+void StatsTickTest::answeringNoStopsTheRunAndKeepsTheTitle()
 {
     TestSeams seams(EventPump::Servicing::Never);
     seams.answer({Runtime::vbNo});

@@ -284,7 +284,7 @@ void TimeRulesTest::rateText()
     QFETCH(qulonglong, numdone);
     QFETCH(qulonglong, timePassed);
     QFETCH(QString, text);
-    QCOMPARE(referenceRateText(numdone, timePassed), text);   // the table and the reference agree
+    QCOMPARE(referenceRateText(numdone, timePassed), text);   // the row agrees with exact integer rounding
     QCOMPARE(TimeRules::rateText(double(numdone) / double(timePassed), QLocale::c()), text);
     QCOMPARE(TimeRules::rateText(roundHalfEven(double(numdone) / double(timePassed), 2), QLocale::c()), text);
 }
