@@ -312,10 +312,10 @@ int main(int argc, char **argv)
         lines += list.at(at) == u'\n';
     if (capWatch.claim()) {
         std::printf("%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
-                    "list_bytes=%lld\n",
+                    "list_bytes=%lld unit_bytes=%d\n",
                     head, status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
                     returnedMs - clickMs, shownMs - returnedMs, scrolledMs - scrollMs, hwm, (long long)lines,
-                    (long long)lines * (options.word.size() + 2) * 2);
+                    (long long)list.size() * (list.isLatin1() ? 1 : 2), list.isLatin1() ? 1 : 2);
         std::fflush(stdout);
     }
     // Tearing down a window with millions of lines is not measured.

@@ -1,28 +1,37 @@
-// Benchmarks of the search: the odometer alone, and whole runs of the Start/Stop
-// command on a window (offscreen), with the event pump servicing on its time slice.
+// Benchmarks of the search beside its peers, all in one run:
+//   - whole runs of the Start/Stop command on a window (offscreen, statistics and live
+//     display off), the engine alone, and the odometer alone;
+//   - the plain C++ peer: std::next_permutation over the word's characters, each line
+//     appended with "\r\n" to a freshly allocated 8-bit buffer (so it pays for the first
+//     touch of its memory, as the search does);
+//   - the Python peer: more_itertools.distinct_permutations joined into one string, timed
+//     inside the system interpreter (/usr/bin/python3 with python3-more-itertools);
+//   - stopLatency: Stop clicked once a twelve-letter run holds 20 M lines, to "Aborted!"
+//     painted on the status line.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-bench --target bench_search -j2
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_search
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_search --benchmark_repetitions=5 \
+//       --benchmark_report_aggregates_only=true
+#include "application.h"
 #include "eventpump.h"
-#include "qtbenchmarkmain.h"
 #include "frmmain.h"
 #include "odometer.h"
+#include "qtbenchmarkmain.h"
+#include "searchengine.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTimer>
-#include <chrono>
+#include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
 
 namespace {
 
-std::uint64_t power(int n)
-{
-    std::uint64_t result = 1;
-    for (int i = 0; i < n; ++i)
-        result *= std::uint64_t(n);
-    return result;
-}
+using Clock = std::chrono::steady_clock;
 
 std::uint64_t factorial(int n)
 {
@@ -30,13 +39,6 @@ std::uint64_t factorial(int n)
     for (int i = 2; i <= n; ++i)
         result *= std::uint64_t(i);
     return result;
-}
-
-// Time over passes, in nanoseconds: a rate of (passes / 1e9) per second, inverted.
-benchmark::Counter nanosecondsPerPass(int n, const benchmark::State &state)
-{
-    return benchmark::Counter(double(factorial(n)) * double(state.iterations()) / 1e9,
-                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The odometer alone: n! advances, n^n examined settings.
@@ -53,8 +55,6 @@ void odometerWalk(benchmark::State &state)
         benchmark::DoNotOptimize(odometer.positions().data());
     }
     pump.setServicing(Runtime::EventPump::Servicing::TimeSlice);
-    state.counters["settings/s"] = benchmark::Counter(double(power(n)) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["ns/pass"] = nanosecondsPerPass(n, state);
 }
 
 // A whole run of the Start/Stop command, statistics and live display off.
@@ -63,45 +63,171 @@ void searchRun(benchmark::State &state, const char *word)
     frmMain window;
     window.chkShowStats.setValue(0);
     window.txtWord.setText(QString::fromLatin1(word));
-    const int n = int(qstrlen(word));
     for (auto _ : state) {
         window.cmdAction_Click();
         benchmark::DoNotOptimize(window.txtReturn.text().size());
     }
-    state.counters["settings/s"] = benchmark::Counter(double(power(n)) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["ns/pass"] = nanosecondsPerPass(n, state);
+    state.counters["lines"] = double(window.txtReturn.text().size() + 2) / double(qstrlen(word) + 2);
     state.SetLabel(window.lblStatus.caption().toStdString());
 }
 
-// How long a Stop click waits: a timer due 200 ms into a twelve-letter run clicks Stop;
-// the time from when it was due to the run's return is the latency the user feels (the
-// pump's time slice plus the rest of the pass in hand).
+// The engine alone, with the pump on its time slice.
+class NoObserver : public SearchEngine::Observer {
+    void kept() override {}
+    void outOfRoom() override {}
+};
+void engineRun(benchmark::State &state, const char *word)
+{
+    NoObserver observer;
+    for (auto _ : state) {
+        SearchEngine engine(QString::fromLatin1(word));
+        std::int16_t searching = 1;
+        engine.run(searching, observer, Runtime::EventPump::instance());
+        benchmark::DoNotOptimize(engine.list().size());
+    }
+}
+
+// The plain C++ peer: every distinct arrangement by std::next_permutation (which skips
+// repeats itself), appended to a fresh buffer sized for the whole list.
+void plainNextPermutation(benchmark::State &state, const char *word)
+{
+    const std::size_t n = qstrlen(word);
+    std::string letters(word);
+    std::sort(letters.begin(), letters.end());
+    std::uint64_t lines = 0;
+    do
+        ++lines;
+    while (std::next_permutation(letters.begin(), letters.end()));
+    for (auto _ : state) {
+        std::unique_ptr<char[]> buffer(new char[lines * (n + 2)]);
+        char *out = buffer.get();
+        std::sort(letters.begin(), letters.end());
+        do {
+            *out++ = '\r';
+            *out++ = '\n';
+            out = std::copy(letters.begin(), letters.end(), out);
+        } while (std::next_permutation(letters.begin(), letters.end()));
+        benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+    state.counters["lines"] = double(lines);
+}
+
+// The Python peer, timed inside the interpreter around the listing and the join.
+void pythonPeer(benchmark::State &state, const char *word)
+{
+    const QString script = QStringLiteral(
+        "import sys, time\n"
+        "from more_itertools import distinct_permutations\n"
+        "start = time.perf_counter()\n"
+        "text = '\\r\\n'.join(''.join(p) for p in distinct_permutations(sys.argv[1]))\n"
+        "print(time.perf_counter() - start, text.count('\\n') + 1)\n");
+    for (auto _ : state) {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QString::fromLatin1(word)});
+        if (!python.waitForFinished(600000) || python.exitCode() != 0) {
+            state.SkipWithError("python3 with more_itertools did not run");
+            return;
+        }
+        const QList<QByteArray> fields = python.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(fields.value(0).toDouble());
+        state.counters["lines"] = fields.value(1).toDouble();
+    }
+}
+
+// Notes when the status line is painted with an outcome.
+class OutcomePaint : public QObject {
+public:
+    explicit OutcomePaint(const frmMain &window) : m_window(window) {}
+    Clock::time_point paintedAt{};
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && m_window.lblStatus.caption().startsWith(QLatin1String("Aborted!"))) {
+            painted = true;
+            paintedAt = Clock::now();
+        }
+        return false;
+    }
+
+private:
+    const frmMain &m_window;
+};
+
+// Stop clicked once a twelve-letter run holds 20 M lines, until "Aborted!" is painted:
+// the click waits for the pump's next servicing (a time slice at most), the run ends at
+// its next loop test, the result box takes the whole list and the window repaints.
 void stopLatency(benchmark::State &state)
 {
+    const qsizetype linesHeld = qsizetype(state.range(0));
+    // The program's start with no word on the command line, then the window on screen.
+    Runtime::App::setCommandLineText(QString());
     frmMain window;
+    window.Form_Load();
+    window.Show();
+    QWidget *top = window.form.widget();
+    for (int wait = 0; wait < 500 && !(top->windowHandle() && top->windowHandle()->isExposed()); ++wait)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window.chkShowStats.setValue(0);
     window.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
+    OutcomePaint paint(window);
+    window.lblStatus.widget()->installEventFilter(&paint);
+
     double worstMs = 0;
+    double held = 0;
     for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(200);
-        QTimer::singleShot(200, window.cmdAction.widget(), [&window] { window.cmdAction.click(); });
+        paint.painted = false;
+        Clock::time_point clickedAt{};
+        // Polls the list while the run services events; once it is long enough, posts
+        // the click, which the next servicing delivers.
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (window.state.searching == 0 || window.txtReturn.toolTip().section(QLatin1Char(' '), 0, 0).toLongLong() < linesHeld)
+                return;
+            poll.stop();
+            clickedAt = Clock::now();
+            QTimer::singleShot(0, window.cmdAction.widget(), [&window] { window.cmdAction.click(); });
+        });
+        poll.start();
         window.cmdAction_Click();
-        const double latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
+        // As the event loop does: wait for events, bringing the widgets up to date first.
+        while (!paint.painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const double latencyMs = std::chrono::duration<double, std::milli>(paint.paintedAt - clickedAt).count();
         worstMs = std::max(worstMs, latencyMs);
+        held = double(window.txtReturn.text().size() + 2) / 14;
         state.SetIterationTime(latencyMs / 1000);
     }
     state.counters["worst ms"] = worstMs;
+    state.counters["lines held"] = held;
     state.SetLabel(window.lblStatus.caption().toStdString());
 }
 
 } // namespace
 
-BENCHMARK(stopLatency)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(odometerWalk)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(stopLatency)->Arg(20'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(odometerWalk)->Arg(10)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(searchRun, three_letters, "TEA")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(searchRun, eight_distinct, "ABCDEFGH")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchRun, nine_distinct, "ABCDEFGHI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_CAPTURE(searchRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainNextPermutation, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, mississippi, "MISSISSIPPI")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(searchRun, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, bookkeeper, "BOOKKEEPER")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(searchRun, fourteen_with_one_b, "AAAAAAAAAAAAAB")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pythonPeer, fourteen_with_one_b, "AAAAAAAAAAAAAB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }

@@ -19,7 +19,7 @@ build=${1:-build-bench2}
 cap=${CAP:-30}
 full=${FULL:-0}
 repeat=${REPEAT:-3}
-words=(ABCDEFGH ABCDEFGHI ABCDEFGHIJ MISSISSIPPI)
+words=(TEA ABCDEFGH ABCDEFGHI ABCDEFGHIJ MISSISSIPPI)
 
 # Setup ------------------------------------------------------------------------------------
 scripts/install-deps.sh bench
@@ -120,7 +120,7 @@ for line in open(sys.argv[1]):
     fields = dict(f.split("=", 1) for f in line.split()[1:])
     rows.append(fields)
 cap = sys.argv[2]
-words = ["ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJ", "MISSISSIPPI"]
+words = ["TEA", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJ", "MISSISSIPPI"]
 
 repeat, load_before, load_after, display = sys.argv[3:7]
 
@@ -163,16 +163,17 @@ for word in words:
             plain = find(word, "plain", "slice", stats, live)
             naive = find(word, "view", "every", stats, live)
             lines = int(ours["lines"]) if ours and "lines" in ours else 0
-            list_bytes = lines * (len(word) + 2) * 2
+            list_bytes = int(ours["list_bytes"]) if ours and "list_bytes" in ours else lines * (len(word) + 2) * 2
             ratio = f" ({int(ours['hwm_kb']) * 1024 / list_bytes:.1f}×)" if ours and ours["status"] == "done" else ""
             after = f"{ms(ours['shown_ms'])} / {ms(ours['scroll_ms'])}" if ours and ours["status"] == "done" else "–"
             print(f"| {word} | {'on' if stats == '1' else 'off'} | {'on' if live == '1' else 'off'} | {lines} "
                   f"| {list_bytes / 1e6:.1f} MB | {secs(ours)} | {mb(ours)}{ratio} | {after} | {secs(plain)} | {mb(plain)} "
                   f"| {secs(naive)} | {mb(naive)} | {secs(peer)} | {mb(peer)} |")
             if word == "ABCDEFGHIJ" and ours and ours["status"] == "done" and peer and peer["status"] == "done":
-                goals.append((stats, live, int(ours["ms"]) / int(peer["ms"]), int(ours["hwm_kb"]) * 1024 / list_bytes,
+                goals.append((stats, live, int(ours["ms"]) / int(peer["ms"]), int(ours["hwm_kb"]) * 1024, list_bytes,
                               max(float(ours["shown_ms"]), float(ours["scroll_ms"]))))
 alone = next((r for r in rows if r["word"] == "A"), None)
+alone_bytes = int(alone["hwm_kb"]) * 1024 if alone and alone["status"] == "done" else 0
 print()
 print(f"Each time from launch is the median of {repeat} launches for the program's own box and for the peer, "
       "one launch otherwise; peak memory is that launch's VmHWM. MB = 10^6 bytes.")
@@ -185,12 +186,20 @@ if alone and alone["status"] == "done":
     print()
 print(f"X server: Xvfb ({display}, 1280×1024×24). Load average (1, 5, 15 min) before: {load_before}; after: {load_after}.")
 print()
-print("Goals, 10 distinct letters (stats, live display: time ÷ peer ≤ 1.5; peak memory ÷ list ≤ 4; "
-      "show and scroll ≤ 0.3 s):")
+print("Goals, 10 distinct letters (stats, live display: time ÷ peer ≤ 1.5; peak memory less the window alone "
+      "÷ list ≤ 1.1; show and scroll ≤ 0.3 s):")
 print()
-for stats, live, t, m, s in goals:
+for stats, live, t, peak, list_bytes, s in goals:
+    m = (peak - alone_bytes) / list_bytes
     print(f"- stats {'on' if stats == '1' else 'off'}, live {'on' if live == '1' else 'off'}: "
-          f"{t:.2f}× the peer {'✓' if t <= 1.5 else '✗'}; memory {m:.2f}× the list {'✓' if m <= 4 else '✗'}; "
+          f"{t:.2f}× the peer {'✓' if t <= 1.5 else '✗'}; memory {m:.2f}× the list {'✓' if m <= 1.1 else '✗'}; "
           f"slowest of show/scroll {s:.0f} ms {'✓' if s <= 300 else '✗'}")
+print()
+tea = find("TEA", "view", "slice", "0", "0")
+miss = find("MISSISSIPPI", "view", "slice", "0", "0")
+if tea and miss and tea["status"] == miss["status"] == "done":
+    gap = int(miss["ms"]) - int(tea["ms"])
+    print(f"Goal: launch → list shown for MISSISSIPPI within 30 ms of TEA's (stats and live off): {gap} ms "
+          f"{'✓' if gap <= 30 else '✗'}")
 EOF
 rm -f "$results"
