@@ -10,28 +10,16 @@
 set -uo pipefail
 
 app="${1:?usage: lost_display_e2e.sh <lettrune program>}"
-# 13 distinct letters: hours of searching, and the first statistics tick, a second in,
-# asks whether to go on. Under an address-space limit, so that the list cannot grow
-# without bound while a case waits.
-long_word=ABCDEFGHIJKLM
+# The alphabet seven times, 182 letters: n! is beyond any double, so the first
+# statistics tick, a second in, always finds the estimate long and asks whether to go
+# on, however fast the machine. Under an address-space limit, so that the list cannot
+# grow without bound while a case waits.
+long_word=$(printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ%.0s' 1 2 3 4 5 6 7)
 memory_limit_kb=4000000
 
-for tool in Xvfb trayer xdotool xwininfo timeout; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$app" ] || { echo "FAIL: no program at $app"; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
-panel_pid=""
-app_pid=""
-stop_all() {
-  for pid in "$app_pid" "$panel_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  app_pid="" panel_pid="" xvfb_pid=""
-}
-trap 'stop_all; rm -rf "$work"' EXIT
+source "$(dirname "$0")/xsession.sh"
+prepare_session "$app" Xvfb trayer xdotool xwininfo timeout
+trap 'stop_session -9; rm -rf "$work"' EXIT
 
 failures=0
 fail_case() {
@@ -40,64 +28,42 @@ fail_case() {
   failures=$((failures + 1))
 }
 
-x() { timeout 5 "$@" 2>/dev/null; }
-poll() {
-  local seconds="$1"; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-
-panel_window() { x xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ { print $1; exit }'; }
-panel_ready() { local p; p="$(panel_window)"; [ -n "$p" ] && x xwininfo -id "$p" -tree | grep -q '1 child'; }
-have_icon() {
-  local p; p="$(panel_window)"
-  [ -n "$p" ] && x xwininfo -id "$p" -tree | grep -q '("lettrune" "lettrune")'
-}
 window_titled() { [ -n "$(x xdotool search --onlyvisible --name "$1" | head -1)" ]; }
 running_shown() { window_titled '% done \('; }
 idle_shown() { window_titled '^Lettrune 1\.1\.3$'; }
 question_open() { window_titled '^Long Process Confirmation$'; }
 app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-displayed() { [ -s "$work/display" ]; }
 
 # run_case NAME TRAY(0|1) WORD READY_CHECK WAIT_FOR_QUESTION(0|1)
 run_case() {
   local name="$1" tray="$2" word="$3" ready="$4" question="$5"
   echo "--- $name"
-  rm -f "$work/display" "$work/app.log"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  poll 10 displayed || { fail_case "$name: Xvfb reported no display"; stop_all; return; }
-  export DISPLAY=":$(head -1 "$work/display")"
+  rm -f "$work/app.log"
+  start_xvfb || { fail_case "$name: Xvfb reported no display"; stop_session -9; return; }
   if [ "$tray" = 1 ]; then
-    trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
-    panel_pid=$!
-    poll 10 panel_ready || { fail_case "$name: no tray panel"; stop_all; return; }
+    start_panel || { fail_case "$name: no tray panel"; stop_session -9; return; }
   fi
   # No session bus: with a panel, Qt uses the XEmbed tray.
   (ulimit -v "$memory_limit_kb" && exec env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
     "$app" $word) >"$work/app.log" 2>&1 &
   app_pid=$!
-  poll 15 "$ready" || { fail_case "$name: the program did not stand within 15 s"; stop_all; return; }
+  poll 15 "$ready" || { fail_case "$name: the program did not stand within 15 s"; stop_session -9; return; }
   if [ "$question" = 1 ]; then
     # The search waits in the long-process question's own event loop.
-    poll 10 question_open || { fail_case "$name: no long-process question within 10 s"; stop_all; return; }
+    poll 10 question_open || { fail_case "$name: no long-process question within 10 s"; stop_session -9; return; }
   fi
   kill -9 "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
   if ! poll 15 app_ended; then
     fail_case "$name: the program still runs 15 s after its X server went away"
-    stop_all
+    stop_session -9
     return
   fi
   wait "$app_pid"
   local status=$?
   app_pid=""
-  stop_all
+  stop_session -9
   if [ "$status" -gt 1 ]; then
     local how="exit status $status"
     [ "$status" -gt 128 ] && how="signal $((status - 128))"

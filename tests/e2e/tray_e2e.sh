@@ -13,31 +13,20 @@
 set -uo pipefail
 
 app="${1:?usage: tray_e2e.sh <lettrune program>}"
-# 13 distinct letters: 13! arrangements, hours of searching, so the first statistics
-# tick asks whether to go on. The list grows by some 100 MB a second once the question
-# is answered, so the program runs under an address-space limit: the memory guard would
-# end the run long before the machine runs short.
+# 13 distinct letters: 13! arrangements, minutes of searching at the least, and counts
+# that print in plain digits. The first statistics tick asks whether to go on only when
+# its estimate's minutes field is over 10, which depends on the machine's speed. The
+# list grows by a few hundred MB a second, so the program runs under an address-space
+# limit: the memory guard ends the run long before the machine runs short, and the
+# presses below must come within its first ten seconds or so.
 word=ABCDEFGHIJKLM
 memory_limit_kb=4000000
 screen_w=1024
 screen_h=768
 
-for tool in Xvfb trayer xdotool xwininfo timeout; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$app" ] || { echo "FAIL: no program at $app"; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
-panel_pid=""
-app_pid=""
-cleanup() {
-  for pid in "$app_pid" "$panel_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xsession.sh"
+prepare_session "$app" Xvfb trayer xdotool xwininfo timeout
+trap 'stop_session; rm -rf "$work"' EXIT
 
 step() { echo "--- $*"; }
 fail() {
@@ -50,9 +39,6 @@ fail() {
   exit 1
 }
 
-# x: every X tool call is bounded, so a stuck server cannot hang the test.
-x() { timeout 5 "$@" 2>/dev/null; }
-
 # The first tick of a search this long may ask whether to go on; answer Yes (Enter,
 # the default) whenever that question stands.
 answer_question() {
@@ -64,33 +50,10 @@ answer_question() {
   fi
 }
 
-# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds, answering the
-# question in between (unless answering=0); fails after SECONDS.
+# Every poll answers the question in between its tries (unless answering=0).
 answering=1
-poll() {
-  local seconds="$1"; shift
-  local deadline=$((SECONDS + seconds))
-  while ! "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    [ "$answering" = 1 ] && answer_question
-    sleep 0.1
-  done
-}
+poll_between() { [ "$answering" = 1 ] && answer_question; return 0; }
 
-panel_window() { x xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ { print $1; exit }'; }
-# The icon: the program's window embedded somewhere below the panel.
-icon_window() {
-  local panel
-  panel="$(panel_window)"
-  [ -n "$panel" ] && x xwininfo -id "$panel" -tree | awk '/\("lettrune" "lettrune"\)/ { print $1; exit }'
-}
-have_icon() { [ -n "$(icon_window)" ]; }
-have_no_icon() { [ -z "$(icon_window)" ]; }
-panel_ready() {
-  local panel
-  panel="$(panel_window)"
-  [ -n "$panel" ] && x xwininfo -id "$panel" -tree | grep -q '1 child'
-}
 visible_title() { x xdotool search --onlyvisible --name "$1" | head -1; }
 main_shown() { main="$(visible_title '% done \(')"; [ -n "$main" ]; }
 title_of() { x xdotool getwindowname "$1"; }
@@ -128,19 +91,11 @@ press_icon() {
 }
 
 step "starting Xvfb"
-# -noreset: otherwise the server resets whenever its last client leaves (a poll's
-# xwininfo, say), and a client connecting meanwhile, like the panel, is refused.
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-displayed() { [ -s "$work/display" ]; }
-poll 10 displayed || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb "${screen_w}x${screen_h}" || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
 echo "display $DISPLAY"
 
 step "starting the tray panel"
-trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
-panel_pid=$!
-poll 10 panel_ready || fail "trayer's panel did not come up within 10 s: $(cat "$work/trayer.log")"
+start_panel || fail "trayer's panel did not come up within 10 s: $(cat "$work/trayer.log")"
 
 step "starting the program with the word $word"
 # No session bus: Qt then uses the XEmbed tray, the panel's kind.
@@ -155,16 +110,16 @@ app_running || fail "the program ended during its search"
 main=""
 [ -z "$(visible_title '% done \(')" ] || fail "the window was shown before a press on the icon"
 
-# The search's first statistics tick, a second in, asks whether to go on with it. Let
-# that question come and go first, so that it cannot open in the middle of a press.
+# The search's first statistics tick, a second in, may ask whether to go on with it.
+# Let that question come and go first, so that it cannot open in the middle of a press.
 step "waiting for the long-process question (answered Yes)"
 answering=0
-if poll 10 question_open; then
+if poll 3 question_open; then
   answering=1
   answer_question
   poll 5 question_closed || fail "the long-process question did not close on Enter"
 else
-  echo "(no question within 10 s; going on)"
+  echo "(no question within 3 s; going on)"
 fi
 answering=1
 
