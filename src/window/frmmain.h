@@ -28,6 +28,11 @@
 // runs, every other handler runs inside its event pump and talks to it only through
 // state.searching. The search writes the status line, title, bar and result box; the
 // tick writes the three statistics labels; the idle handlers bring back the "Ready" look.
+// Every way back to idle (Stop, a No to the tick's question, the Done ending, the load
+// step) gives the run's controls (m_run) back through backToIdle(), runcontrols.h.
+//
+// Files. frmmain.cpp: the layout table and the wiring; load.cpp: the load step;
+// handlers.cpp: every other handler.
 class frmMain {
 public:
     frmMain();
