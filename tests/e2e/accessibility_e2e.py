@@ -27,12 +27,13 @@ import atexit
 import math
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from xserver import read_line, start_xvfb, stop
 
 POLL_INTERVAL = 0.1
 TOOLS = ("Xvfb", "dbus-daemon")
@@ -72,13 +73,7 @@ class Processes:
         return proc
 
     def stop(self, proc):
-        if proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        stop(proc)
 
     def stop_all(self):
         for proc in reversed(self.procs):
@@ -86,32 +81,9 @@ class Processes:
         self.procs = []
 
 
-def read_line(fd, seconds):
-    """One line from a pipe that a starting server writes, within `seconds`."""
-    text = b""
-    deadline = time.monotonic() + seconds
-    while not text.endswith(b"\n"):
-        ready, _, _ = select.select([fd], [], [], max(deadline - time.monotonic(), 0))
-        if not ready:
-            break
-        chunk = os.read(fd, 256)
-        if not chunk:
-            break
-        text += chunk
-    return text.decode(errors="replace").strip()
-
-
 def start_desktop(workdir, processes):
     """Xvfb, a session bus and the accessibility bus; returns the environment for them."""
-    read_end, write_end = os.pipe()
-    xvfb = processes.add(subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        stdin=subprocess.DEVNULL))
-    os.close(write_end)
-    display = read_line(read_end, 10)
-    os.close(read_end)
+    xvfb, display = start_xvfb(processes.add)
     if not display.isdigit():
         raise Failure(f"Xvfb reported no display number: {display!r} (status {xvfb.poll()})")
 

@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+from xserver import start_xvfb, stop
+
 try:
     from gi.repository import Gio, GLib
 except ImportError:
@@ -34,7 +36,7 @@ except ImportError:
     sys.exit(77)
 
 APP = sys.argv[1] if len(sys.argv) > 1 else sys.exit("usage: sni_e2e.py <lettrune program>")
-# 13 distinct letters: hours of searching; its first statistics tick asks whether to go on.
+# 13 distinct letters: minutes of searching at the least, with counts in plain digits.
 WORD = "ABCDEFGHIJKLM"
 MEMORY_LIMIT = 4_000_000_000   # address space: the memory guard ends the run well before
 
@@ -158,14 +160,11 @@ def main():
     work = tempfile.mkdtemp()
     processes = []
     try:
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(xvfb)
-        os.close(write_end)
-        display = os.read(read_end, 64).decode().strip()
-        os.close(read_end)
+        def register(process):
+            processes.append(process)
+            return process
+
+        _, display = start_xvfb(register)
         check(display, "Xvfb reported no display")
         os.environ["DISPLAY"] = ":" + display
 
@@ -213,12 +212,18 @@ def main():
         print(f"Title {properties['Title']!r}, IconName {properties['IconName']!r}, sizes {sizes}, "
               f"tooltip {tooltip[2]!r}, menu {menu_path}")
 
-        # The first statistics tick asks whether to go on; answer Yes first, so that the
-        # question cannot stand in front of what follows.
-        print("--- the long-process question (answered Yes)")
-        wait_until(lambda: "Long Process Confirmation" in visible_titles(), 10, "no long-process question")
-        answer_question()
-        wait_until(lambda: "Long Process Confirmation" not in visible_titles(), 5, "the question stayed open")
+        # The first statistics tick, a second in, asks whether to go on when its estimate's
+        # minutes field is over 10, which depends on the machine's speed; only that tick
+        # can ask. Answer Yes first, so that the question cannot stand in front of what
+        # follows.
+        print("--- the long-process question, if it comes (answered Yes)")
+        try:
+            wait_until(lambda: "Long Process Confirmation" in visible_titles(), 3, "no long-process question")
+        except Failure:
+            print("(no question within 3 s; going on)")
+        else:
+            answer_question()
+            wait_until(lambda: "Long Process Confirmation" not in visible_titles(), 5, "the question stayed open")
 
         print("--- Activate shows the window")
         call(bus, service, item_path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
@@ -266,14 +271,7 @@ def main():
         return 1
     finally:
         for process in reversed(processes):
-            if process.poll() is None:
-                # Terminated, not killed: Xvfb then takes its lock and socket away.
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process)
         shutil.rmtree(work, ignore_errors=True)
 
 
