@@ -31,6 +31,11 @@
 // belongs to; a servicing at the end of a block sees the pass that block ends in. The
 // run ends when no kept setting follows, after accounting the rest of the walk.
 //
+// Batches. A word whose characters all differ keeps every candidate; while nobody looks
+// at single calls its passes go in batches of 64: the odometer steps without the pump,
+// the candidate is permuted along with the wheels and copied whole, and the batch's last
+// pass tells the pump every setting the batch examined, during its own advance.
+//
 // Counts are exact in 128 bits up to 34 characters; beyond, passes are walked one by
 // one and the total stays n!, as a wide count.
 class SearchEngine {

@@ -312,6 +312,57 @@ private slots:
         QCOMPARE(QString::number(pump().calls()), calls);
     }
 
+    // Hooks far into stretches of many millions of passes see the pass their call
+    // belongs to, as the odometer walked pass by pass finds it.
+    void hooksFarIntoLongStretches()
+    {
+        const QString word = QString(14, QLatin1Char('A')) + QLatin1Char('B');
+        const std::vector<std::uint64_t> calls = {1, 14, 15, 1000, 1000000, 1000000000, 1000000000000};
+        struct Seen {
+            std::uint64_t pass = 0, found = 0, duplicates = 0;
+            bool operator==(const Seen &) const = default;
+        };
+        std::vector<Seen> expected;
+        {
+            PumpScope scope{EventPump::Servicing::Never};
+            PositionOdometer odometer(15);
+            ArrangementFilter filter(word);
+            Seen at{1, 1, 0};
+            std::size_t next = 0;
+            while (next < calls.size()) {
+                const bool isNew = at.pass != 1 && filter.isFirstOfItsArrangement(odometer.positions().data());
+                if (!isNew)
+                    ++at.duplicates;
+                odometer.advance(pump());
+                while (next < calls.size() && calls[next] <= pump().calls()) {
+                    expected.push_back(at);
+                    ++next;
+                }
+                at.found += isNew ? 1 : 0;
+                ++at.pass;
+            }
+        }
+        PumpScope scope{EventPump::Servicing::Never};
+        SearchEngine engine(word);
+        CountingObserver observer(engine);
+        std::int16_t searching = 1;
+        std::vector<Seen> seen;
+        std::vector<QString> totals;
+        for (std::uint64_t call : calls)
+            pump().atCall(call, [&] {
+                seen.push_back({std::uint64_t(engine.numdone()), engine.foundCount(), 0});
+                totals.push_back(engine.totalCount().text());
+            });
+        QVERIFY(engine.run(searching, observer, pump()) == SearchEngine::Ending::Done);
+        QCOMPARE(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].pass, expected[i].pass);
+            QCOMPARE(seen[i].found, expected[i].found);
+            QCOMPARE(totals[i], QString::number(1307674368000ull + 1 - expected[i].duplicates));
+        }
+        QCOMPARE(engine.foundCount(), std::uint64_t(15));
+    }
+
     // A word whose characters all differ keeps every candidate: n! lines, n^n calls.
     void allDifferentKeepsEveryCandidate()
     {
