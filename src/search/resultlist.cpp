@@ -17,6 +17,13 @@ bool holdsLineBreak(const QString &word)
     return word.contains(QLatin1Char('\r')) || word.contains(QLatin1Char('\n'));
 }
 
+// Huge pages make the first touch of a list of tens of megabytes cheaper (one fault and
+// one zeroing per 2 MiB: ten letters take 45 ms instead of 54). For blocks of hundreds of
+// megabytes the kernel has to compact memory to find them, which costs more than it
+// saves (eleven letters: 1.9 s instead of 0.6 s), so those keep ordinary pages.
+constexpr qsizetype hugePagesFrom = qsizetype(8) << 20;
+constexpr qsizetype hugePagesUpTo = qsizetype(256) << 20;
+
 // Asks for transparent huge pages for a large block, which has a mapping of its own. The
 // advice covers every page the block touches, which is the whole mapping: advice on part
 // of it would split it, and a split mapping can no longer grow in place (mremap).
@@ -56,20 +63,18 @@ void ResultList::buildCandidate(const std::int32_t *positions)
 
 void ResultList::setCapacity(qsizetype units)
 {
-    constexpr qsizetype hugePageWorthy = qsizetype(8) << 20;
     if (m_latin1) {
         m_latin1->reserve(units);
         m_latin1->resize(units);
-        if (units >= hugePageWorthy)
-            adviseHugePages(m_latin1->data(), units + 1);
         m_latin1Out = m_latin1->data();
     } else {
         m_utf16->reserve(units);
         m_utf16->resize(units);
-        if (units >= hugePageWorthy)
-            adviseHugePages(m_utf16->data(), (units + 1) * 2);
         m_utf16Out = reinterpret_cast<char16_t *>(m_utf16->data());
     }
+    const qsizetype bytes = (units + 1) * (m_latin1 ? 1 : 2);
+    if (bytes >= hugePagesFrom && bytes <= hugePagesUpTo)
+        adviseHugePages(m_latin1 ? static_cast<void *>(m_latin1Out) : static_cast<void *>(m_utf16Out), bytes);
     m_capacity = units;
 }
 

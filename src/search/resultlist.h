@@ -23,8 +23,8 @@
 // Growth. The buffer's whole capacity is its size; the shown length is what readers get.
 // A line is written past the shown length first and shown later, so the search can write
 // a candidate before its pass's advance and show it after. Growing asks ListGrowth (the program's memory rule); a
-// large reservation asks the kernel for huge pages, so that the first touch of the new
-// memory costs one fault per 2 MiB rather than per 4 KiB.
+// list of tens of megabytes asks the kernel for huge pages, so that the first touch of
+// its memory costs one fault per 2 MiB rather than per 4 KiB.
 class ResultList {
 public:
     explicit ResultList(const QString &word);
