@@ -90,12 +90,18 @@ WideCount KeptStretches::rank(const std::int32_t *x) const
     return result;
 }
 
-KeptStretches::Stretch KeptStretches::following(const std::int32_t *x)
+KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsKept)
 {
     const int n = m_n;
     // The longest kept prefix: each place holds its character's smallest unused position.
-    std::fill(m_used.begin(), m_used.end(), 0);
     int keptPrefix = 0;
+    if (xIsKept) {
+        keptPrefix = n;
+        for (std::size_t c = 0; c < m_positions.size(); ++c)
+            m_used[c] = int(m_positions[c].size());
+    } else {
+        std::fill(m_used.begin(), m_used.end(), 0);
+    }
     while (keptPrefix < n) {
         const std::int32_t position = x[keptPrefix + 1];
         const int c = m_class[std::size_t(position)];

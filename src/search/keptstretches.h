@@ -41,8 +41,9 @@ public:
     };
 
     // The stretch from x (elements 1..n of the odometer) to the next kept setting, which
-    // it leaves in next() from place `from` on.
-    Stretch following(const std::int32_t *x);
+    // it leaves in next() from place `from` on. xIsKept: the caller knows x is kept,
+    // which spares looking for its longest kept prefix.
+    Stretch following(const std::int32_t *x, bool xIsKept);
 
     // The part of the stretch from x that ends at the pass whose advance examines the
     // setting `settingsAhead` + 1 settings after x: next() becomes the largest permutation

@@ -92,7 +92,7 @@ void SearchEngine::advance(Runtime::EventPump &pump)
 bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump)
 {
     const std::int32_t *positions = m_odometer.positions().data();
-    const KeptStretches::Stretch stretch = m_stretches->following(positions);
+    const KeptStretches::Stretch stretch = m_stretches->following(positions, m_atKept);
     const WideCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_numdone;
     const std::uint64_t beforeLook = pump.callsBeforeLook();
 
