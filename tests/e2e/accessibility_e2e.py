@@ -12,9 +12,10 @@ AT-SPI bridge switched on and reads it only through pyatspi, as a screen reader 
                 through AT-SPI is the box's caret
   ten_letters   'lettrune abcdefghij' (3,628,800 lines of twelve units): the box holds
                 43,545,598 characters; the line read by offset near the end is the
-                arrangement that belongs there, and so is the last; the status line
-                changes were announced as name changes while the search ran, as they
-                were shown, not once per pass
+                arrangement that belongs there, and so is the last; "Done!" was
+                announced, and far fewer names than passes (as shown, not per pass)
+  progress_announced  'lettrune abcdefghijklm' (runs for hours): a progress line such as
+                '0% done (1 of 6227020800)' is announced while the search runs
 
 A long-process question, if one comes, is answered Yes through its accessible button.
 
@@ -27,6 +28,7 @@ import atexit
 import math
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -190,13 +192,16 @@ def lines_from(pyatspi, text, count):
     return lines
 
 
-def run_program(program, env, word, processes, workdir, name):
+def run_program(program, env, word, processes, workdir, name, memory_limit=None):
     app_env = dict(env)
     app_env["QT_QPA_PLATFORM"] = "xcb"
     app_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     log = open(os.path.join(workdir, f"{name}.log"), "wb")
+    limit = None if memory_limit is None else (
+        lambda: resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit)))
     proc = processes.add(subprocess.Popen([program, word], env=app_env, stdout=log,
-                                          stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL))
+                                          stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                          preexec_fn=limit))
     log.close()
     return proc
 
@@ -278,15 +283,40 @@ def ten_letters(pyatspi, program, env, processes, workdir):
     print(f"ten_letters: a line near the end read in {seconds * 1000:.1f} ms; "
           f"{len(names)} label names announced", flush=True)
 
-    progress = [name for name in names if re.fullmatch(rf"\d+% done \(\d+ of {lines}\)", name)]
-    if not progress:
-        raise Failure(f"no progress line was announced while the search ran; names seen: {names[:10]!r}")
     # The status line is written once per pass but announced only when what is shown
     # changes: a handful of times, never once per pass.
     if len(names) > lines // 100:
         raise Failure(f"{len(names)} label names announced for {lines} passes")
     if done not in names:
         raise Failure(f"the outcome {done!r} was not announced; last names seen: {names[-5:]!r}")
+    processes.stop(proc)
+
+
+def progress_announced(pyatspi, program, env, processes, workdir):
+    """A long search announces its progress lines as they are shown. The label's name is
+    read when the event arrives, so the run must still be going: thirteen distinct
+    letters run for hours, and the program ends as soon as a progress line is heard."""
+    names = []
+
+    def on_name_change(event):
+        if event.source is not None and event.source.getRole() == pyatspi.ROLE_LABEL:
+            names.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    try:
+        proc = run_program(program, env, "abcdefghijklm", processes, workdir, "progress_announced",
+                           memory_limit=4 << 30)
+        reader = Reader(pyatspi, proc.pid)
+        progress_line = re.compile(r"\d+% done \(\d+ of 6227020800\)")
+
+        def heard():
+            turn_main_loop()
+            reader.answer_yes()
+            return [name for name in names if progress_line.fullmatch(name)]
+
+        poll("a progress line announced during the search", heard, bool, 60)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
     processes.stop(proc)
 
 
@@ -321,7 +351,7 @@ def main():
         return 77
 
     failed = 0
-    chosen = os.environ.get("LETTRUNE_A11Y_SCENARIOS", "short_word ten_letters").split()
+    chosen = os.environ.get("LETTRUNE_A11Y_SCENARIOS", "short_word ten_letters progress_announced").split()
     for scenario in (globals()[name] for name in chosen):
         started = time.monotonic()
         try:
