@@ -11,8 +11,8 @@
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-bench --target bench_search -j2
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_search --benchmark_repetitions=5 \
-//       --benchmark_report_aggregates_only=true
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_search --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true   (one command)
 #include "application.h"
 #include "eventpump.h"
 #include "frmmain.h"

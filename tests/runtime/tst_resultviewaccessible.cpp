@@ -79,7 +79,7 @@ public:
 private:
     void record(QAccessibleEvent *event)
     {
-        Recorded entry{event->type()};
+        Recorded entry{event->type(), -1, -1, {}, {}};
         switch (event->type()) {
         case QAccessible::TextInserted: {
             const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
