@@ -30,12 +30,23 @@ double fontScale()
     // Without a GUI application there is no desktop font.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 1.0;
-    // The last font measured, by its key: a QFont kept past the application's end
-    // would release its font engines after Qt's font database has gone.
-    static QString measuredFont;
+    // The last font measured, by what decides its size (a QFont kept past the
+    // application's end would release its font engines after Qt's font database has
+    // gone). Read on every conversion, so it must stay cheap: no QFont::key(), which
+    // formats the whole description.
+    struct FontSize {
+        QString family;
+        double points;
+        int pixels;
+        int weight;
+        int stretch;
+        bool operator==(const FontSize &) const = default;
+    };
+    static FontSize measuredFont;
     static double measuredScale = 0;
     const QFont font = QGuiApplication::font();
-    if (measuredScale > 0 && font.key() == measuredFont)
+    const FontSize size{font.family(), font.pointSizeF(), font.pixelSize(), int(font.weight()), font.stretch()};
+    if (measuredScale > 0 && size == measuredFont)
         return measuredScale;
     double points = font.pointSizeF();
     if (points <= 0 && font.pixelSize() > 0)
@@ -50,7 +61,7 @@ double fontScale()
     const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
     measuredScale = std::max({1.0, points / defaultFontPoints, grown.height() / base.height(),
                               grown.horizontalAdvance(sample) / base.horizontalAdvance(sample)});
-    measuredFont = font.key();
+    measuredFont = size;
     return measuredScale;
 }
 

@@ -62,10 +62,19 @@ public:
     }
 
     // The pass's status line, title and bar. Not after Stop: the stopping run leaves
-    // "Aborting..." and the empty bar alone.
+    // "Aborting..." and the empty bar alone. Publishing the same pass again changes
+    // nothing, so it marks no control (a pump servicing every call inside one long
+    // advance would otherwise redraw the window on each).
     void publish()
     {
-        m_state.numdone = saturated(m_engine.numdone());
+        const WideCount pass = m_engine.numdone();
+        const std::uint64_t found = m_engine.foundCount();
+        if (m_publishedOnce && pass == m_publishedPass && found == m_publishedFound)
+            return;
+        m_publishedOnce = true;
+        m_publishedPass = pass;
+        m_publishedFound = found;
+        m_state.numdone = saturated(pass);
         if (m_state.searching != 0) {
             c.lblStatus.setCaption(m_progress);
             c.window.setCaption(m_progress);
@@ -102,6 +111,9 @@ private:
     FoundTip m_tip;
     std::function<void()> m_stop;
     bool m_tipShowsThisRun = false;   // the tooltip is not reset until this run keeps a line
+    bool m_publishedOnce = false;
+    WideCount m_publishedPass = 0;
+    std::uint64_t m_publishedFound = 0;
 };
 
 class PublisherScope {
