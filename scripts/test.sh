@@ -18,6 +18,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETT
 cmake --build build-sanitize -j"$jobs"
 # The end-to-end tests run the Release program, the memory-limit test needs an
 # address-space limit that sanitizers cannot run under, and the package is made of the
-# Release program; the sanitized run covers the rest.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Release program; the sanitized run covers the rest, with leak detection on.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -LE 'e2e|memorylimit|package')
