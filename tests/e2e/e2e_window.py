@@ -43,6 +43,11 @@ import time
 APP_TITLE = "Lettrune 1.1.3"
 QUESTION_TITLES = ("Long Process Confirmation", "Real-Time Confirm")
 
+# The window's statistics band in twips (three rows, frmMain::statisticsBandHeight), in
+# pixels at Xvfb's 96 dpi and the default 9 pt font: 15 twips a pixel.
+TWIPS_PER_PIXEL = 15
+STATS_BAND = 720 // TWIPS_PER_PIXEL
+
 # Points inside the controls, in pixels from the client area's top-left corner.
 WORD_BOX = (120, 25)
 CHECK_REAL_TIME = (100, 63)
@@ -454,7 +459,7 @@ def stop_long_search(run):
 
 
 def stats_band(run):
-    """Alt+P hides the statistics band by making the window 48 pixels shorter, and
+    """Alt+P hides the statistics band by making the window STATS_BAND pixels shorter, and
     brings back the ready look; Alt+P again restores the full height."""
     p = run([])
     p.wait_shown()
@@ -465,8 +470,8 @@ def stats_band(run):
     p.wait_title("Done! (6 combinations found)")
 
     p.desktop.key("alt+p")
-    poll(f"the window size {width}x{height - 48} after Alt+P", p.size,
-         lambda s: s == (width, height - 48))
+    poll(f"the window size {width}x{height - STATS_BAND} after Alt+P", p.size,
+         lambda s: s == (width, height - STATS_BAND))
     p.wait_title(APP_TITLE)
 
     p.desktop.key("Return")
