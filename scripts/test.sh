@@ -9,6 +9,8 @@ jobs="$(nproc)"
 # A compiler cache lets a later run skip what an earlier one compiled.
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths under the checkout count relative to it, so another clone hits the same cache.
+export CCACHE_BASEDIR="$PWD"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
