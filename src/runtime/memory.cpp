@@ -18,12 +18,6 @@ std::function<MemoryReadings()> &readingsProbe()
     return current;
 }
 
-std::function<std::int64_t()> &availableProbe()
-{
-    static std::function<std::int64_t()> current;
-    return current;
-}
-
 QByteArray readSmallFile(const QString &path)
 {
     QFile file(path);
@@ -122,18 +116,9 @@ std::int64_t allocatableBytes(const MemoryReadings &readings)
     return available < 0 ? INT64_MAX : available - marginBytes(readings);
 }
 
-std::int64_t availableMemoryBytes()
-{
-    return availableProbe() ? availableProbe()() : availableBytes(memoryReadings());
-}
+std::int64_t availableMemoryBytes() { return availableBytes(memoryReadings()); }
 
-std::int64_t allocatableBytes()
-{
-    if (!availableProbe())
-        return allocatableBytes(memoryReadings());
-    const std::int64_t available = availableProbe()();
-    return available < 0 ? INT64_MAX : available - marginBytes(memoryReadings());
-}
+std::int64_t allocatableBytes() { return allocatableBytes(memoryReadings()); }
 
 bool mayAllocate(std::int64_t bytes) { return bytes <= allocatableBytes(); }
 
@@ -157,6 +142,5 @@ std::int64_t addressSpaceLimitBytes()
 }
 
 void setMemoryReadingsProbe(std::function<MemoryReadings()> probe) { readingsProbe() = std::move(probe); }
-void setAvailableMemoryProbe(std::function<std::int64_t()> probe) { availableProbe() = std::move(probe); }
 
 } // namespace Runtime

@@ -61,10 +61,8 @@ std::int64_t addressSpaceLimitBytes();
 // /proc/self/cgroup: the path of its "0::" line, or empty when it has none.
 QByteArray cgroupV2Path(const QByteArray &procSelfCgroup);
 
-// Test seams. While a readings probe is set, the rule reads its figures instead of the
-// system's. While an available-memory probe is set, availableMemoryBytes() returns what it
-// says, and the rule takes it for the only bound on what is available.
+// Test seam: while a readings probe is set, the rule reads its figures instead of the
+// system's.
 void setMemoryReadingsProbe(std::function<MemoryReadings()> probe);
-void setAvailableMemoryProbe(std::function<std::int64_t()> probe);
 
 } // namespace Runtime

@@ -39,9 +39,7 @@ ResultView::ResultView(QWidget *parent) : QAbstractScrollArea(parent)
 void ResultView::setText(const SharedText &text)
 {
     const ResultViewAccessibleNotice notice(*this);
-    // The box holds its text, so that text's buffer is alive and no other buffer can sit
-    // at its address: the same address means the same buffer, which only grows.
-    const bool grows = text.sharesBufferWith(m_text) && text.size() >= m_text.size();
+    const bool grows = text.extends(m_text);
     m_text = text;
     if (grows) {
         m_index.extend(m_text);

@@ -265,7 +265,7 @@ void ResultViewAccessibleNotice::announceText() const
 {
     const SharedText &after = m_view->text();
     const qsizetype cursor = clampToInt(m_view->cursorPosition());
-    if (after.sharesBufferWith(m_text) && after.size() >= m_text.size()) {
+    if (after.extends(m_text)) {
         const qsizetype from = m_text.size();
         if (after.size() == from || from >= INT_MAX)
             return;

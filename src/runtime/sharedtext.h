@@ -49,6 +49,12 @@ public:
     {
         return (m_latin1 && m_latin1 == other.m_latin1) || (m_utf16 && m_utf16 == other.m_utf16);
     }
+    // Whether this is `earlier` grown: a view of the same buffer, at least as long. Since
+    // the buffer only grows, the first earlier.size() units are then the same text.
+    bool extends(const SharedText &earlier) const
+    {
+        return sharesBufferWith(earlier) && m_length >= earlier.m_length;
+    }
 
     // n when the producer vouches that the text is lines of exactly n units each, joined by
     // "\r\n" (the last line possibly still growing); -1 when nothing is known.

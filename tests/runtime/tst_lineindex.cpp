@@ -34,12 +34,15 @@ QString uniformLines(qsizetype lines, qsizetype n)
     return list.join(QLatin1String("\r\n"));
 }
 
+// The memory rule sees `bytes` available and nothing else known, for one scope.
 struct AvailableMemory {
     explicit AvailableMemory(std::int64_t bytes)
     {
-        Runtime::setAvailableMemoryProbe([bytes] { return bytes; });
+        Runtime::MemoryReadings readings;
+        readings.memAvailable = bytes;
+        Runtime::setMemoryReadingsProbe([readings] { return readings; });
     }
-    ~AvailableMemory() { Runtime::setAvailableMemoryProbe({}); }
+    ~AvailableMemory() { Runtime::setMemoryReadingsProbe({}); }
 };
 
 } // namespace

@@ -95,17 +95,6 @@ private slots:
         QCOMPARE(Runtime::cgroupV2Path(procSelfCgroup), path);
     }
 
-    // The available-memory probe of the list's tests stays the one bound it sets.
-    void availableProbeBoundsTheRule()
-    {
-        ReadingsProbe figures(readings(20 * GiB, 24 * GiB, -1, -1, -1, -1));
-        Runtime::setAvailableMemoryProbe([] { return 2 * GiB; });
-        QCOMPARE(Runtime::availableMemoryBytes(), 2 * GiB);
-        QCOMPARE(Runtime::allocatableBytes(), 2 * GiB - 24 * GiB / 16);
-        Runtime::setAvailableMemoryProbe({});
-        QCOMPARE(Runtime::availableMemoryBytes(), 20 * GiB);
-    }
-
     // A list grows only as far as leaves, beside the margin, a share of
     // 1/listBytesPerIndexByte byte a unit for the line index over every unit it would hold.
     void listLeavesRoomForItsIndex_data()
