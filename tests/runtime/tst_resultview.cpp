@@ -1,3 +1,5 @@
+#include "arrangementlist.h"
+#include "keypresses.h"
 #include "resultbox.h"
 #include "resultview.h"
 
@@ -14,8 +16,6 @@ using Runtime::ResultView;
 using Runtime::SharedText;
 
 namespace {
-
-using Keys = QList<int>;
 
 // Every test runs over both storages of a shared text (the global data "latin1"); each
 // test function sets this first, and the helpers below build texts in that storage.
@@ -55,29 +55,6 @@ bool fitsLatin1(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x100; });
 }
 
-int key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    return QKeyCombination(modifiers, k).toCombined();
-}
-
-void press(QWidget *widget, const Keys &keys)
-{
-    for (int combined : keys) {
-        const QKeyCombination combination = QKeyCombination::fromCombined(combined);
-        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
-    }
-}
-
-// Every arrangement of the letters, one a line, as a search lists them.
-QString arrangementList(QString letters)
-{
-    std::sort(letters.begin(), letters.end());
-    QStringList lines;
-    do
-        lines << letters;
-    while (std::next_permutation(letters.begin(), letters.end()));
-    return lines.join(QLatin1String("\r\n"));
-}
 
 // Lines whose lengths cycle through 1 to 7 units.
 QString unevenList(int lines)

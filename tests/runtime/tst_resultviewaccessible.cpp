@@ -1,3 +1,4 @@
+#include "arrangementlist.h"
 #include "controls.h"
 #include "deferredupdates.h"
 #include "resultview.h"
@@ -20,16 +21,6 @@ namespace {
 // The three arrangements of a short list, as the result box shows them.
 const QString teaList = QStringLiteral("TEA\r\nTAE\r\nETA");
 
-// Every arrangement of the letters in lexicographic order, one a line, joined by "\r\n".
-QString arrangementList(QString letters)
-{
-    std::sort(letters.begin(), letters.end());
-    QStringList lines;
-    do
-        lines << letters;
-    while (std::next_permutation(letters.begin(), letters.end()));
-    return lines.join(QLatin1String("\r\n"));
-}
 
 QAccessibleTextInterface *textOf(QWidget *widget)
 {

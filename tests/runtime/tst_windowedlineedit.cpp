@@ -1,4 +1,5 @@
 #include "controls.h"
+#include "keypresses.h"
 #include "windowedlineedit.h"
 
 #include <QApplication>
@@ -9,21 +10,6 @@
 using Runtime::WindowedLineEdit;
 
 namespace {
-
-using Keys = QList<int>;
-
-int key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    return QKeyCombination(modifiers, k).toCombined();
-}
-
-void press(QWidget *widget, const Keys &keys)
-{
-    for (int combined : keys) {
-        const QKeyCombination combination = QKeyCombination::fromCombined(combined);
-        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
-    }
-}
 
 // A word of `length` units: letters in runs of seven between spaces, so word moves stop
 // every eight units.
