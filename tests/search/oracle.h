@@ -54,42 +54,6 @@ struct Outcome {
     std::uint64_t pumpCalls = 0;
 };
 
-// A whole run over a word without carriage returns or line feeds, with the duplicate
-// test as a substring search of the list so far.
-inline Outcome run(const QString &typed)
-{
-    const QString word = typed.toUpper();
-    const int n = int(word.size());
-    LiteralOdometer odometer(n);
-    std::int64_t factorial = 1;
-    for (int i = 1; i <= n; ++i)
-        factorial *= i;
-    Outcome outcome;
-    outcome.totalCount = factorial + 1;
-    outcome.foundCount = 1;
-    outcome.resultList = word;
-    const double numposs = double(factorial);
-    for (std::int64_t numdone = 1;; ++numdone) {
-        QString candidate;
-        for (int i = 1; i <= n; ++i)
-            candidate += word.at(odometer.positions[std::size_t(i)] - 1);
-        if (outcome.resultList.contains(candidate, Qt::CaseSensitive))
-            outcome.totalCount -= 1;
-        const double percentage = double(numdone) / numposs * 100;
-        outcome.statusLines << QStringLiteral("%1% done (%2 of %3)")
-                                   .arg(qint64(std::nearbyint(percentage)))
-                                   .arg(outcome.foundCount)
-                                   .arg(outcome.totalCount);
-        odometer.advance([&] { ++outcome.pumpCalls; });
-        if (!outcome.resultList.contains(candidate, Qt::CaseSensitive)) {
-            outcome.foundCount += 1;
-            outcome.resultList += QLatin1String("\r\n") + candidate;
-        }
-        if (outcome.foundCount >= outcome.totalCount)
-            return outcome;
-    }
-}
-
 // One pass of the step-by-step search: the counts its status line shows, the last pump
 // call of its advance, and whether its candidate is kept after that advance.
 struct Pass {
@@ -152,6 +116,28 @@ inline Walk walk(const QString &typed)
         if (walk.lines.size() >= total)
             return walk;
     }
+}
+
+// A whole run over a word without carriage returns or line feeds, with the duplicate
+// test as a substring search of the list so far: the walk's passes as status lines.
+inline Outcome run(const QString &typed)
+{
+    const Walk passes = walk(typed);
+    Outcome outcome;
+    outcome.resultList = passes.lines.join(QLatin1String("\r\n"));
+    outcome.foundCount = passes.lines.size();
+    outcome.totalCount = passes.passes.back().total;
+    outcome.pumpCalls = passes.pumpCalls;
+    const double numposs = double(passes.passes.size());   // a complete run makes n! passes
+    for (std::size_t numdone = 1; numdone <= passes.passes.size(); ++numdone) {
+        const Pass &pass = passes.passes[numdone - 1];
+        const double percentage = double(numdone) / numposs * 100;
+        outcome.statusLines << QStringLiteral("%1% done (%2 of %3)")
+                                   .arg(qint64(std::nearbyint(percentage)))
+                                   .arg(pass.found)
+                                   .arg(pass.total);
+    }
+    return outcome;
 }
 
 } // namespace Oracle
