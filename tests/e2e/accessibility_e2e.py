@@ -25,6 +25,7 @@ Exit status 0 when every scenario passes, 1 when one fails (the reason is printe
 """
 
 import atexit
+import contextlib
 import math
 import os
 import re
@@ -240,9 +241,10 @@ def short_word(pyatspi, program, env, processes, workdir):
     processes.stop(proc)
 
 
-def ten_letters(pyatspi, program, env, processes, workdir):
-    lines = math.factorial(10)
-    size = lines * 12 - 2
+@contextlib.contextmanager
+def label_names(pyatspi):
+    """The names labels announce while the block runs, in order, as a list that fills as
+    the main loop turns. A name is read when its event is delivered."""
     names = []
 
     def on_name_change(event):
@@ -251,6 +253,15 @@ def ten_letters(pyatspi, program, env, processes, workdir):
 
     pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
     try:
+        yield names
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
+
+
+def ten_letters(pyatspi, program, env, processes, workdir):
+    lines = math.factorial(10)
+    size = lines * 12 - 2
+    with label_names(pyatspi) as names:
         proc = run_program(program, env, "abcdefghij", processes, workdir, "ten_letters")
         reader = Reader(pyatspi, proc.pid)
         done = f"Done! ({lines} combinations found)"
@@ -262,8 +273,6 @@ def ten_letters(pyatspi, program, env, processes, workdir):
 
         poll(f"the status line {done!r}", finished, lambda node: node is not None, 400)
         turn_main_loop()
-    finally:
-        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
 
     box = poll("the result box", reader.result_box, lambda node: node is not None, 10)
     text = box.queryText()
@@ -296,14 +305,7 @@ def progress_announced(pyatspi, program, env, processes, workdir):
     """A long search announces its progress lines as they are shown. The label's name is
     read when the event arrives, so the run must still be going: thirteen distinct
     letters run for hours, and the program ends as soon as a progress line is heard."""
-    names = []
-
-    def on_name_change(event):
-        if event.source is not None and event.source.getRole() == pyatspi.ROLE_LABEL:
-            names.append(event.source.name)
-
-    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
-    try:
+    with label_names(pyatspi) as names:
         proc = run_program(program, env, "abcdefghijklm", processes, workdir, "progress_announced",
                            memory_limit=4 << 30)
         reader = Reader(pyatspi, proc.pid)
@@ -315,8 +317,6 @@ def progress_announced(pyatspi, program, env, processes, workdir):
             return [name for name in names if progress_line.fullmatch(name)]
 
         poll("a progress line announced during the search", heard, bool, 60)
-    finally:
-        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
     processes.stop(proc)
 
 
