@@ -207,7 +207,7 @@ void waitForPaint(PaintWatch &watch)
 
 // What a naive program does to show a list in a QPlainTextEdit: a copy of the whole
 // text with "\n" breaks, laid out afresh by setPlainText.
-void fillPlain(QPlainTextEdit *edit, const Runtime::SharedText &text)
+void fillPlain(QPlainTextEdit *edit, const ListView::SharedText &text)
 {
     QString shown = text.toString();
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
     const long hwm = vmHwmKb();
 
     const QString status = window.lblStatus.caption();
-    const Runtime::SharedText list = window.txtReturn.text();
+    const ListView::SharedText list = window.txtReturn.text();
     qsizetype lines = list.isEmpty() ? 0 : 1;
     for (qsizetype at = 0; at < list.size(); ++at)
         lines += list.at(at) == u'\n';

@@ -25,8 +25,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-using Runtime::ResultView;
-using Runtime::SharedText;
+using ListView::ResultView;
+using ListView::SharedText;
 
 namespace {
 
@@ -222,7 +222,7 @@ void wordBoxClickTypeEnd(benchmark::State &state)
     edit.setMaxLength(std::numeric_limits<int>::max());
     edit.resize(240, 24);
     edit.show();
-    if constexpr (std::is_same_v<Edit, Runtime::WindowedLineEdit>)
+    if constexpr (std::is_same_v<Edit, ListView::WindowedLineEdit>)
         edit.setWord(word);
     else
         edit.setText(word);
@@ -246,7 +246,7 @@ void wordBoxClickTypeEnd(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, Runtime::WindowedLineEdit)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, ListView::WindowedLineEdit)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, QLineEdit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(handOver, vouched_10M_lines, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(handOver, scanned_10M_lines, false)->Unit(benchmark::kMillisecond);

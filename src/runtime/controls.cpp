@@ -221,10 +221,10 @@ void Label::syncWidget()
 void TextBox::create(QWidget *parent, const Bounds &bounds)
 {
     m_bounds = bounds;
-    auto *edit = new WindowedLineEdit(parent);
+    auto *edit = new ListView::WindowedLineEdit(parent);
     edit->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(edit);
-    QObject::connect(edit, &WindowedLineEdit::wordEdited, edit, [this](const QString &text) { typed(text); });
+    QObject::connect(edit, &ListView::WindowedLineEdit::wordEdited, edit, [this](const QString &text) { typed(text); });
     routeMouse(edit, {}, [this] { if (Click) Click(); }, false);
 }
 
@@ -245,7 +245,7 @@ void TextBox::setText(const QString &text)
 
 void TextBox::syncWidget()
 {
-    auto *edit = static_cast<WindowedLineEdit *>(widget());
+    auto *edit = static_cast<ListView::WindowedLineEdit *>(widget());
     if (edit && edit->word() != m_text)
         edit->setWord(m_text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pacer.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,13 +34,13 @@
 // Call counts are exact while they fit in 64 bits and then stay at the largest value.
 namespace Runtime {
 
-class EventPump {
+class EventPump final : public Pacer {
 public:
     enum class Servicing { TimeSlice, EveryCall, Never };
 
     static EventPump &instance();
 
-    void pump(std::uint64_t calls = 1)
+    void pump(std::uint64_t calls = 1) override
     {
         if (m_servicing == Servicing::TimeSlice && calls < m_callsBeforeHook) {
             m_calls = calls > UINT64_MAX - m_calls ? UINT64_MAX : m_calls + calls;
@@ -53,7 +55,7 @@ public:
 
     // The calls a block may hold with nobody looking at any of them but its last, plus
     // one: a block of fewer calls is seen only at its end. UINT64_MAX: no limit.
-    std::uint64_t callsBeforeLook() const
+    std::uint64_t callsBeforeLook() const override
     {
         return m_servicing == Servicing::EveryCall ? 1 : m_callsBeforeHook;
     }

@@ -7,7 +7,7 @@ namespace Runtime {
 void ResultBox::create(QWidget *parent, const Bounds &bounds)
 {
     m_bounds = bounds;
-    auto *view = new ResultView(parent);
+    auto *view = new ListView::ResultView(parent);
     view->setAttribute(Qt::WA_NoMousePropagation);
     view->viewport()->setAttribute(Qt::WA_NoMousePropagation);
     view->CopyRefused = [this] { if (CopyRefused) CopyRefused(); };
@@ -15,7 +15,7 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
     routeMouse(view->viewport(), {}, [this] { if (Click) Click(); }, false);
 }
 
-void ResultBox::setText(const SharedText &text)
+void ResultBox::setText(const ListView::SharedText &text)
 {
     m_text = text;
     m_textChanged = true;
@@ -32,7 +32,7 @@ void ResultBox::setToolTip(const CaptionText &tip)
 
 void ResultBox::syncWidget()
 {
-    auto *view = static_cast<ResultView *>(widget());
+    auto *view = static_cast<ListView::ResultView *>(widget());
     if (!view)
         return;
     view->setToolTip(m_toolTip.toString());

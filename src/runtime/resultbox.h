@@ -18,9 +18,9 @@ class ResultBox : public Control {
 public:
     void create(QWidget *parent, const Bounds &bounds);
 
-    const SharedText &text() const { return m_text; }
-    void setText(const SharedText &text);
-    void setText(const QString &text) { setText(SharedText(text)); }
+    const ListView::SharedText &text() const { return m_text; }
+    void setText(const ListView::SharedText &text);
+    void setText(const QString &text) { setText(ListView::SharedText(text)); }
 
     QString toolTip() const { return m_toolTip.toString(); }
     void setToolTip(const CaptionText &tip);
@@ -31,7 +31,7 @@ public:
 
 private:
     void syncWidget() override;
-    SharedText m_text;
+    ListView::SharedText m_text;
     CaptionText m_toolTip;
     bool m_textChanged = false;
 };

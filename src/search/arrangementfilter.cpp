@@ -1,25 +1,20 @@
 #include "arrangementfilter.h"
 
-#include <QHash>
 #include <algorithm>
+#include <unordered_map>
 
-ArrangementFilter::ArrangementFilter(const QString &word)
+ArrangementFilter::ArrangementFilter(const std::u16string &word)
     : m_n(int(word.size())), m_previousEqual(std::size_t(m_n) + 1, 0), m_seenIn(std::size_t(m_n) + 1, 0)
 {
-    QHash<char16_t, std::int32_t> lastPosition;
-    QHash<char16_t, int> counts;
+    std::unordered_map<char16_t, std::int32_t> lastPosition;
     for (std::int32_t position = 1; position <= m_n; ++position) {
-        const char16_t unit = word.at(position - 1).unicode();
-        const auto found = lastPosition.constFind(unit);
-        if (found != lastPosition.constEnd()) {
-            m_previousEqual[std::size_t(position)] = *found;
+        const auto [found, first] = lastPosition.try_emplace(word[std::size_t(position) - 1], position);
+        if (!first) {
+            m_previousEqual[std::size_t(position)] = found->second;
             m_allDistinct = false;
+            found->second = position;
         }
-        lastPosition.insert(unit, position);
-        ++counts[unit];
     }
-    for (int count : std::as_const(counts))
-        m_multiplicities.push_back(count);
 }
 
 bool ArrangementFilter::repeatsKeepTheirOrder(const std::int32_t *positions)
@@ -37,22 +32,4 @@ bool ArrangementFilter::repeatsKeepTheirOrder(const std::int32_t *positions)
         m_seenIn[std::size_t(position)] = m_candidate;
     }
     return true;
-}
-
-std::int64_t ArrangementFilter::distinctArrangements() const
-{
-    // Multiply in the multinomial coefficients C(total, k) one factor at a time; each
-    // intermediate value is itself a whole binomial product, so the divisions are exact.
-    std::int64_t result = 1;
-    std::int64_t total = 0;
-    for (int multiplicity : m_multiplicities) {
-        for (int j = 1; j <= multiplicity; ++j) {
-            ++total;
-            __int128 next = (__int128)result * total / j;
-            if (next > INT64_MAX)
-                return -1;
-            result = std::int64_t(next);
-        }
-    }
-    return result;
 }

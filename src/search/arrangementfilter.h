@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Decides whether the candidate built from a setting of positions is an arrangement the
@@ -15,7 +15,7 @@
 // however long the list has grown; a word whose characters all differ costs O(1).
 class ArrangementFilter {
 public:
-    explicit ArrangementFilter(const QString &word);
+    explicit ArrangementFilter(const std::u16string &word);
 
     // positions: elements 1..n of the odometer.
     bool isFirstOfItsArrangement(const std::int32_t *positions)
@@ -25,9 +25,6 @@ public:
 
     bool allDistinct() const { return m_allDistinct; }
 
-    // The number of distinct arrangements, n! / (k1! k2! ...), or -1 beyond 2^63.
-    std::int64_t distinctArrangements() const;
-
 private:
     bool repeatsKeepTheirOrder(const std::int32_t *positions);
 
@@ -36,5 +33,4 @@ private:
     std::vector<std::int32_t> m_previousEqual;   // by position: the last earlier position with the same character, or 0
     std::vector<std::uint32_t> m_seenIn;         // by position: the candidate in which it was last placed
     std::uint32_t m_candidate = 0;
-    std::vector<int> m_multiplicities;
 };

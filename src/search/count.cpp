@@ -4,6 +4,20 @@
 #include <cstdio>
 #include <limits>
 
+namespace {
+
+// Digits and signs are ASCII: each byte becomes one unit.
+std::u16string widened(const std::string &text) { return std::u16string(text.begin(), text.end()); }
+
+std::string printed(const char *format, auto value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
 Count Count::exact(std::int64_t value)
 {
     Count count;
@@ -59,9 +73,9 @@ Count &Count::operator*=(std::int64_t factor)
     return *this;
 }
 
-QString Count::text() const
+std::u16string Count::text() const
 {
-    return m_exact ? QString::number(m_value) : scientificText(m_mantissa, m_exponent);
+    return m_exact ? widened(std::to_string(m_value)) : scientificText(m_mantissa, m_exponent);
 }
 
 Count FindFactorial(std::int32_t OriginalNumber)
@@ -74,36 +88,33 @@ Count FindFactorial(std::int32_t OriginalNumber)
     return product;
 }
 
-QString scientificText(long double mantissa, std::int64_t exponent)
+std::u16string scientificText(long double mantissa, std::int64_t exponent)
 {
     // Round to 15 significant digits first: 9.999999999999999 becomes 1E+(e+1).
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14Lf", mantissa);
-    QString digits = QString::fromLatin1(buffer);
-    if (digits.startsWith(QLatin1String("10"))) {
-        std::snprintf(buffer, sizeof buffer, "%.14Lf", mantissa / 10);
-        digits = QString::fromLatin1(buffer);
+    std::string digits = printed("%.14Lf", mantissa);
+    if (digits.starts_with("10")) {
+        digits = printed("%.14Lf", mantissa / 10);
         ++exponent;
     }
-    while (digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    if (digits.endsWith(QLatin1Char('.')))
-        digits.chop(1);
-    return digits + (exponent < 0 ? QLatin1String("E-") : QLatin1String("E+")) + QString::number(std::abs(exponent));
+    while (digits.ends_with('0'))
+        digits.pop_back();
+    if (digits.ends_with('.'))
+        digits.pop_back();
+    return widened(digits + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent));
 }
 
-QString numberText(double value)
+std::u16string numberText(double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("0");
+        return u"0";
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("1.79769313486232E+308") : QStringLiteral("-1.79769313486232E+308");
+        return value > 0 ? u"1.79769313486232E+308" : u"-1.79769313486232E+308";
     const double magnitude = std::fabs(value);
     if (magnitude < 1e15 && value == std::trunc(value))
-        return QString::number(value, 'f', 0);
+        return widened(printed("%.0f", value));
     if (magnitude < 1e15)
-        return QString::number(value, 'g', 15);
+        return widened(printed("%.15g", value));
     const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
-    const QString mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
-    return value < 0 ? QLatin1Char('-') + mantissaText : mantissaText;
+    const std::u16string mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
+    return value < 0 ? u"-" + mantissaText : mantissaText;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
 
 // Pass and candidate counts of a run: exact up to 2^128, which holds n! for n <= 34 and
 // n^n for n <= 26.
@@ -29,7 +29,7 @@ public:
 
     // Plain decimal digits when exact; otherwise 15 significant digits in the form
     // 5.10909421717094E+19.
-    QString text() const;
+    std::u16string text() const;
 
 private:
     bool m_exact = true;
@@ -45,7 +45,7 @@ Count FindFactorial(std::int32_t OriginalNumber);
 // The rule by which numbers become text: plain decimal digits with no leading blank, no
 // grouping and a minus sign only when negative. Whole numbers of 16 or more digits, and
 // values no double can hold, are written in scientific form.
-QString numberText(double value);
+std::u16string numberText(double value);
 
 // The scientific form used above: up to 15 significant digits, no trailing zeros.
-QString scientificText(long double mantissa, std::int64_t exponent);
+std::u16string scientificText(long double mantissa, std::int64_t exponent);

@@ -1,7 +1,8 @@
 #include "keptstretches.h"
 
-#include <QHash>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -10,24 +11,21 @@ constexpr WideCount largestWide = ~WideCount(0);
 std::uint64_t bit(std::int32_t position) { return std::uint64_t(1) << position; }
 // The positions below `position` (positions count from 1, bit 0 is never set).
 std::uint64_t below(std::int32_t position) { return bit(position) - 1; }
-int count(std::uint64_t mask) { return __builtin_popcountll(mask); }
+int count(std::uint64_t mask) { return std::popcount(mask); }
 
 } // namespace
 
-KeptStretches::KeptStretches(const QString &word)
+KeptStretches::KeptStretches(const std::u16string &word)
     : m_n(int(word.size())), m_class(std::size_t(m_n) + 1, 0), m_factorial(std::size_t(m_n) + 1, 1),
       m_next(std::size_t(m_n) + 1, 0)
 {
-    QHash<char16_t, int> classOf;
+    std::unordered_map<char16_t, int> classOf;
     for (int position = 1; position <= m_n; ++position) {
-        const char16_t unit = word.at(position - 1).unicode();
-        auto found = classOf.constFind(unit);
-        if (found == classOf.constEnd()) {
-            found = classOf.insert(unit, int(m_positions.size()));
+        const auto [found, first] = classOf.try_emplace(word[std::size_t(position) - 1], int(m_positions.size()));
+        if (first)
             m_positions.emplace_back();
-        }
-        m_class[std::size_t(position)] = *found;
-        m_positions[std::size_t(*found)].push_back(position);
+        m_class[std::size_t(position)] = found->second;
+        m_positions[std::size_t(found->second)].push_back(position);
     }
     m_used.assign(m_positions.size(), 0);
     for (int i = 2; i <= m_n; ++i)
@@ -137,7 +135,7 @@ KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsK
         m_next[std::size_t(i)] = raised;
         std::uint64_t rest = right & ~bit(raised);
         for (int place = i + 1; place <= n; ++place) {
-            m_next[std::size_t(place)] = __builtin_ctzll(rest);
+            m_next[std::size_t(place)] = std::countr_zero(rest);
             rest &= rest - 1;
         }
         stretch.passes = WideCount(std::uint32_t(count(right & below(raised)))) * m_factorial[std::size_t(n - i)] - rankOfTail;
@@ -187,11 +185,11 @@ KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, WideCou
                     continue;
                 for (int place = 1; place < i; ++place)
                     m_next[std::size_t(place)] = digit[std::size_t(place)];
-                const std::int32_t lower = 63 - __builtin_clzll(free);
+                const std::int32_t lower = 63 - std::countl_zero(free);
                 m_next[std::size_t(i)] = lower;
                 std::uint64_t left = all & ~prefixMask[std::size_t(i) - 1] & ~bit(lower);
                 for (int place = i + 1; place <= n; ++place) {
-                    const std::int32_t largest = 63 - __builtin_clzll(left);
+                    const std::int32_t largest = 63 - std::countl_zero(left);
                     m_next[std::size_t(place)] = largest;
                     left &= ~bit(largest);
                 }

@@ -2,8 +2,8 @@
 
 #include "count.h"
 
-#include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The settings of the odometer whose candidates a search keeps, and the stretches of
@@ -31,7 +31,7 @@ public:
     static constexpr int longestExactWord = 26;
 
     // word: 2 to longestWord characters.
-    explicit KeptStretches(const QString &word);
+    explicit KeptStretches(const std::u16string &word);
 
     struct Stretch {
         bool toKept = false;     // false: no kept setting follows; the stretch ends at the wrap

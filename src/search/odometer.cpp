@@ -42,7 +42,7 @@ std::uint64_t PositionOdometer::settingsBetween(int from, const std::int32_t *be
     return std::isfinite(difference) && difference < largestCount ? std::uint64_t(difference) : UINT64_MAX;
 }
 
-void PositionOdometer::advance(Runtime::EventPump &pump)
+void PositionOdometer::advance(Pacer &pump)
 {
     if (m_exact) {
         advanceExactly(pump);
@@ -67,7 +67,7 @@ void PositionOdometer::advance(Runtime::EventPump &pump)
     pump.pump(UINT64_MAX);
 }
 
-void PositionOdometer::advanceExactly(Runtime::EventPump &pump)
+void PositionOdometer::advanceExactly(Pacer &pump)
 {
     // The wheels an advance changes are a suffix; their weighted sums before and after
     // differ by the settings examined, exactly modulo 2^64 (the true value is below n^n).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventpump.h"
+#include "pacer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
     std::int32_t operator[](int i) const { return m_positions[std::size_t(i)]; }
 
     // Moves to the next permutation, telling the pump the settings examined on the way.
-    void advance(Runtime::EventPump &pump);
+    void advance(Pacer &pump);
 
     // Moves to a later permutation that agrees with this one left of place `from`, taking
     // places from..n of `setting` (elements 1..n); the caller has told the pump the
@@ -43,11 +43,9 @@ public:
     void wrapToIdentity();
     // For walks of at most 15 wheels, which count exactly: moves to the next permutation
     // without telling the pump, and says whether it wrapped. A caller accounts the
-    // settings of many such steps at once: the difference of two readings. The
-    // follower's elements 1..n are permuted the same way as the wheels (the candidate
-    // built from them stays built). Amortised O(1).
-    template<typename Unit>
-    bool stepQuietly(Unit *follower)
+    // settings of many such steps at once: the difference of two readings. Amortised
+    // O(1), the cost of one std::next_permutation step.
+    bool stepQuietly()
     {
         std::int32_t *p = m_positions.data();
         const int n = m_n;
@@ -56,7 +54,6 @@ public:
             --k;
         if (k < 1) {
             std::reverse(p + 1, p + n + 1);
-            std::reverse(follower + 1, follower + n + 1);
             p[0] += 1;
             return true;
         }
@@ -64,9 +61,7 @@ public:
         while (p[l] < p[k])
             --l;
         std::swap(p[k], p[l]);
-        std::swap(follower[k], follower[l]);
         std::reverse(p + k + 1, p + n + 1);
-        std::reverse(follower + k + 1, follower + n + 1);
         return false;
     }
     // The setting with its wraps, read as one base-n number (element 0 the most
@@ -78,7 +73,7 @@ public:
     bool wrapped() const { return m_positions[0] != 0; }
 
 private:
-    void advanceExactly(Runtime::EventPump &pump);
+    void advanceExactly(Pacer &pump);
     // The settings between `before` (places from..n) and the current setting, for words
     // of more than 15 characters: saturated at the largest 64-bit value.
     std::uint64_t settingsBetween(int from, const std::int32_t *before) const;

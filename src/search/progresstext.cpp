@@ -1,6 +1,5 @@
 #include "progresstext.h"
 
-#include <cstring>
 
 namespace ProgressText {
 
@@ -39,11 +38,10 @@ public:
             put(count.exactValue());
             return;
         }
-        const QString text = count.text();
-        std::memcpy(m_units + m_size, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
-        m_size += int(text.size());
+        for (char16_t unit : count.text())
+            m_units[m_size++] = unit;
     }
-    QString text() const { return QString(reinterpret_cast<const QChar *>(m_units), m_size); }
+    std::u16string text() const { return std::u16string(m_units, std::size_t(m_size)); }
 
 private:
     char16_t m_units[160];
@@ -52,7 +50,7 @@ private:
 
 } // namespace
 
-QString progressLine(std::int64_t percent, std::uint64_t found, const Count &total)
+std::u16string progressLine(std::int64_t percent, std::uint64_t found, const Count &total)
 {
     TextWriter writer;
     writer.put(percent);
@@ -64,7 +62,7 @@ QString progressLine(std::int64_t percent, std::uint64_t found, const Count &tot
     return writer.text();
 }
 
-QString doneLine(const Count &total)
+std::u16string doneLine(const Count &total)
 {
     TextWriter writer;
     writer.put("Done! (");
@@ -73,7 +71,7 @@ QString doneLine(const Count &total)
     return writer.text();
 }
 
-QString abortedLine(std::uint64_t found, const Count &total)
+std::u16string abortedLine(std::uint64_t found, const Count &total)
 {
     TextWriter writer;
     writer.put("Aborted! (");
@@ -84,7 +82,7 @@ QString abortedLine(std::uint64_t found, const Count &total)
     return writer.text();
 }
 
-QString combosFoundTip(std::uint64_t found)
+std::u16string combosFoundTip(std::uint64_t found)
 {
     TextWriter writer;
     writer.put(found);

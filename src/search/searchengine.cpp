@@ -6,9 +6,9 @@ std::uint64_t saturated(WideCount calls) { return calls > WideCount(UINT64_MAX) 
 
 } // namespace
 
-SearchEngine::SearchEngine(const QString &searchWord)
+SearchEngine::SearchEngine(std::u16string searchWord)
     : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
-      m_odometer(m_n), m_filter(searchWord), m_list(searchWord)
+      m_odometer(m_n), m_filter(searchWord)
 {
     if (m_n <= KeptStretches::longestWord) {
         m_factorial = 1;
@@ -17,7 +17,7 @@ SearchEngine::SearchEngine(const QString &searchWord)
         if (!m_filter.allDistinct())
             m_stretches = std::make_unique<KeptStretches>(searchWord);
     }
-    m_list.reserveLines(m_filter.distinctArrangements());
+    m_list = std::make_shared<const ArrangementList>(std::move(searchWord));
 }
 
 Count SearchEngine::totalCount() const
@@ -25,52 +25,37 @@ Count SearchEngine::totalCount() const
     return m_factorial != 0 ? Count::fromWide(m_factorial + 1 - m_duplicates) : m_numposs;
 }
 
-void SearchEngine::show(Observer &observer)
-{
-    m_list.showWritten();
-    ++m_found;
-    observer.kept();
-}
-
-SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Observer &observer, Runtime::EventPump &pump)
+SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pump)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     for (;;) {
-        if (searching == 0 || m_outOfRoom)
+        if (searching == 0)
             return Ending::Aborted;
         // The first candidate is the word itself, which the list starts with.
         const bool isNew = m_numdone != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
-        // Written before the advance, shown after it.
-        const bool keep = isNew && (m_candidateInStep ? m_list.writeCandidate() : m_list.write(positions));
-        if (!isNew) {
+        if (!isNew)
             ++m_duplicates;
-        } else if (!keep) {
-            m_outOfRoom = true;
-            observer.outOfRoom();
-        }
-        if (m_stretches && !m_outOfRoom) {
-            if (walkStretch(keep, observer, pump))
+        if (m_stretches) {
+            if (walkStretch(isNew, pump))
                 return Ending::Done;
             continue;
         }
         advance(pump);
-        if (keep)
-            show(observer);
+        m_found += isNew;
         ++m_numdone;
         if (m_odometer.wrapped())
             return Ending::Done;
     }
 }
 
-void SearchEngine::advance(Runtime::EventPump &pump)
+void SearchEngine::advance(Pacer &pump)
 {
     // While nobody looks at single calls, passes go in batches: the odometer steps
     // without the pump, and the last pass of a batch tells the pump every setting the
     // batch examined, during its own advance as a pass does. A batch ends early at the
-    // wrap, and when the list ran out of room (the run stops after this pass).
+    // wrap.
     constexpr int passesPerBatch = 64;
     if (m_batchLeft == 0 && !(m_odometer.countsExactly() && pump.callsBeforeLook() == UINT64_MAX)) {
-        m_candidateInStep = false;
         m_odometer.advance(pump);
         return;
     }
@@ -78,18 +63,14 @@ void SearchEngine::advance(Runtime::EventPump &pump)
         m_batchStart = m_odometer.reading();
         m_batchLeft = passesPerBatch;
     }
-    if (!m_candidateInStep) {
-        m_list.buildCandidate(m_odometer.positions().data());
-        m_candidateInStep = true;
-    }
-    const bool wrapped = m_list.stepCandidate([this](auto *candidate) { return m_odometer.stepQuietly(candidate); });
-    if (--m_batchLeft == 0 || wrapped || m_outOfRoom) {
+    const bool wrapped = m_odometer.stepQuietly();
+    if (--m_batchLeft == 0 || wrapped) {
         m_batchLeft = 0;
         pump.pump(m_odometer.reading() - m_batchStart);
     }
 }
 
-bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump)
+bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     const KeptStretches::Stretch stretch = m_stretches->following(positions, m_atKept);
@@ -100,14 +81,13 @@ bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump
         // Nobody looks before the stretch's last call: one block. When it spans several
         // passes, the counters are those of its last duplicate, whose advance it ends in.
         if (passes > 1) {
-            if (keep)
-                show(observer);
+            m_found += isNew;
             m_numdone += passes - 1;
             m_duplicates += passes - 1;
         }
         pump.pump(saturated(stretch.settings));
-        if (passes == 1 && keep)
-            show(observer);
+        if (passes == 1)
+            m_found += isNew;
         if (stretch.toKept)
             m_odometer.jumpTo(stretch.from, m_stretches->next());
         else
@@ -122,8 +102,7 @@ bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump
     if (m_n <= KeptStretches::longestExactWord) {
         const KeptStretches::Stretch part = m_stretches->upToSetting(positions, beforeLook - 1);
         if (part.passes > 0) {
-            if (keep)
-                show(observer);
+            m_found += isNew;
             m_numdone += part.passes - 1;
             m_duplicates += part.passes - 1;
             pump.pump(saturated(part.settings));
@@ -134,8 +113,7 @@ bool SearchEngine::walkStretch(bool keep, Observer &observer, Runtime::EventPump
         }
     }
     m_odometer.advance(pump);
-    if (keep)
-        show(observer);
+    m_found += isNew;
     m_atKept = false;   // more than one pass to the next kept setting: this one is a duplicate
     ++m_numdone;
     return false;

@@ -1,24 +1,25 @@
 #pragma once
 
 #include "arrangementfilter.h"
+#include "arrangementlist.h"
 #include "count.h"
-#include "eventpump.h"
 #include "keptstretches.h"
 #include "odometer.h"
-#include "resultlist.h"
+#include "pacer.h"
 
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-// One search over a word: the odometer, the duplicate rule, the list and the counts,
-// stepping with the event pump, with no widgets and no window state.
+// One search over a word: the odometer, the duplicate rule and the counts, stepping with
+// a pacer (the event pump), on the C++ standard library alone.
 //
 // Pieces and data flow. Pass k handles the odometer's k-th permutation: it is either a
-// duplicate (totalCount falls by one) or new (written to the list, shown and counted
-// after the pass's advance). The advance calls the event pump once per examined setting;
-// inside it every other handler of the program may run, and those handlers see the run
-// only through the counters below. A run reads `searching` at each loop test and ends
+// duplicate (totalCount falls by one) or new (counted after the pass's advance). Nothing
+// is written per line: the list is the first foundCount() lines of an ArrangementList,
+// computed when read. The advance calls the pacer once per examined setting; inside it
+// every other handler of the program may run, and those handlers see the run only
+// through the counters below. A run reads `searching` at each loop test and ends
 // as Aborted when it is 0; it ends as Done after the last permutation's pass.
 //
 // Skipping. For a word with repeated characters (of up to 34) most candidates are
@@ -32,31 +33,22 @@
 // run ends when no kept setting follows, after accounting the rest of the walk.
 //
 // Batches. A word whose characters all differ keeps every candidate; while nobody looks
-// at single calls its passes go in batches of 64: the odometer steps without the pump,
-// the candidate is permuted along with the wheels and copied whole, and the batch's last
-// pass tells the pump every setting the batch examined, during its own advance.
+// at single calls its passes go in batches of 64: the odometer steps without the pump
+// (one std::next_permutation step a pass), and the batch's last pass tells the pump
+// every setting the batch examined, during its own advance.
 //
 // Counts are exact in 128 bits up to 34 characters; beyond, passes are walked one by
 // one and the total stays n!, as a wide count.
 class SearchEngine {
 public:
-    class Observer {
-    public:
-        // A line was added: foundCount() and list() include it.
-        virtual void kept() = 0;
-        // The list cannot grow: the run ends as if Stop had been given during this pass.
-        virtual void outOfRoom() = 0;
-
-    protected:
-        ~Observer() = default;
-    };
-
     enum class Ending { Done, Aborted };
 
     // searchWord: the upper-cased word, at least one character.
-    explicit SearchEngine(const QString &searchWord);
+    explicit SearchEngine(std::u16string searchWord);
 
-    Ending run(const std::int16_t &searching, Observer &observer, Runtime::EventPump &pump);
+    // Runs to the ending. `searching` is read at every loop test; 0 ends the run as
+    // Aborted. Handlers inside the pacer's calls may clear it.
+    Ending run(const std::int16_t &searching, Pacer &pump);
 
     int length() const { return m_n; }
     const Count &numposs() const { return m_numposs; }
@@ -66,16 +58,17 @@ public:
     Count totalCount() const;
     // numdone / numposs x 100, unrounded.
     double percentage() const { return double(m_numdone) / m_numpossValue * 100; }
-    Runtime::SharedText list() const { return m_list.text(); }
+    // The whole list the run walks towards; the run has reached its first foundCount()
+    // lines.
+    const std::shared_ptr<const ArrangementList> &list() const { return m_list; }
     const PositionOdometer &odometer() const { return m_odometer; }
 
 private:
     // Handles the rest of a pass from a setting of a word with repeats, and maybe the
     // stretch of duplicates after it. True when the run is done.
-    bool walkStretch(bool keep, Observer &observer, Runtime::EventPump &pump);
-    void show(Observer &observer);
+    bool walkStretch(bool isNew, Pacer &pump);
     // The odometer's advance in a pass of a word without skipping.
-    void advance(Runtime::EventPump &pump);
+    void advance(Pacer &pump);
 
     int m_n;
     Count m_numposs;
@@ -84,13 +77,11 @@ private:
     PositionOdometer m_odometer;
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
-    ResultList m_list;
+    std::shared_ptr<const ArrangementList> m_list;
     WideCount m_numdone = 1;
     WideCount m_duplicates = 0;
     std::uint64_t m_found = 1;
-    bool m_atKept = true;       // the odometer's setting is a kept one (skipping words)
-    bool m_outOfRoom = false;
+    bool m_atKept = true;           // the odometer's setting is a kept one (skipping words)
     int m_batchLeft = 0;            // passes left in the batch in hand
-    bool m_candidateInStep = false; // the list's candidate follows the odometer's setting
     std::uint64_t m_batchStart = 0; // the odometer's reading when the batch began
 };

@@ -33,8 +33,8 @@ public:
     explicit ProgressLine(const SearchEngine &engine) : m_engine(engine) {}
     QString text() const override
     {
-        return ProgressText::progressLine(std::int64_t(std::nearbyint(m_engine.percentage())), m_engine.foundCount(),
-                                          m_engine.totalCount());
+        return QString::fromStdU16String(ProgressText::progressLine(
+            std::int64_t(std::nearbyint(m_engine.percentage())), m_engine.foundCount(), m_engine.totalCount()));
     }
 
 private:
@@ -45,19 +45,24 @@ private:
 class FoundTip : public Runtime::TextSource {
 public:
     explicit FoundTip(const SearchEngine &engine) : m_engine(engine) {}
-    QString text() const override { return ProgressText::combosFoundTip(m_engine.foundCount()); }
+    QString text() const override { return QString::fromStdU16String(ProgressText::combosFoundTip(m_engine.foundCount())); }
 
 private:
     const SearchEngine &m_engine;
 };
 
+// The list as far as the run has got: its first foundCount() lines, read when shown.
+ListView::SharedText listSoFar(const SearchEngine &engine)
+{
+    return ListView::SharedText(engine.list(), engine.list()->unitsOfLines(engine.foundCount()));
+}
+
 // What a running search shows: the engine's counters, read into the controls when the
-// pump publishes, and the list and tooltip at each kept arrangement.
-class RunDisplay final : public SearchEngine::Observer {
+// pump publishes, that is just before anyone can see them (a servicing or a test hook).
+class RunDisplay final {
 public:
-    RunDisplay(const SearchControls &controls, WindowState &state, const SearchEngine &engine,
-               std::function<void()> stop)
-        : c(controls), m_state(state), m_engine(engine), m_progress(engine), m_tip(engine), m_stop(std::move(stop))
+    RunDisplay(const SearchControls &controls, WindowState &state, const SearchEngine &engine)
+        : c(controls), m_state(state), m_engine(engine), m_progress(engine), m_tip(engine)
     {
     }
 
@@ -65,12 +70,17 @@ public:
     // "Aborting..." and the empty bar alone. Publishing the same pass again changes
     // nothing, so it marks no control (a pump servicing every call inside one long
     // advance would otherwise redraw the window on each).
+    //
+    // Lines kept since the last publishing show as the run keeping each would show them:
+    // with live display on, the box gets the list so far; the tooltip counts them from
+    // this run's first kept line on.
     void publish()
     {
         const WideCount pass = m_engine.numdone();
         const std::uint64_t found = m_engine.foundCount();
         if (m_publishedOnce && pass == m_publishedPass && found == m_publishedFound)
             return;
+        const bool keptSince = found > (m_publishedOnce ? m_publishedFound : 1);
         m_publishedOnce = true;
         m_publishedPass = pass;
         m_publishedFound = found;
@@ -80,26 +90,20 @@ public:
             c.window.setCaption(m_progress);
             c.shpStatus.setWidth(float(c.fullBarWidth * (m_engine.percentage() / 100)));
         }
-        if (m_tipShowsThisRun)
-            c.txtReturn.setToolTip(m_tip);
-    }
-
-    void kept() override
-    {
-        if (c.chkRealTimeDisplay.value() == 1)
-            c.txtReturn.setText(m_engine.list());
-        if (!m_tipShowsThisRun) {
+        if (keptSince) {
+            if (c.chkRealTimeDisplay.value() == 1)
+                c.txtReturn.setText(listSoFar(m_engine));
             m_tipShowsThisRun = true;
-            c.txtReturn.setToolTip(m_tip);
         }
+        if (m_tipShowsThisRun)
+            c.txtReturn.setToolTip(m_tip);
     }
 
-    void outOfRoom() override { m_stop(); }
-
-    // The sources go with the run: every ending leaves plain texts behind.
-    void freezeTip()
+    // The sources go with the run: every ending leaves plain texts behind. The last
+    // lines may have been kept after the last publishing.
+    void publishTip()
     {
-        if (m_tipShowsThisRun)
+        if (m_tipShowsThisRun || m_engine.foundCount() > 1)
             c.txtReturn.setToolTip(m_tip.text());
     }
 
@@ -109,7 +113,6 @@ private:
     const SearchEngine &m_engine;
     ProgressLine m_progress;
     FoundTip m_tip;
-    std::function<void()> m_stop;
     bool m_tipShowsThisRun = false;   // the tooltip is not reset until this run keeps a line
     bool m_publishedOnce = false;
     WideCount m_publishedPass = 0;
@@ -170,31 +173,31 @@ void StartStopCommand::runSearch()
     setColours(c, Runtime::ButtonFace);
     c.window.setCaption(titleText());
 
-    SearchEngine engine(c.txtWord.text().toUpper());
+    SearchEngine engine(c.txtWord.text().toUpper().toStdU16String());
     m_state.numposs = engine.numposs();
     m_state.numdone = 1;
 
-    RunDisplay display(c, m_state, engine, [this] { stop(); });
+    RunDisplay display(c, m_state, engine);
     Runtime::EventPump &pump = Runtime::EventPump::instance();
     const SearchEngine::Ending ending = [&] {
         PublisherScope publishing(pump, [&display] { display.publish(); });
         display.publish();
-        return engine.run(m_state.searching, display, pump);
+        return engine.run(m_state.searching, pump);
     }();
     m_state.numdone = saturated(engine.numdone());
 
     if (ending == SearchEngine::Ending::Aborted) {
-        c.lblStatus.setCaption(ProgressText::abortedLine(engine.foundCount(), engine.totalCount()));
+        c.lblStatus.setCaption(QString::fromStdU16String(ProgressText::abortedLine(engine.foundCount(), engine.totalCount())));
         c.window.setCaption(c.lblStatus.caption());
-        c.txtReturn.setText(engine.list());
-        display.freezeTip();
+        c.txtReturn.setText(listSoFar(engine));
+        display.publishTip();
         return;
     }
     m_state.searching = 0;
-    c.txtReturn.setText(engine.list());
-    c.lblStatus.setCaption(ProgressText::doneLine(engine.totalCount()));
+    c.txtReturn.setText(listSoFar(engine));
+    c.lblStatus.setCaption(QString::fromStdU16String(ProgressText::doneLine(engine.totalCount())));
     c.window.setCaption(c.lblStatus.caption());
     backToIdle(c, m_state, StoppingStatus::None, TimerAndBar::Reset);
     setColours(c, Runtime::LightGreen);
-    display.freezeTip();
+    display.publishTip();
 }

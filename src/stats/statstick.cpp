@@ -35,7 +35,8 @@ Remaining remainingTime(const WindowState &state)
     const double log10Hours = state.numposs.log10() - std::log10(double(state.numdone)) + std::log10(timePassed)
         - std::log10(secondsPerHour);
     const double exponent = std::floor(log10Hours);
-    const QString hours = scientificText(std::pow(10.0L, (long double)(log10Hours - exponent)), std::int64_t(exponent));
+    const QString hours = QString::fromStdU16String(
+        scientificText(std::pow(10.0L, (long double)(log10Hours - exponent)), std::int64_t(exponent)));
     return {hours + QLatin1String(":00:00"), true};
 }
 

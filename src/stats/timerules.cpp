@@ -89,8 +89,9 @@ Split carry(double q)
 
 QString MakeTimeText(double hours, double minutes, double seconds)
 {
-    return numberText(hours) + (minutes < 10 ? QLatin1String(":0") : QLatin1String(":")) + numberText(minutes)
-        + (seconds < 10 ? QLatin1String(":0") : QLatin1String(":")) + numberText(seconds);
+    const auto text = [](double value) { return QString::fromStdU16String(numberText(value)); };
+    return text(hours) + (minutes < 10 ? QLatin1String(":0") : QLatin1String(":")) + text(minutes)
+        + (seconds < 10 ? QLatin1String(":0") : QLatin1String(":")) + text(seconds);
 }
 
 QString rateText(double rate, const QLocale &locale)

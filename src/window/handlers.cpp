@@ -83,7 +83,7 @@ void frmMain::chkRealTimeDisplay_Click()
 // line and the title say why.
 void frmMain::cmdCopy_Click()
 {
-    if (!CopyToClipboard(txtReturn.text())) {
+    if (!ListView::CopyToClipboard(txtReturn.text())) {
         txtReturn_CopyRefused();
         return;
     }

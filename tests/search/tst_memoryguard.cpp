@@ -18,7 +18,7 @@ class tst_MemoryGuard : public QObject {
     Q_OBJECT
 
 private slots:
-    void runsUnderAnAddressSpaceLimit() { QVERIFY2(Runtime::addressSpaceLimitBytes() > 0, "run me through ctest"); }
+    void runsUnderAnAddressSpaceLimit() { QVERIFY2(ListView::addressSpaceLimitBytes() > 0, "run me through ctest"); }
 
     void longListStopsBeforeMemoryRunsOut()
     {
@@ -32,7 +32,7 @@ private slots:
                  qPrintable(status));
         const qint64 found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
         QVERIFY(found > 100000);
-        const Runtime::SharedText list = w.txtReturn.text();
+        const ListView::SharedText list = w.txtReturn.text();
         QCOMPARE(list.size(), found * 14 - 2);
         // The list is the start of the full list, in order: it begins with the word and its
         // first permutations, and every line holds the twelve letters.
@@ -60,10 +60,10 @@ private slots:
         w.cmdAction_Click();
         const QString outcome = w.lblStatus.caption();
         QVERIFY2(outcome.startsWith(QLatin1String("Aborted! (")), qPrintable(outcome));
-        const Runtime::SharedText list = w.txtReturn.text();
+        const ListView::SharedText list = w.txtReturn.text();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         w.txtReturn.sync();
-        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        auto *view = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
         QVERIFY(view);
 
         const std::function<void()> copies[] = {
@@ -103,17 +103,17 @@ private slots:
         const QString status = w.lblStatus.caption();
         QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
         const qint64 found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
-        const Runtime::SharedText list = w.txtReturn.text();
+        const ListView::SharedText list = w.txtReturn.text();
         QCOMPARE(list.size(), found * 14 - 2);
         QCOMPARE(list.uniformLineLength(), qsizetype(-1));
         QCOMPARE(list.mid(0, 28), QStringLiteral("ABCDEFGHIJK\n\r\nABCDEFGHIJ\nK\r\n"));
         w.txtReturn.sync();
-        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        auto *view = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
         QVERIFY(view);
-        const Runtime::LineIndex &index = view->lineIndex();
+        const ListView::LineIndex &index = view->lineIndex();
         QCOMPARE(index.indexedLength(), list.size());
         QCOMPARE(index.lineCount(), 2 * found);
-        QVERIFY(index.storedStarts() <= 2 * found / Runtime::LineIndex::markLines + 1);
+        QVERIFY(index.storedStarts() <= 2 * found / ListView::LineIndex::markLines + 1);
         QCOMPARE(view->line(0), QStringLiteral("ABCDEFGHIJK"));
         QCOMPARE(view->line(1), QString());
         QCOMPARE(view->line(2), QStringLiteral("ABCDEFGHIJ"));
@@ -149,8 +149,8 @@ private slots:
                  qPrintable(status));
         w.txtReturn.sync();
         w.txtWord.sync();
-        auto *view = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
-        auto *edit = qobject_cast<Runtime::WindowedLineEdit *>(w.txtWord.widget());
+        auto *view = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
+        auto *edit = qobject_cast<ListView::WindowedLineEdit *>(w.txtWord.widget());
         QVERIFY(view && edit);
         QCOMPARE(edit->word(), word);
         QVERIFY(view->lineLength(0) >= word.size());
@@ -177,9 +177,9 @@ private slots:
     void cgroupLimitStopsTheList()
     {
         constexpr std::int64_t MiB = std::int64_t(1) << 20;
-        const std::int64_t cgroupMax = Runtime::systemMemoryReadings().addressSpaceInUse + 512 * MiB;
-        Runtime::setMemoryReadingsProbe([cgroupMax] {
-            Runtime::MemoryReadings readings = Runtime::systemMemoryReadings();
+        const std::int64_t cgroupMax = ListView::systemMemoryReadings().addressSpaceInUse + 512 * MiB;
+        ListView::setMemoryReadingsProbe([cgroupMax] {
+            ListView::MemoryReadings readings = ListView::systemMemoryReadings();
             readings.cgroupMax = cgroupMax;
             readings.cgroupCurrent = readings.addressSpaceInUse;
             return readings;
@@ -189,7 +189,7 @@ private slots:
         w.chkShowStats.setValue(0);
         w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
         w.cmdAction_Click();
-        Runtime::setMemoryReadingsProbe({});
+        ListView::setMemoryReadingsProbe({});
         const QString status = w.lblStatus.caption();
         QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
         const std::int64_t listBytes = w.txtReturn.text().size() * (w.txtReturn.text().isLatin1() ? 1 : 2);

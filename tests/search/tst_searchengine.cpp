@@ -398,7 +398,7 @@ private slots:
         CountingObserver observer(engine);
         std::int16_t searching = 1;
         engine.run(searching, observer, pump());
-        const Runtime::SharedText list = engine.list();
+        const ListView::SharedText list = engine.list();
         QCOMPARE(list.isLatin1(), latin1);
         QCOMPARE(list.size(), qsizetype(6 * 5 - 2));
         QCOMPARE(list.mid(5, 3), secondLine);

@@ -43,7 +43,7 @@ QString widgetText(QWidget *widget)
         return button->text();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
-    if (auto *box = qobject_cast<Runtime::ResultView *>(widget))
+    if (auto *box = qobject_cast<ListView::ResultView *>(widget))
         return box->text().toString();
     return QString();
 }
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(w.chkConfirmLong.value(), 1);
         QCOMPARE(w.txtReturn.toolTip(), QStringLiteral("0 combos found"));
         QCOMPARE(w.txtReturn.widget()->toolTip(), QStringLiteral("0 combos found"));
-        auto *box = qobject_cast<Runtime::ResultView *>(w.txtReturn.widget());
+        auto *box = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
         QVERIFY(box);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

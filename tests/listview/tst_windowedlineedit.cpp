@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-using Runtime::WindowedLineEdit;
+using ListView::WindowedLineEdit;
 
 namespace {
 

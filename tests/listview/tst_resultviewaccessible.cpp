@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-using Runtime::ResultView;
-using Runtime::ResultViewAccessibleNotice;
-using Runtime::SharedText;
+using ListView::ResultView;
+using ListView::ResultViewAccessibleNotice;
+using ListView::SharedText;
 
 namespace {
 

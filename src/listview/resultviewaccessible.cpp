@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 
@@ -322,4 +322,4 @@ void ResultViewAccessibleNotice::announceCaret() const
 
 void setResultViewAccessibleEventSink(std::function<void(QAccessibleEvent *)> sink) { eventSink() = std::move(sink); }
 
-} // namespace Runtime
+} // namespace ListView

@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 
@@ -261,4 +261,4 @@ void WindowedLineEdit::frameWindow(bool force)
     setSelection(int(anchor), int(m_cursor - start - anchor));
 }
 
-} // namespace Runtime
+} // namespace ListView

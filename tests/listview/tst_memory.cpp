@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using Runtime::MemoryReadings;
+using ListView::MemoryReadings;
 
 namespace {
 constexpr std::int64_t MiB = std::int64_t(1) << 20;
@@ -17,9 +17,9 @@ MemoryReadings readings(std::int64_t memAvailable, std::int64_t memTotal, std::i
 struct ReadingsProbe {
     explicit ReadingsProbe(const MemoryReadings &fixed)
     {
-        Runtime::setMemoryReadingsProbe([fixed] { return fixed; });
+        ListView::setMemoryReadingsProbe([fixed] { return fixed; });
     }
-    ~ReadingsProbe() { Runtime::setMemoryReadingsProbe({}); }
+    ~ReadingsProbe() { ListView::setMemoryReadingsProbe({}); }
 };
 } // namespace
 
@@ -61,17 +61,17 @@ private slots:
         QFETCH(MemoryReadings, figures);
         QFETCH(qint64, available);
         QFETCH(qint64, margin);
-        QCOMPARE(Runtime::availableBytes(figures), available);
-        QCOMPARE(Runtime::marginBytes(figures), margin);
-        QCOMPARE(Runtime::allocatableBytes(figures), available < 0 ? INT64_MAX : available - margin);
+        QCOMPARE(ListView::availableBytes(figures), available);
+        QCOMPARE(ListView::marginBytes(figures), margin);
+        QCOMPARE(ListView::allocatableBytes(figures), available < 0 ? INT64_MAX : available - margin);
 
         ReadingsProbe probe(figures);
-        QCOMPARE(Runtime::availableMemoryBytes(), available);
+        QCOMPARE(ListView::availableMemoryBytes(), available);
         if (available >= 0) {
-            QVERIFY(Runtime::mayAllocate(available - margin));
-            QVERIFY(!Runtime::mayAllocate(available - margin + 1));
+            QVERIFY(ListView::mayAllocate(available - margin));
+            QVERIFY(!ListView::mayAllocate(available - margin + 1));
         } else {
-            QVERIFY(Runtime::mayAllocate(std::int64_t(1) << 50));
+            QVERIFY(ListView::mayAllocate(std::int64_t(1) << 50));
         }
     }
 
@@ -92,37 +92,7 @@ private slots:
     {
         QFETCH(QByteArray, procSelfCgroup);
         QFETCH(QByteArray, path);
-        QCOMPARE(Runtime::cgroupV2Path(procSelfCgroup), path);
-    }
-
-    // A list grows only as far as leaves, beside the margin, a share of
-    // 1/listBytesPerIndexByte byte a unit for the line index over every unit it would hold.
-    void listLeavesRoomForItsIndex_data()
-    {
-        QTest::addColumn<std::int64_t>("freeBytes");   // allocatable: available less the margin
-        QTest::addColumn<std::int64_t>("units");
-        QTest::addColumn<int>("unitBytes");
-        QTest::addColumn<std::int64_t>("grows");
-        constexpr std::int64_t MiB = std::int64_t(1) << 20;
-        QTest::addRow("empty Latin-1 list") << 9 * MiB << std::int64_t(0) << 1 << 8 * MiB;
-        QTest::addRow("empty UTF-16 list") << 17 * MiB << std::int64_t(0) << 2 << 8 * MiB;
-        QTest::addRow("held units keep their share") << 10 * MiB << 8 * MiB << 1 << 8 * MiB;
-        QTest::addRow("held units' share fills the room") << MiB << 8 * MiB << 1 << std::int64_t(0);
-        QTest::addRow("no room") << std::int64_t(0) << std::int64_t(0) << 1 << std::int64_t(0);
-    }
-
-    void listLeavesRoomForItsIndex()
-    {
-        QFETCH(std::int64_t, freeBytes);
-        QFETCH(std::int64_t, units);
-        QFETCH(int, unitBytes);
-        QFETCH(std::int64_t, grows);
-        const MemoryReadings fixed = readings(-1, 4 * GiB, -1, -1, -1, -1);
-        const std::int64_t margin = Runtime::marginBytes(fixed);
-        ReadingsProbe probe(readings(margin + freeBytes, 4 * GiB, -1, -1, -1, -1));
-        QCOMPARE(Runtime::listUnitsAllocatable(units, unitBytes), grows);
-        const std::int64_t taken = grows * unitBytes + (units + grows) / Runtime::listBytesPerIndexByte;
-        QVERIFY(taken <= freeBytes);
+        QCOMPARE(ListView::cgroupV2Path(procSelfCgroup), path);
     }
 };
 

@@ -8,7 +8,7 @@
 
 class QMenu;
 
-namespace Runtime {
+namespace ListView {
 
 // A read-only, multi-line text box for a text of millions of lines. It holds the text as
 // a SharedText (Latin-1 or UTF-16, read only in ranges) and never copies it or lays it
@@ -131,4 +131,4 @@ private:
     qsizetype m_measuredLongestLength = -1;
 };
 
-} // namespace Runtime
+} // namespace ListView

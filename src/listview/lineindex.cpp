@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 
@@ -47,38 +47,51 @@ bool LineIndex::extend(const SharedText &text)
     m_text = text;
     if (takeVouchedLines(text))
         return true;
-    if (const char *latin1 = text.latin1Data())
-        return scan(reinterpret_cast<const unsigned char *>(latin1), text.size());
-    return scan(text.utf16Data(), text.size());
+    std::vector<char16_t> chunk(std::size_t(std::min(chunkUnits, text.size() - m_scanned)));
+    while (m_scanned < text.size()) {
+        const qsizetype from = m_scanned;
+        const qsizetype to = std::min(text.size(), from + chunkUnits);
+        text.copyTo(from, to - from, chunk.data());
+        if (!scan(chunk.data(), from, to))
+            return false;
+        m_endsInReturn = chunk[std::size_t(to - from - 1)] == u'\r';
+    }
+    return true;
 }
 
-// A text that vouches for lines of n units joined by "\r\n" needs no scan: its breaks and
-// a "\r" that may end it follow from its length.
+// A text that vouches for its lines needs no scan: its breaks and a "\r" that may end it
+// follow from its length. Lines with lone breaks inside are taken only whole.
 bool LineIndex::takeVouchedLines(const SharedText &text)
 {
-    const qsizetype n = text.uniformLineLength();
+    const TextSource::LineShape shape = text.lineShape();
+    const qsizetype n = shape.length;
     if (n < 0 || !m_uniform || (m_lineLength >= 0 && m_lineLength != n))
         return false;
     const qsizetype size = text.size();
+    if (shape.innerBreaks > 0 && (size + 2) % (n + 2) != 0)
+        return false;
+    m_innerBreaks = shape.innerBreaks;
     m_breaks = size / (n + 2);
     m_pendingReturn = size % (n + 2) == n + 1 ? size - 1 : -1;
-    if (m_breaks > 0)
+    if (m_breaks > 0 || m_innerBreaks > 0)
         m_lineLength = n;
     m_scanned = size;
     return true;
 }
 
-template <typename Unit>
-bool LineIndex::scan(const Unit *units, qsizetype size)
+// Indexes units [chunkStart, chunkEnd), read into `chunk`, as if the text ended there: a
+// "\r" that ends the chunk is taken for a lone break and mended when a "\n" follows.
+bool LineIndex::scan(const char16_t *chunk, qsizetype chunkStart, qsizetype chunkEnd)
 {
-    const qsizetype from = m_scanned;
-    qsizetype at = from;
+    const auto unit = [&](qsizetype at) { return chunk[at - chunkStart]; };
+    const qsizetype size = chunkEnd;
+    qsizetype at = chunkStart;
     bool complete = true;
 
     // A "\r" that ended the text seen so far was taken for a lone break; followed by
     // "\n" it is the first half of one "\r\n", and the next line starts a unit later.
     if (m_uniform && m_pendingReturn >= 0) {
-        if (units[at] == '\n') {
+        if (unit(at) == '\n') {
             m_lineLength = m_pendingReturn - lineStart(m_breaks);
             ++m_breaks;
             m_pendingReturn = -1;
@@ -86,7 +99,7 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
         } else if (!becomeIrregular()) {
             return false;
         }
-    } else if (!m_uniform && at > 0 && units[at - 1] == '\r' && units[at] == '\n') {
+    } else if (!m_uniform && m_endsInReturn && unit(at) == '\n') {
         m_lastStart = at + 1;
         if (m_marks.back().line == m_lines - 1)
             m_marks.back().start = m_lastStart;
@@ -94,12 +107,12 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
     }
 
     while (at < size) {
-        const qsizetype found = findBreak(units + at, units + size) - units;
+        const qsizetype found = findBreak(chunk + (at - chunkStart), chunk + (size - chunkStart)) - chunk + chunkStart;
         if (found == size) {
             at = size;
             break;
         }
-        const bool pair = units[found] == '\r' && found + 1 < size && units[found + 1] == '\n';
+        const bool pair = unit(found) == '\r' && found + 1 < size && unit(found + 1) == '\n';
         const qsizetype next = found + (pair ? 2 : 1);
         if (m_uniform) {
             const qsizetype lineLength = found - lineStart(m_breaks);
@@ -110,7 +123,7 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
                     at = next;
                     continue;
                 }
-                if (units[found] == '\r' && next == size) {
+                if (unit(found) == '\r' && next == size) {
                     m_pendingReturn = found;
                     at = size;
                     break;
@@ -129,7 +142,7 @@ bool LineIndex::scan(const Unit *units, qsizetype size)
         }
         at = next;
     }
-    m_indexed += at - from;
+    m_indexed += at - chunkStart;
     m_scanned = at;
     return complete;
 }
@@ -166,10 +179,10 @@ bool LineIndex::becomeIrregular()
 // the copy.
 bool LineIndex::reserveMarks(qsizetype marks)
 {
-    // A mark per markLines lines of three units or more, tripled while the table grows
-    // (old and new block), takes at most 1/listBytesPerIndexByte byte a unit: the share
-    // the list leaves free for its index.
-    static_assert(sizeof(Mark) * listBytesPerIndexByte <= markLines);
+    // A mark per markLines lines, each line and its break a unit at least, keeps the
+    // table within 1/64 of the text at two bytes a unit (while it grows, the old block
+    // lives beside the new one until the copy is made).
+    static_assert(sizeof(Mark) * 64 <= 2 * markLines);
     if (marks <= qsizetype(m_marks.capacity()))
         return true;
     const qsizetype held = qsizetype(m_marks.size());
@@ -227,33 +240,62 @@ const LineIndex::Mark &LineIndex::markBeforePosition(qsizetype position) const
 }
 
 // From a line's start, the start of line `toLine` or of the last line that starts at or
-// before `toPosition`, whichever comes first. O(units passed).
+// before `toPosition`, whichever comes first. O(units passed), read in chunks.
 LineIndex::Mark LineIndex::walk(Mark from, qsizetype toLine, qsizetype toPosition) const
 {
-    if (const char *latin1 = m_text.latin1Data())
-        return walkUnits(reinterpret_cast<const unsigned char *>(latin1), from, toLine, toPosition);
-    return walkUnits(m_text.utf16Data(), from, toLine, toPosition);
-}
-
-template <typename Unit>
-LineIndex::Mark LineIndex::walkUnits(const Unit *units, Mark from, qsizetype toLine, qsizetype toPosition) const
-{
     Mark at = from;
-    while (at.line < toLine) {
-        const qsizetype found = findBreak(units + at.start, units + m_scanned) - units;
-        if (found == m_scanned)
-            break;
-        const bool pair = units[found] == '\r' && found + 1 < m_scanned && units[found + 1] == '\n';
+    std::vector<char16_t> chunk;
+    qsizetype chunkStart = 0;
+    qsizetype chunkEnd = 0;
+    qsizetype search = at.start;
+    while (at.line < toLine && search < m_scanned) {
+        if (search < chunkStart || search >= chunkEnd) {
+            chunkStart = search;
+            chunkEnd = std::min(m_scanned, search + chunkUnits);
+            chunk.resize(std::size_t(chunkEnd - chunkStart));
+            m_text.copyTo(chunkStart, chunkEnd - chunkStart, chunk.data());
+        }
+        const qsizetype found = findBreak(chunk.data() + (search - chunkStart), chunk.data() + chunk.size()) - chunk.data() + chunkStart;
+        if (found == chunkEnd) {
+            search = chunkEnd;
+            continue;
+        }
+        const bool pair = chunk[std::size_t(found - chunkStart)] == u'\r' && found + 1 < m_scanned && m_text.at(found + 1) == u'\n';
         const qsizetype next = found + (pair ? 2 : 1);
         if (next > toPosition)
             break;
         at = {at.line + 1, next};
+        search = next;
     }
     return at;
 }
 
+// Where the break numbered `breakNumber` (from 0) inside list line `listLine` stands, or
+// where the shown line after it starts (end). Reads that one line: O(n).
+qsizetype LineIndex::breakInLine(qsizetype listLine, qsizetype breakNumber, bool end) const
+{
+    const qsizetype start = listLine * (m_lineLength + 2);
+    std::vector<char16_t> units(static_cast<std::size_t>(m_lineLength));
+    m_text.copyTo(start, m_lineLength, units.data());
+    for (qsizetype column = 0; column < m_lineLength; ++column) {
+        if (isBreak(units[std::size_t(column)]) && breakNumber-- == 0)
+            return start + column + (end ? 1 : 0);
+    }
+    return start + m_lineLength;
+}
+
+// The breaks inside list line `listLine` before `column`. O(column).
+qsizetype LineIndex::breaksBefore(qsizetype listLine, qsizetype column) const
+{
+    std::vector<char16_t> units(static_cast<std::size_t>(column));
+    m_text.copyTo(listLine * (m_lineLength + 2), column, units.data());
+    return std::count_if(units.begin(), units.end(), [](char16_t unit) { return isBreak(unit); });
+}
+
 qsizetype LineIndex::lineCount() const
 {
+    if (m_innerBreaks > 0)
+        return (m_breaks + 1) * (m_innerBreaks + 1);
     return m_uniform ? m_breaks + (m_pendingReturn >= 0 ? 2 : 1) : m_lines;
 }
 
@@ -264,11 +306,21 @@ qsizetype LineIndex::lineStart(qsizetype line) const
             return m_lastStart;
         return walk(markBeforeLine(line), line, m_scanned).start;
     }
+    if (m_innerBreaks > 0) {
+        const qsizetype inLine = line % (m_innerBreaks + 1);
+        const qsizetype listLine = line / (m_innerBreaks + 1);
+        return inLine == 0 ? listLine * (m_lineLength + 2) : breakInLine(listLine, inLine - 1, true);
+    }
     return line > m_breaks ? m_pendingReturn + 1 : line * (m_lineLength + 2);
 }
 
 qsizetype LineIndex::lineEnd(const SharedText &text, qsizetype line) const
 {
+    if (m_innerBreaks > 0) {
+        const qsizetype inLine = line % (m_innerBreaks + 1);
+        const qsizetype listLine = line / (m_innerBreaks + 1);
+        return inLine == m_innerBreaks ? listLine * (m_lineLength + 2) + m_lineLength : breakInLine(listLine, inLine, false);
+    }
     if (line + 1 >= lineCount())
         return m_scanned;
     if (m_uniform)
@@ -281,6 +333,11 @@ qsizetype LineIndex::lineEnd(const SharedText &text, qsizetype line) const
 
 qsizetype LineIndex::lineOf(qsizetype position) const
 {
+    if (m_innerBreaks > 0) {
+        const qsizetype listLine = std::clamp<qsizetype>(position / (m_lineLength + 2), 0, m_breaks);
+        const qsizetype column = std::clamp<qsizetype>(position - listLine * (m_lineLength + 2), 0, m_lineLength);
+        return listLine * (m_innerBreaks + 1) + breaksBefore(listLine, column);
+    }
     if (m_uniform) {
         if (m_pendingReturn >= 0 && position > m_pendingReturn)
             return m_breaks + 1;
@@ -293,6 +350,15 @@ qsizetype LineIndex::lineOf(qsizetype position) const
 
 qsizetype LineIndex::longestLine() const
 {
+    if (m_innerBreaks > 0) {
+        // The first list line's longest piece: others may be longer, and painting widens
+        // the extent when one turns out so.
+        qsizetype longest = 0;
+        for (qsizetype line = 1; line <= m_innerBreaks; ++line)
+            if (lineEnd(m_text, line) - lineStart(line) > lineEnd(m_text, longest) - lineStart(longest))
+                longest = line;
+        return longest;
+    }
     const qsizetype last = lineCount() - 1;
     const qsizetype lastLength = m_scanned - lineStart(last);
     if (!m_uniform)
@@ -304,4 +370,4 @@ qsizetype LineIndex::longestLine() const
     return lastLength > endedLength ? last : 0;
 }
 
-} // namespace Runtime
+} // namespace ListView

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 
@@ -581,4 +581,4 @@ void ResultView::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
-} // namespace Runtime
+} // namespace ListView

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 
@@ -122,17 +122,6 @@ std::int64_t allocatableBytes() { return allocatableBytes(memoryReadings()); }
 
 bool mayAllocate(std::int64_t bytes) { return bytes <= allocatableBytes(); }
 
-std::int64_t listUnitsAllocatable(std::int64_t units, int unitBytes)
-{
-    const std::int64_t free = allocatableBytes();
-    if (free == INT64_MAX)
-        return INT64_MAX;
-    const std::int64_t forAddedUnits = free - units / listBytesPerIndexByte;
-    return std::max<std::int64_t>(0, forAddedUnits * listBytesPerIndexByte / (std::int64_t(unitBytes) * listBytesPerIndexByte + 1));
-}
-
-std::int64_t totalMemoryBytes() { return memoryReadings().memTotal; }
-
 std::int64_t addressSpaceLimitBytes()
 {
     rlimit limit{};
@@ -143,4 +132,4 @@ std::int64_t addressSpaceLimitBytes()
 
 void setMemoryReadingsProbe(std::function<MemoryReadings()> probe) { readingsProbe() = std::move(probe); }
 
-} // namespace Runtime
+} // namespace ListView

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace Runtime {
+namespace ListView {
 
 // A one-line text box for a text of any length (a word of a megabyte) that costs as much
 // to paint, click and type into as a short one.
@@ -70,4 +70,4 @@ private:
     bool m_windowEdited = false;   // Qt edited the window since the last takeWindowState()
 };
 
-} // namespace Runtime
+} // namespace ListView

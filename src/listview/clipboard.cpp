@@ -4,9 +4,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStringEncoder>
 #include <QStringView>
+#include <algorithm>
+#include <vector>
 
-namespace Runtime {
+namespace ListView {
 
 namespace {
 const QString plainText = QStringLiteral("text/plain");
@@ -41,31 +44,27 @@ QVariant SharedTextMimeData::retrieveData(const QString &mimeType, QMetaType typ
     return utf8();
 }
 
-// The range as UTF-8 in one pass: a Latin-1 range is measured first (no allocation) and
-// written into a buffer of its exact size; a UTF-16 range goes through Qt's converter.
+// The range as UTF-8 in one pass: read from the source a chunk at a time (never between
+// the two halves of a surrogate pair) and encoded straight into a buffer of the largest
+// size the range can take, cut to what it took.
 QByteArray SharedTextMimeData::utf8() const
 {
-    if (const char *latin1 = m_text.latin1Data()) {
-        const auto *in = reinterpret_cast<const unsigned char *>(latin1) + m_from;
-        const auto *end = in + m_length;
-        qsizetype size = m_length;
-        for (const auto *at = in; at < end; ++at)
-            size += *at >> 7;
-        QByteArray bytes(size, Qt::Uninitialized);
-        char *out = bytes.data();
-        for (; in < end; ++in) {
-            if (*in < 0x80) {
-                *out++ = char(*in);
-            } else {
-                *out++ = char(0xC0 | (*in >> 6));
-                *out++ = char(0x80 | (*in & 0x3F));
-            }
-        }
-        return bytes;
+    constexpr qsizetype chunkUnits = 16384;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes(qsizetype(largestFormBytes(m_text, m_length)), Qt::Uninitialized);
+    char *out = bytes.data();
+    std::vector<char16_t> chunk(std::size_t(std::min(chunkUnits, m_length)));
+    const qsizetype end = m_from + m_length;
+    for (qsizetype at = m_from; at < end;) {
+        qsizetype count = std::min(chunkUnits, end - at);
+        m_text.copyTo(at, count, chunk.data());
+        if (at + count < end && count > 1 && QChar::isHighSurrogate(chunk[std::size_t(count) - 1]))
+            --count;
+        out = encoder.appendToBuffer(out, QStringView(chunk.data(), count));
+        at += count;
     }
-    if (const char16_t *utf16 = m_text.utf16Data())
-        return QStringView(utf16 + m_from, m_length).toUtf8();
-    return QByteArray();
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length)
@@ -77,4 +76,4 @@ bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length)
     return true;
 }
 
-} // namespace Runtime
+} // namespace ListView

@@ -12,8 +12,8 @@
 #include <memory>
 
 using Runtime::ResultBox;
-using Runtime::ResultView;
-using Runtime::SharedText;
+using ListView::ResultView;
+using ListView::SharedText;
 
 namespace {
 
@@ -152,7 +152,7 @@ private slots:
         ResultView view;
         view.setText(shared(text));
         QCOMPARE(linesOf(view), lines);
-        const Runtime::LineIndex &index = view.lineIndex();
+        const ListView::LineIndex &index = view.lineIndex();
         QCOMPARE(index.isUniform(), uniform);
         if (uniform)
             QCOMPARE(index.storedStarts(), qsizetype(0));

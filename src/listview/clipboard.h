@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace Runtime {
+namespace ListView {
 
 // The clipboard's data for a range of a shared text, made only when a client asks for
 // them and straight from the text, in one pass into the form asked for: UTF-8 bytes for
@@ -44,4 +44,4 @@ private:
 bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length);
 inline bool CopyToClipboard(const SharedText &text) { return CopyToClipboard(text, 0, text.size()); }
 
-} // namespace Runtime
+} // namespace ListView

@@ -5,7 +5,7 @@
 #include <QAccessibleWidget>
 #include <functional>
 
-namespace Runtime {
+namespace ListView {
 
 class ResultView;
 
@@ -94,4 +94,4 @@ private:
 // technology is active, instead of to QAccessible::updateAccessibility. Empty undoes it.
 void setResultViewAccessibleEventSink(std::function<void(QAccessibleEvent *)> sink);
 
-} // namespace Runtime
+} // namespace ListView

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <memory>
 
-using Runtime::LineIndex;
-using Runtime::SharedText;
+using ListView::LineIndex;
+using ListView::SharedText;
 
 namespace {
 
@@ -38,11 +38,11 @@ QString uniformLines(qsizetype lines, qsizetype n)
 struct AvailableMemory {
     explicit AvailableMemory(std::int64_t bytes)
     {
-        Runtime::MemoryReadings readings;
+        ListView::MemoryReadings readings;
         readings.memAvailable = bytes;
-        Runtime::setMemoryReadingsProbe([readings] { return readings; });
+        ListView::setMemoryReadingsProbe([readings] { return readings; });
     }
-    ~AvailableMemory() { Runtime::setMemoryReadingsProbe({}); }
+    ~AvailableMemory() { ListView::setMemoryReadingsProbe({}); }
 };
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <functional>
 
 // How much more memory the program may take, and the one rule that every allocation
-// growing with a search's list (the list, the result box's line index, the clipboard's
-// data) asks before it is made.
+// growing with a search's list (the result box's line index, the clipboard's data) asks
+// before it is made.
 //
 // The rule: the program keeps a margin free, the larger of 256 MiB and 1/16 of the memory
 // it may use (the machine's, or less under an address-space or cgroup limit). What is
@@ -15,7 +15,7 @@
 // (memory.max less memory.current), each where present. An allocation may be made when it
 // leaves the margin free. Reading the figures costs a few small file reads; callers ask
 // when about to grow, not per item.
-namespace Runtime {
+namespace ListView {
 
 // The figures the rule reads; -1 for each one that is absent (no limit, no cgroup v2).
 struct MemoryReadings {
@@ -44,17 +44,7 @@ std::int64_t allocatableBytes();
 // Whether `bytes` more can be allocated and still leave the margin free.
 bool mayAllocate(std::int64_t bytes);
 
-// Bytes a list may take for each byte of the result box's line index over it: the list
-// keeps that share of what it may take free for the index (see LineIndex, whose sparse
-// table and its growth copy fit in it while lines average three units or more).
-constexpr int listBytesPerIndexByte = 8;
-// How many units of `unitBytes` bytes a list that holds `units` may grow by: each unit
-// held or added leaves its share for the line index free, beside the margin.
-std::int64_t listUnitsAllocatable(std::int64_t units, int unitBytes);
-
-// The machine's total memory in bytes, and the process's address-space limit (ulimit -v)
-// in bytes, or -1 when there is none.
-std::int64_t totalMemoryBytes();
+// The process's address-space limit (ulimit -v) in bytes, or -1 when there is none.
 std::int64_t addressSpaceLimitBytes();
 
 // The process's cgroup v2 directory (relative to the cgroup mount) named by the text of
@@ -65,4 +55,4 @@ QByteArray cgroupV2Path(const QByteArray &procSelfCgroup);
 // system's.
 void setMemoryReadingsProbe(std::function<MemoryReadings()> probe);
 
-} // namespace Runtime
+} // namespace ListView

@@ -1,0 +1,224 @@
+#include "arrangementlist.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+
+namespace {
+
+using Wide = unsigned __int128;
+constexpr Wide many = Wide(1) << 64;   // completion counts at or above this only compare as large
+
+void setBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] |= std::uint64_t(1) << (at % 64); }
+void clearBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] &= ~(std::uint64_t(1) << (at % 64)); }
+
+// The first set bit above `at`, or -1.
+std::int32_t nextSetBit(const std::vector<std::uint64_t> &bits, std::int32_t at)
+{
+    std::size_t word = std::size_t(at + 1) / 64;
+    if (word >= bits.size())
+        return -1;
+    std::uint64_t rest = bits[word] & (~std::uint64_t(0) << ((at + 1) % 64));
+    while (rest == 0) {
+        if (++word == bits.size())
+            return -1;
+        rest = bits[word];
+    }
+    return std::int32_t(word * 64 + std::size_t(std::countr_zero(rest)));
+}
+
+// M * part / whole, exactly, where the result is known to be whole and M * part may not fit.
+Wide scaled(Wide m, Wide part, Wide whole) { return (m / whole) * part + (m % whole) * part / whole; }
+
+} // namespace
+
+ArrangementList::ArrangementList(std::u16string word)
+    : m_word(std::move(word)), m_n(int(m_word.size())), m_classOf(std::size_t(m_n) + 1, 0)
+{
+    std::unordered_map<char16_t, int> kindOf;
+    bool returns = false;
+    bool feeds = false;
+    std::int64_t breaks = 0;
+    for (int position = 1; position <= m_n; ++position) {
+        const char16_t unit = m_word[std::size_t(position) - 1];
+        m_latin1 = m_latin1 && unit < 0x100;
+        returns = returns || unit == u'\r';
+        feeds = feeds || unit == u'\n';
+        breaks += unit == u'\r' || unit == u'\n';
+        const auto [found, first] = kindOf.try_emplace(unit, int(m_positionsOf.size()));
+        if (first)
+            m_positionsOf.emplace_back();
+        else
+            m_allDistinct = false;
+        m_classOf[std::size_t(position)] = found->second;
+        m_positionsOf[std::size_t(found->second)].push_back(position);
+    }
+    if (!(returns && feeds))
+        m_shape = {m_n, breaks};
+
+    // Completions of the identity's last t places: each place added in front multiplies
+    // them by t and divides by how often its character occurs in those t places.
+    std::vector<int> inTail(m_positionsOf.size(), 0);
+    m_tail.push_back(1);
+    for (int t = 1; t <= m_n && m_tail.back() < many; ++t) {
+        const int kind = m_classOf[std::size_t(m_n - t + 1)];
+        ++inTail[std::size_t(kind)];
+        m_tail.push_back(m_tail.back() * Wide(std::uint32_t(t)) / Wide(std::uint32_t(inTail[std::size_t(kind)])));
+    }
+
+    const std::size_t words = std::size_t(m_n) / 64 + 1;
+    m_inSuffix.assign(words, 0);
+    m_leaders.assign(words, 0);
+    m_leaderOf.assign(m_positionsOf.size(), 0);
+    m_remaining.assign(m_positionsOf.size(), 0);
+    m_nextIndex.assign(m_positionsOf.size(), 0);
+}
+
+std::uint64_t ArrangementList::lineCount() const
+{
+    return m_tail.back() >= many ? UINT64_MAX : std::uint64_t(m_tail.back());
+}
+
+void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
+{
+    // The shortest tail whose completions exceed the line: everything before it is the
+    // identity's. Its completions are exact: at most the previous count (<= line) times t.
+    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), Wide(line));
+    const int t = int(tailEnd - m_tail.begin());
+    const int head = m_n - t;
+    for (int place = 1; place <= head; ++place)
+        positions[place] = place;
+    if (t == 0)
+        return;
+
+    // The kinds in the tail, by their smallest unused position there.
+    std::vector<int> order;
+    for (int position = head + 1; position <= m_n; ++position) {
+        const int kind = m_classOf[std::size_t(position)];
+        if (m_remaining[std::size_t(kind)]++ == 0) {
+            order.push_back(kind);
+            const std::vector<std::int32_t> &all = m_positionsOf[std::size_t(kind)];
+            m_nextIndex[std::size_t(kind)] = int(std::lower_bound(all.begin(), all.end(), position) - all.begin());
+        }
+    }
+
+    Wide completions = *tailEnd;
+    Wide rank = line;
+    for (int place = head + 1; place <= m_n; ++place) {
+        const Wide left = Wide(std::uint32_t(m_n - place + 1));
+        for (std::size_t choice = 0; choice < order.size(); ++choice) {
+            const int kind = order[choice];
+            const Wide after = scaled(completions, Wide(std::uint32_t(m_remaining[std::size_t(kind)])), left);
+            if (rank >= after && choice + 1 < order.size()) {
+                rank -= after;
+                continue;
+            }
+            completions = after;
+            const std::vector<std::int32_t> &all = m_positionsOf[std::size_t(kind)];
+            positions[place] = all[std::size_t(m_nextIndex[std::size_t(kind)]++)];
+            // Keep the order by smallest unused position: this kind moves back or leaves.
+            order.erase(order.begin() + std::ptrdiff_t(choice));
+            if (--m_remaining[std::size_t(kind)] > 0) {
+                const std::int32_t next = all[std::size_t(m_nextIndex[std::size_t(kind)])];
+                const auto at = std::find_if(order.begin(), order.end(), [&](int other) {
+                    return m_positionsOf[std::size_t(other)][std::size_t(m_nextIndex[std::size_t(other)])] > next;
+                });
+                order.insert(at, kind);
+            }
+            break;
+        }
+    }
+}
+
+bool ArrangementList::step(std::int32_t *positions) const
+{
+    if (m_allDistinct)
+        return std::next_permutation(positions + 1, positions + m_n + 1);
+    return stepWithRepeats(positions);
+}
+
+bool ArrangementList::stepWithRepeats(std::int32_t *positions) const
+{
+    // From the right, each place's position joins the suffix; in a kept setting it is the
+    // smallest of its kind there. The choices at a place are the kinds' smallest positions
+    // in the suffix from that place on.
+    bool stepped = false;
+    int place = m_n;
+    for (; place >= 1; --place) {
+        const std::int32_t position = positions[place];
+        const int kind = m_classOf[std::size_t(position)];
+        if (m_leaderOf[std::size_t(kind)] != 0)
+            clearBit(m_leaders, m_leaderOf[std::size_t(kind)]);
+        m_leaderOf[std::size_t(kind)] = position;
+        setBit(m_leaders, position);
+        setBit(m_inSuffix, position);
+        const std::int32_t raised = nextSetBit(m_leaders, position);
+        if (raised < 0)
+            continue;
+        positions[place] = raised;
+        clearBit(m_inSuffix, raised);
+        std::int32_t rest = 0;
+        for (int after = place + 1; after <= m_n; ++after) {
+            rest = nextSetBit(m_inSuffix, rest);
+            positions[after] = rest;
+        }
+        stepped = true;
+        break;
+    }
+    // Clear the scratch for the next call: only the suffix's positions were touched.
+    for (int at = std::max(place, 1); at <= m_n; ++at) {
+        clearBit(m_inSuffix, positions[at]);
+        clearBit(m_leaders, positions[at]);
+        m_leaderOf[std::size_t(m_classOf[std::size_t(positions[at])])] = 0;
+    }
+    return stepped;
+}
+
+const std::int32_t *ArrangementList::positionsOfLine(std::uint64_t line) const
+{
+    // Reading on from a cursor a few lines back steps; anything else unranks into the
+    // cursor used longest ago.
+    constexpr std::uint64_t stepsBeforeUnranking = 32;
+    Cursor *best = nullptr;
+    Cursor *oldest = &m_cursors[0];
+    for (Cursor &cursor : m_cursors) {
+        if (cursor.positions.empty() || cursor.line > line || line - cursor.line > stepsBeforeUnranking) {
+            if (cursor.positions.empty() || cursor.lastUse < oldest->lastUse)
+                oldest = &cursor;
+            continue;
+        }
+        if (!best || cursor.line > best->line)
+            best = &cursor;
+    }
+    if (!best) {
+        best = oldest;
+        best->positions.resize(std::size_t(m_n) + 1);
+        unrank(line, best->positions.data());
+        best->line = line;
+    }
+    for (; best->line < line; ++best->line)
+        step(best->positions.data());
+    best->lastUse = ++m_uses;
+    return best->positions.data();
+}
+
+void ArrangementList::read(std::int64_t from, std::int64_t length, char16_t *out) const
+{
+    const std::int64_t period = std::int64_t(m_n) + 2;
+    while (length > 0) {
+        const auto line = std::uint64_t(from / period);
+        const std::int64_t column = from % period;
+        std::int64_t count = 1;
+        if (column < m_n) {
+            count = std::min(length, m_n - column);
+            const std::int32_t *positions = positionsOfLine(line) + column + 1;
+            for (std::int64_t i = 0; i < count; ++i)
+                out[i] = m_word[std::size_t(positions[i]) - 1];
+        } else {
+            *out = column == m_n ? u'\r' : u'\n';
+        }
+        out += count;
+        from += count;
+        length -= count;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "textsource.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The list a search makes, computed rather than stored: the word itself, then every
+// other distinct arrangement of its characters, one per line, joined by "\r\n", in the
+// order the search discovers them. Nothing grows with the list; a run only says how many
+// of its lines it has reached.
+//
+// Line k is a function of k. The search keeps a candidate exactly when equal characters
+// keep their positions in increasing order (call such a setting kept), and it discovers
+// the kept settings in lexicographic order, so line k is the k-th kept setting, counting
+// the identity (the word itself) as line 0.
+// - Unranking: at each place the choices are, for each character, its smallest unused
+//   position, in increasing order; choosing one leaves a multinomial number of
+//   completions. The head of a setting is the identity's for as long as the completions
+//   of the rest exceed k, so only a short tail is decided choice by choice. Exact for
+//   every line below 2^64, whatever the word's length: completion counts are exact
+//   below 2^64 and only ever compared with a line number.
+// - Stepping: from a kept setting to the next one, the rightmost place that can take a
+//   larger choice takes the smallest such, and the places right of it take the positions
+//   left over in increasing order (std::next_permutation when all characters differ).
+// - Reading: a few cursors remember the lines read last, so reading on line after line
+//   costs a step per line and reading the same line again costs nothing more.
+//
+// Costs, for a word of n characters of k kinds: unranking O(n + t k) for a tail of t
+// places (t <= 21 for words whose characters all differ); a step amortised O(1) for such
+// words, O(m + n / 64) for m changed places otherwise; a read O(units read) from a cursor.
+// Memory: O(n) for the word, O(t) for the completion counts, four cursors of n positions.
+// One thread: reads share the cursors.
+class ArrangementList final : public TextSource {
+public:
+    // word: at least one character.
+    explicit ArrangementList(std::u16string word);
+
+    const std::u16string &word() const { return m_word; }
+    int length() const { return m_n; }
+
+    // The number of lines of the whole list (the distinct arrangements), or UINT64_MAX
+    // when there are at least that many.
+    std::uint64_t lineCount() const;
+    // The units of the text made of the first `lines` lines (at least one).
+    std::int64_t unitsOfLines(std::uint64_t lines) const
+    {
+        return std::int64_t(lines) * (std::int64_t(m_n) + 2) - 2;
+    }
+
+    // Writes the setting of line `line` (below lineCount()) into positions[1..n].
+    void unrank(std::uint64_t line, std::int32_t *positions) const;
+    // Moves positions[1..n], a kept setting, to the next kept one; false when it was the
+    // last (the setting is then left as it was, or for a word of distinct characters
+    // turned back to the identity).
+    bool step(std::int32_t *positions) const;
+
+    void read(std::int64_t from, std::int64_t length, char16_t *out) const override;
+    bool isLatin1() const override { return m_latin1; }
+    // Lines of n units; a word holding carriage returns or line feeds but not both puts
+    // the same number of lone breaks in every line. One holding both has no fixed shape.
+    LineShape lineShape() const override { return m_shape; }
+
+private:
+    struct Cursor {
+        std::uint64_t line = 0;
+        std::uint64_t lastUse = 0;
+        std::vector<std::int32_t> positions;   // elements 1..n; empty while unused
+    };
+    const std::int32_t *positionsOfLine(std::uint64_t line) const;
+    bool stepWithRepeats(std::int32_t *positions) const;
+
+    std::u16string m_word;
+    int m_n;
+    bool m_latin1 = true;
+    bool m_allDistinct = true;
+    LineShape m_shape;
+    std::vector<int> m_classOf;                            // by position: its character's kind
+    std::vector<std::vector<std::int32_t>> m_positionsOf;  // by kind: its positions, increasing
+    // m_tail[t]: the completions of the last t places of the identity, exact; the last
+    // entry is the first at or above 2^64 (or the whole list's count).
+    std::vector<unsigned __int128> m_tail;
+
+    // Scratch for stepping and unranking, and the read cursors.
+    mutable std::vector<std::uint64_t> m_inSuffix;   // bit per position
+    mutable std::vector<std::uint64_t> m_leaders;    // bit per position: the smallest of its kind in the suffix
+    mutable std::vector<std::int32_t> m_leaderOf;    // by kind: its smallest position in the suffix, 0 for none
+    mutable std::vector<int> m_remaining;            // by kind, while unranking
+    mutable std::vector<int> m_nextIndex;            // by kind, while unranking
+    mutable Cursor m_cursors[4];
+    mutable std::uint64_t m_uses = 0;
+};
