@@ -2,10 +2,13 @@
 
 #include "clipboard.h"
 #include "resultviewaccessible.h"
+#include "scrollbarscale.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
@@ -32,6 +35,10 @@ ResultView::ResultView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    QScrollBar *vertical = verticalScrollBar();
+    connect(vertical, &QScrollBar::valueChanged, this, &ResultView::followVerticalBar);
+    connect(vertical, &QScrollBar::actionTriggered, this, &ResultView::stepVerticalBar);
+    vertical->installEventFilter(this);
     updateScrollBars();
     installResultViewAccessibility();
 }
@@ -49,15 +56,14 @@ void ResultView::setText(const SharedText &text)
         m_index.clear();
         m_index.extend(m_text);
         m_anchor = m_cursor = 0;
+        m_firstLine = 0;
         m_goalX = -1;
         m_contentWidth = 0;
         m_measuredLongest = m_measuredLongestLength = -1;
     }
     updateScrollBars();
-    if (!grows) {
-        verticalScrollBar()->setValue(0);
+    if (!grows)
         horizontalScrollBar()->setValue(0);
-    }
     viewport()->update();
 }
 
@@ -66,8 +72,6 @@ QString ResultView::line(qsizetype line) const
     const qsizetype start = m_index.lineStart(line);
     return m_text.mid(start, lineEnd(line) - start);
 }
-
-qsizetype ResultView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 int ResultView::visibleLineCount() const
 {
@@ -192,8 +196,6 @@ int ResultView::lineWidthEstimate(qsizetype line) const
 
 bool ResultView::isWordAt(qsizetype position) const { return isWordUnit(m_text.at(position)); }
 
-// The nearest position at or before the given one that does not split a "\r\n" or a
-// surrogate pair, within the text.
 qsizetype ResultView::snapped(qsizetype position) const
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
@@ -261,13 +263,11 @@ void ResultView::moveCursor(qsizetype position, bool extend)
 void ResultView::ensureCursorVisible()
 {
     const qsizetype line = m_index.lineOf(m_cursor);
-    const qsizetype first = firstVisibleLine();
     const int shown = visibleLineCount();
-    QScrollBar *vertical = verticalScrollBar();
-    if (line < first)
-        vertical->setValue(clampToInt(line));
-    else if (line >= first + shown)
-        vertical->setValue(clampToInt(line - shown + 1));
+    if (line < m_firstLine)
+        setFirstVisibleLine(line);
+    else if (line >= m_firstLine + shown)
+        setFirstVisibleLine(line - shown + 1);
 
     const int x = textMargin + columnX(line, m_cursor - m_index.lineStart(line));
     QScrollBar *horizontal = horizontalScrollBar();
@@ -287,12 +287,63 @@ void ResultView::updateScrollBars()
         m_measuredLongestLength = longestLength;
         m_contentWidth = std::max(m_contentWidth, lineWidthEstimate(longest));
     }
-    const int shown = visibleLineCount();
-    QScrollBar *vertical = verticalScrollBar();
-    vertical->setRange(0, clampToInt(lineCount() - shown));
-    vertical->setPageStep(shown);
-    vertical->setSingleStep(1);
+    m_firstLine = std::min(m_firstLine, lastFirstLine());
+    syncVerticalBar();
     noteLineWidth(m_contentWidth);
+}
+
+qsizetype ResultView::lastFirstLine() const { return std::max<qsizetype>(0, lineCount() - visibleLineCount()); }
+
+void ResultView::setFirstVisibleLine(qsizetype line)
+{
+    m_firstLine = std::clamp<qsizetype>(line, 0, lastFirstLine());
+    syncVerticalBar();
+    viewport()->update();
+}
+
+// Puts the first visible line on the bar, with the range and page of the lines there are.
+void ResultView::syncVerticalBar()
+{
+    const qsizetype last = lastFirstLine();
+    QScrollBar *vertical = verticalScrollBar();
+    const QScopedValueRollback syncing(m_syncingBar, true);
+    vertical->setRange(0, ScrollBarScale::maximum(last));
+    vertical->setPageStep(ScrollBarScale::pageStep(visibleLineCount(), last));
+    vertical->setSingleStep(1);
+    vertical->setValue(ScrollBarScale::valueOfLine(m_firstLine, last));
+}
+
+// The bar moved under the user's hand (a drag, a click in its groove, a wheel turned over
+// it that the filter did not take): the line its value stands for comes first. A value
+// that already shows the first line leaves it, so steps finer than the bar's scale stay.
+void ResultView::followVerticalBar(int value)
+{
+    const qsizetype last = lastFirstLine();
+    if (m_syncingBar || value == ScrollBarScale::valueOfLine(m_firstLine, last))
+        return;
+    m_firstLine = ScrollBarScale::lineOfValue(value, last);
+    viewport()->update();
+}
+
+// The bar's arrows, page clicks and its Top and Bottom move by lines, not by bar units:
+// the view moves its first line and puts the bar where that line stands, before the bar
+// takes the position as its value.
+void ResultView::stepVerticalBar(int action)
+{
+    qsizetype target;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: target = m_firstLine + 1; break;
+    case QAbstractSlider::SliderSingleStepSub: target = m_firstLine - 1; break;
+    case QAbstractSlider::SliderPageStepAdd: target = m_firstLine + visibleLineCount(); break;
+    case QAbstractSlider::SliderPageStepSub: target = m_firstLine - visibleLineCount(); break;
+    case QAbstractSlider::SliderToMinimum: target = 0; break;
+    case QAbstractSlider::SliderToMaximum: target = lastFirstLine(); break;
+    default: return;
+    }
+    const qsizetype last = lastFirstLine();
+    m_firstLine = std::clamp<qsizetype>(target, 0, last);
+    verticalScrollBar()->setSliderPosition(ScrollBarScale::valueOfLine(m_firstLine, last));
+    viewport()->update();
 }
 
 // Widens the horizontal extent to a line's width. The extent starts from the line with
@@ -504,9 +555,43 @@ void ResultView::moveVertically(qsizetype lines, bool scrollPage, bool extend)
     const int goalX = m_goalX >= 0 ? m_goalX : columnX(line, m_cursor - m_index.lineStart(line));
     const qsizetype target = std::clamp<qsizetype>(line + lines, 0, lineCount() - 1);
     if (scrollPage)
-        verticalScrollBar()->setValue(clampToInt(firstVisibleLine() + lines));
+        setFirstVisibleLine(m_firstLine + lines);
     moveCursor(target == line ? m_cursor : positionOnLine(target, goalX), extend);
     m_goalX = goalX;
+}
+
+// A turn of the wheel scrolls QApplication::wheelScrollLines() lines a notch, or a page
+// with Ctrl or Shift, over the view and over its vertical bar alike; a mostly sideways
+// turn goes to the horizontal bar. Fractions of a line add up over turns.
+void ResultView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (qAbs(delta.x()) > qAbs(delta.y())) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const bool byPage = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const int linesPerNotch = byPage ? visibleLineCount() : QApplication::wheelScrollLines();
+    m_wheelLines -= delta.y() / 120.0 * linesPerNotch;
+    const auto lines = qsizetype(m_wheelLines);
+    m_wheelLines -= double(lines);
+    const qsizetype before = m_firstLine;
+    setFirstVisibleLine(m_firstLine + lines);
+    if (m_firstLine == before && lines != 0) {
+        m_wheelLines = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool ResultView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == verticalScrollBar() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 // Mouse ------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ class QMenu;
 namespace ListView {
 
 // A read-only, multi-line text box for a text of millions of lines. It holds the text as
-// a SharedText (Latin-1 or UTF-16, read only in ranges) and never copies it or lays it
+// a SharedText (a view of a stored or computed text, read only in ranges) and never copies it or lays it
 // out: it paints only the lines in sight, and of those only the stretch in sight, so a
 // line of a million characters paints as fast as a short one. Setting a text costs O(1)
 // for a text that vouches for its lines, plus indexing the units not yet seen otherwise
@@ -21,7 +21,11 @@ namespace ListView {
 // guarded path (CopyToClipboard), which may refuse it; a refusal is reported to
 // CopyRefused.
 //
-// Positions are offsets in the text's units; the vertical scroll bar counts lines.
+// Positions are offsets in the text's units. The view keeps its first visible line itself,
+// as a qsizetype, and shows it on the vertical scroll bar through ScrollBarScale: one bar
+// unit a line while the lines fit in an int, scaled beyond. Dragging the bar maps its value
+// back to a line; the bar's arrows and page clicks, the wheel and the keys move by whole
+// lines, so a list of billions of lines scrolls line by line to its last line.
 // Horizontal geometry measures a line in chunks of up to chunkUnits units from its start,
 // each shaped on its own, so finding a column costs O(units up to it), never the line.
 class ResultView : public QAbstractScrollArea {
@@ -34,7 +38,7 @@ public:
 
     explicit ResultView(QWidget *parent = nullptr);
 
-    // A longer view of the text shown (same buffer) keeps the selection and the scroll
+    // A longer view of the text shown (same source) keeps the selection and the scroll
     // position and costs O(units added); any other text resets them and costs O(its size),
     // or O(1) when it vouches for uniform lines.
     void setText(const SharedText &text);
@@ -46,7 +50,9 @@ public:
     QString line(qsizetype line) const;
     qsizetype lineLength(qsizetype line) const { return lineEnd(line) - m_index.lineStart(line); }
 
-    qsizetype firstVisibleLine() const;
+    qsizetype firstVisibleLine() const { return m_firstLine; }
+    // Scrolls so that `line` (clamped to the lines there are) is the first in sight.
+    void setFirstVisibleLine(qsizetype line);
     // Lines that fit wholly in the viewport; at least 1.
     int visibleLineCount() const;
 
@@ -57,6 +63,9 @@ public:
     // A copy of the selected units: O(selection).
     QString selectedText() const;
 
+    // The nearest position at or before the given one that does not split a "\r\n" or a
+    // surrogate pair, within the text. Reads two units.
+    qsizetype snapped(qsizetype position) const;
     // The position nearest to a point in viewport coordinates.
     qsizetype positionAt(const QPoint &point) const;
     // The caret's rectangle at a position, in viewport coordinates. A position inside a
@@ -81,6 +90,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -98,7 +109,6 @@ private:
     qsizetype columnAt(qsizetype line, int x) const;
     int lineWidthEstimate(qsizetype line) const;
     bool isWordAt(qsizetype position) const;
-    qsizetype snapped(qsizetype position) const;
     qsizetype nextPosition(qsizetype position) const;
     qsizetype previousPosition(qsizetype position) const;
     qsizetype positionOnLine(qsizetype line, int x) const;
@@ -117,6 +127,11 @@ private:
     void moveCursor(qsizetype position, bool extend);
     void ensureCursorVisible();
     void updateScrollBars();
+    // The greatest first visible line: the one that shows the last line at the bottom.
+    qsizetype lastFirstLine() const;
+    void syncVerticalBar();
+    void followVerticalBar(int value);
+    void stepVerticalBar(int action);
     void noteLineWidth(int width);
     void paintLine(QPainter &painter, qsizetype line, int top, int &widest) const;
 
@@ -124,6 +139,9 @@ private:
     LineIndex m_index;
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
+    qsizetype m_firstLine = 0;
+    bool m_syncingBar = false;  // the view is setting the vertical bar; its value follows the view
+    double m_wheelLines = 0;    // wheel turns not yet scrolled, in lines
     int m_goalX = -1;          // the x that up and down moves keep, -1 when none
     bool m_selecting = false;  // a left-button drag is under way
     int m_contentWidth = 0;    // widest line measured for this text, in pixels

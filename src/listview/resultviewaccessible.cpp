@@ -11,8 +11,6 @@ namespace ListView {
 
 namespace {
 
-int clampToInt(qsizetype value) { return int(std::clamp<qsizetype>(value, 0, INT_MAX)); }
-
 std::function<void(QAccessibleEvent *)> &eventSink()
 {
     static std::function<void(QAccessibleEvent *)> sink;
@@ -60,13 +58,66 @@ QAccessible::State ResultViewAccessible::state() const
     return state;
 }
 
-int ResultViewAccessible::characterCount() const { return clampToInt(view()->text().size()); }
+// The window --------------------------------------------------------------------------
+
+ResultViewAccessible::TextWindow ResultViewAccessible::textWindow() const
+{
+    const ResultView *v = view();
+    const SharedText &text = v->text();
+    if (text.size() <= INT_MAX) {
+        m_windowText = SharedText();
+        return {0, text.size()};
+    }
+    const qsizetype caret = v->cursorPosition();
+    const bool grown = text.extends(m_windowText);
+    const bool reachedEnd = m_window.end == m_windowText.size();
+    m_windowText = text;
+    if (grown && reachedEnd)
+        m_window.end = windowEnd(m_window.start);
+    if (!grown || !windowKeeps(caret)) {
+        // Centred on the caret, from the start of the line there; from half a window
+        // before the caret when that line is too long to leave the caret its margin.
+        const qsizetype from = std::max<qsizetype>(0, caret - windowUnits / 2);
+        const LineIndex &index = v->lineIndex();
+        qsizetype start = index.lineStart(index.lineOf(from));
+        if (caret - start > windowUnits - windowMargin)
+            start = v->snapped(from);
+        m_window = {start, windowEnd(start)};
+    }
+    return m_window;
+}
+
+qsizetype ResultViewAccessible::windowEnd(qsizetype start) const
+{
+    const ResultView *v = view();
+    const qsizetype size = v->text().size();
+    if (size - start <= windowUnits)
+        return size;
+    const qsizetype cut = start + windowUnits;
+    const qsizetype lineStart = v->lineIndex().lineStart(v->lineIndex().lineOf(cut));
+    return lineStart > start ? lineStart : v->snapped(cut);
+}
+
+bool ResultViewAccessible::windowKeeps(qsizetype caret) const
+{
+    const qsizetype size = m_windowText.size();
+    return caret >= m_window.start && caret <= m_window.end
+           && (m_window.start == 0 || caret - m_window.start >= windowMargin)
+           && (m_window.end == size || m_window.end - caret > windowMargin);
+}
+
+// Text -----------------------------------------------------------------------------------
+
+int ResultViewAccessible::characterCount() const
+{
+    return textWindow().length();
+}
 
 QString ResultViewAccessible::text(int startOffset, int endOffset) const
 {
-    const qsizetype count = characterCount();
-    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, count);
-    const qsizetype end = std::clamp<qsizetype>(endOffset, start, count);
+    const TextWindow served = textWindow();
+    const qsizetype start = served.positionOf(startOffset);
+    const qsizetype end = std::max(start, served.positionOf(endOffset));
     return view()->text().mid(start, end - start);
 }
 
@@ -84,35 +135,35 @@ qsizetype ResultViewAccessible::lineTextEnd(qsizetype line) const
     return next - (pair ? 2 : 1);
 }
 
-std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype offset,
-                                                              QAccessible::TextBoundaryType boundaryType) const
+std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position,
+                                                              QAccessible::TextBoundaryType boundaryType,
+                                                              TextWindow window) const
 {
     const ResultView *v = view();
     const SharedText &text = v->text();
-    const qsizetype count = characterCount();
-    offset = std::clamp<qsizetype>(offset, 0, count);
+    position = std::clamp(position, window.start, window.end);
     const LineIndex &index = v->lineIndex();
-    const qsizetype line = index.lineOf(offset);
-    const qsizetype lineStart = index.lineStart(line);
-    const qsizetype lineEnd = std::min(lineTextEnd(line), count);
-    const qsizetype nextLine = line + 1 < index.lineCount() ? std::min(index.lineStart(line + 1), count) : count;
+    const qsizetype line = index.lineOf(position);
+    const qsizetype lineStart = std::max(index.lineStart(line), window.start);
+    const qsizetype lineEnd = std::min(lineTextEnd(line), window.end);
+    const qsizetype nextLine = line + 1 < index.lineCount() ? std::min(index.lineStart(line + 1), window.end) : window.end;
 
     switch (boundaryType) {
     case QAccessible::CharBoundary: {
-        if (offset >= count)
-            return {count, count};
-        const bool pair = QChar::isHighSurrogate(text.at(offset)) && offset + 1 < count
-                          && QChar::isLowSurrogate(text.at(offset + 1));
-        return {offset, offset + (pair ? 2 : 1)};
+        if (position >= window.end)
+            return {window.end, window.end};
+        const bool pair = QChar::isHighSurrogate(text.at(position)) && position + 1 < window.end
+                          && QChar::isLowSurrogate(text.at(position + 1));
+        return {position, position + (pair ? 2 : 1)};
     }
     case QAccessible::WordBoundary: {
-        if (offset >= lineEnd)   // on the line's break: the break is a piece of its own
+        if (position >= lineEnd)   // on the line's break: the break is a piece of its own
             return {lineEnd, nextLine};
         const QString lineText = text.mid(lineStart, lineEnd - lineStart);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, lineText);
-        finder.setPosition(int(offset - lineStart));
+        finder.setPosition(int(position - lineStart));
         const qsizetype from = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-        finder.setPosition(int(offset - lineStart));
+        finder.setPosition(int(position - lineStart));
         const qsizetype to = finder.toNextBoundary();
         return {lineStart + std::max<qsizetype>(from, 0), lineStart + (to < 0 ? lineText.size() : to)};
     }
@@ -122,49 +173,54 @@ std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype offset,
         // Every line is a paragraph of its own; the piece keeps its break.
         return {lineStart, nextLine};
     case QAccessible::NoBoundary:
-        return {0, count};
+        return {window.start, window.end};
     }
-    return {offset, offset};
+    return {position, position};
 }
 
 QString ResultViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                            int *endOffset) const
 {
-    const auto [start, end] = pieceAt(offset, boundaryType);
-    *startOffset = int(start);
-    *endOffset = int(end);
+    const TextWindow served = textWindow();
+    const auto [start, end] = pieceAt(served.positionOf(offset), boundaryType, served);
+    *startOffset = served.offsetOf(start);
+    *endOffset = served.offsetOf(end);
     return view()->text().mid(start, end - start);
 }
 
 QString ResultViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                                int *startOffset, int *endOffset) const
 {
-    const qsizetype at = pieceAt(offset, boundaryType).first;
-    if (at <= 0) {
+    const TextWindow served = textWindow();
+    const qsizetype at = pieceAt(served.positionOf(offset), boundaryType, served).first;
+    if (at <= served.start) {
         *startOffset = *endOffset = 0;
         return QString();
     }
-    return textAtOffset(int(at - 1), boundaryType, startOffset, endOffset);
+    return textAtOffset(served.offsetOf(at - 1), boundaryType, startOffset, endOffset);
 }
 
 QString ResultViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                               int *startOffset, int *endOffset) const
 {
-    const qsizetype count = characterCount();
-    const qsizetype end = pieceAt(offset, boundaryType).second;
-    if (end >= count) {
-        *startOffset = *endOffset = int(count);
+    const TextWindow served = textWindow();
+    const qsizetype end = pieceAt(served.positionOf(offset), boundaryType, served).second;
+    if (end >= served.end) {
+        *startOffset = *endOffset = served.offsetOf(served.end);
         return QString();
     }
-    return textAtOffset(int(end), boundaryType, startOffset, endOffset);
+    return textAtOffset(served.offsetOf(end), boundaryType, startOffset, endOffset);
 }
 
-int ResultViewAccessible::cursorPosition() const { return clampToInt(view()->cursorPosition()); }
+// Caret and selection -------------------------------------------------------------------
+
+int ResultViewAccessible::cursorPosition() const { return textWindow().offsetOf(view()->cursorPosition()); }
 
 void ResultViewAccessible::setCursorPosition(int position)
 {
-    view()->setSelection(position, position);
-    scrollToSubstring(position, position);
+    const qsizetype at = textWindow().positionOf(position);
+    view()->setSelection(at, at);
+    scrollToPosition(at);
 }
 
 int ResultViewAccessible::selectionCount() const { return view()->hasSelection() ? 1 : 0; }
@@ -176,12 +232,13 @@ void ResultViewAccessible::selection(int selectionIndex, int *startOffset, int *
         *startOffset = *endOffset = 0;
         return;
     }
-    *startOffset = clampToInt(std::min(v->anchorPosition(), v->cursorPosition()));
-    *endOffset = clampToInt(std::max(v->anchorPosition(), v->cursorPosition()));
+    const TextWindow served = textWindow();
+    *startOffset = served.offsetOf(std::min(v->anchorPosition(), v->cursorPosition()));
+    *endOffset = served.offsetOf(std::max(v->anchorPosition(), v->cursorPosition()));
 }
 
 // The box has one selection at most: adding one replaces it.
-void ResultViewAccessible::addSelection(int startOffset, int endOffset) { view()->setSelection(startOffset, endOffset); }
+void ResultViewAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
 
 void ResultViewAccessible::removeSelection(int selectionIndex)
 {
@@ -191,18 +248,22 @@ void ResultViewAccessible::removeSelection(int selectionIndex)
 
 void ResultViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
+    const TextWindow served = textWindow();
     if (selectionIndex == 0)
-        view()->setSelection(startOffset, endOffset);
+        view()->setSelection(served.positionOf(startOffset), served.positionOf(endOffset));
 }
+
+// Geometry -------------------------------------------------------------------------------
 
 // O(the line's length up to the offset), for measuring it. A unit of a line break is
 // as wide as an average character, just past the line's end.
 QRect ResultViewAccessible::characterRect(int offset) const
 {
     const ResultView *v = view();
-    if (offset < 0 || offset >= characterCount())
+    const TextWindow served = textWindow();
+    if (offset < 0 || offset >= served.length())
         return QRect();
-    const auto [start, end] = pieceAt(offset, QAccessible::CharBoundary);
+    const auto [start, end] = pieceAt(served.start + offset, QAccessible::CharBoundary, served);
     const qsizetype lineEnd = lineTextEnd(v->lineIndex().lineOf(start));
     const QRect left = v->cursorRect(std::min(start, lineEnd));
     const int right = end <= lineEnd ? v->cursorRect(end).x() : left.x() + v->fontMetrics().averageCharWidth();
@@ -210,25 +271,32 @@ QRect ResultViewAccessible::characterRect(int offset) const
     return QRect(v->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
+// -1 off the viewport, or on text outside the window.
 int ResultViewAccessible::offsetAtPoint(const QPoint &point) const
 {
     const ResultView *v = view();
     const QPoint local = v->viewport()->mapFromGlobal(point);
     if (!v->viewport()->rect().contains(local))
         return -1;
-    return clampToInt(v->positionAt(local));
+    const TextWindow served = textWindow();
+    const qsizetype position = v->positionAt(local);
+    return position < served.start || position > served.end ? -1 : served.offsetOf(position);
 }
 
-// Scrolls the start of the range into sight, lines first, then columns.
 void ResultViewAccessible::scrollToSubstring(int startIndex, int)
 {
+    scrollToPosition(textWindow().positionOf(startIndex));
+}
+
+// Scrolls a position into sight, lines first, then columns.
+void ResultViewAccessible::scrollToPosition(qsizetype position)
+{
     ResultView *v = view();
-    const qsizetype start = std::clamp<qsizetype>(startIndex, 0, characterCount());
-    const qsizetype line = v->lineIndex().lineOf(start);
+    const qsizetype line = v->lineIndex().lineOf(position);
     const qsizetype first = v->firstVisibleLine();
     if (line < first || line >= first + v->visibleLineCount())
-        v->verticalScrollBar()->setValue(clampToInt(line));
-    const int x = v->cursorRect(std::min(start, lineTextEnd(line))).x();
+        v->setFirstVisibleLine(line);
+    const int x = v->cursorRect(std::min(position, lineTextEnd(line))).x();
     if (x < 0 || x >= v->viewport()->width())
         v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() + x - ResultView::textMargin);
 }
@@ -243,12 +311,26 @@ QString ResultViewAccessible::attributes(int, int *startOffset, int *endOffset) 
 
 // ResultViewAccessibleNotice ------------------------------------------------------------
 
+namespace {
+
+// The view's accessible interface, made on first use and kept by Qt for the view's life.
+const ResultViewAccessible *accessibleOf(ResultView &view)
+{
+    return dynamic_cast<const ResultViewAccessible *>(QAccessible::queryAccessibleInterface(&view));
+}
+
+} // namespace
+
 ResultViewAccessibleNotice::ResultViewAccessibleNotice(ResultView &view)
 {
     if (!eventSink() && !QAccessible::isActive())
         return;
+    m_accessible = accessibleOf(view);
+    if (!m_accessible)
+        return;
     m_view = &view;
     m_text = view.text();
+    m_window = m_accessible->textWindow();
     m_anchor = view.anchorPosition();
     m_cursor = view.cursorPosition();
 }
@@ -257,38 +339,45 @@ ResultViewAccessibleNotice::~ResultViewAccessibleNotice()
 {
     if (!m_view)
         return;
-    announceText();
-    announceCaret();
+    const ResultViewAccessible::TextWindow after = m_accessible->textWindow();
+    announceText(after);
+    announceCaret(after);
 }
 
-void ResultViewAccessibleNotice::announceText() const
+void ResultViewAccessibleNotice::announceText(ResultViewAccessible::TextWindow after) const
 {
-    const SharedText &after = m_view->text();
-    const qsizetype cursor = clampToInt(m_view->cursorPosition());
-    if (after.extends(m_text)) {
-        const qsizetype from = m_text.size();
-        if (after.size() == from || from >= INT_MAX)
-            return;
-        QAccessibleTextInsertEvent inserted(m_view, int(from), after.mid(from, announcedUnits));
-        inserted.setCursorPosition(int(cursor));
-        deliver(inserted);
+    const SharedText &text = m_view->text();
+    const ResultViewAccessible::TextWindow &before = m_window;
+    const int cursor = after.offsetOf(m_view->cursorPosition());
+    if (text.extends(m_text) && after.start == before.start) {
+        if (after.end > before.end) {
+            QAccessibleTextInsertEvent inserted(m_view, int(before.end - after.start),
+                                                text.mid(before.end, std::min(announcedUnits, after.end - before.end)));
+            inserted.setCursorPosition(cursor);
+            deliver(inserted);
+        } else if (after.end < before.end) {
+            QAccessibleTextRemoveEvent removed(m_view, int(after.end - after.start),
+                                               m_text.mid(after.end, std::min(announcedUnits, before.end - after.end)));
+            removed.setCursorPosition(cursor);
+            deliver(removed);
+        }
         return;
     }
-    const QString removed = m_text.mid(0, announcedUnits);
-    const QString added = after.mid(0, announcedUnits);
+    const QString removed = m_text.mid(before.start, std::min(announcedUnits, before.end - before.start));
+    const QString added = text.mid(after.start, std::min(announcedUnits, after.end - after.start));
     if (removed.isEmpty() && added.isEmpty())
         return;
     if (removed.isEmpty()) {
         QAccessibleTextInsertEvent event(m_view, 0, added);
-        event.setCursorPosition(int(cursor));
+        event.setCursorPosition(cursor);
         deliver(event);
     } else if (added.isEmpty()) {
         QAccessibleTextRemoveEvent event(m_view, 0, removed);
-        event.setCursorPosition(int(cursor));
+        event.setCursorPosition(cursor);
         deliver(event);
     } else {
         QAccessibleTextUpdateEvent event(m_view, 0, removed, added);
-        event.setCursorPosition(int(cursor));
+        event.setCursorPosition(cursor);
         deliver(event);
     }
 }
@@ -301,21 +390,22 @@ void ResultViewAccessibleNotice::deliver(QAccessibleEvent &event)
         QAccessible::updateAccessibility(&event);
 }
 
-void ResultViewAccessibleNotice::announceCaret() const
+void ResultViewAccessibleNotice::announceCaret(ResultViewAccessible::TextWindow after) const
 {
+    const bool moved = after.start != m_window.start;
     const qsizetype anchor = m_view->anchorPosition();
     const qsizetype cursor = m_view->cursorPosition();
-    if (cursor != m_cursor) {
-        QAccessibleTextCursorEvent moved(m_view, clampToInt(cursor));
-        deliver(moved);
+    if (cursor != m_cursor || moved) {
+        QAccessibleTextCursorEvent caret(m_view, after.offsetOf(cursor));
+        deliver(caret);
     }
     const auto [fromBefore, toBefore] = std::minmax(m_anchor, m_cursor);
     const auto [from, to] = std::minmax(anchor, cursor);
     const bool wasSelected = fromBefore != toBefore;
     const bool isSelected = from != to;
-    if ((wasSelected || isSelected) && (from != fromBefore || to != toBefore)) {
-        QAccessibleTextSelectionEvent selected(m_view, clampToInt(from), clampToInt(to));
-        selected.setCursorPosition(clampToInt(cursor));
+    if ((wasSelected || isSelected) && (from != fromBefore || to != toBefore || (moved && isSelected))) {
+        QAccessibleTextSelectionEvent selected(m_view, after.offsetOf(from), after.offsetOf(to));
+        selected.setCursorPosition(after.offsetOf(cursor));
         deliver(selected);
     }
 }
