@@ -7,6 +7,8 @@ case "${1:-run}" in
   test)
     # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
     packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
+    # The engine's tests run on doctest, a header-only framework that builds for any target.
+    packages+=(doctest-dev)
     # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)

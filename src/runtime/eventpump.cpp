@@ -109,7 +109,7 @@ void EventPump::pumpSlowly(std::uint64_t calls)
     }
     advanceCalls(calls);
     updateHookDistance();
-    if (m_servicing == Servicing::TimeSlice && nowNs() >= m_deadlineNs)
+    if (m_servicing == Servicing::EndOfBlock || (m_servicing == Servicing::TimeSlice && nowNs() >= m_deadlineNs))
         service();
 }
 

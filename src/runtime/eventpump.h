@@ -20,9 +20,11 @@
 //   The fast path costs an addition and two compares; the clock is read only every so
 //   many calls of pump(), a number that adapts so that reads come about every 50 us.
 // - Tests make the pump deterministic: EveryCall services on every single call (a block
-//   of k is serviced k times), Never services on none, and a hook registered with
-//   atCall(c, ...) runs at exactly the c-th call since resetCalls(), whatever blocks
-//   the calls came in ("click Stop at the 37th call").
+//   of k is serviced k times), EndOfBlock at the end of every block it is handed (the
+//   caller still batches and skips as it does for the user, and every servicing can be
+//   compared), Never services on none, and a hook registered with atCall(c, ...) runs at
+//   exactly the c-th call since resetCalls(), whatever blocks the calls came in ("click
+//   Stop at the 37th call").
 //
 // - Before it services, and before a hook runs, the pump calls the publisher: a
 //   long computation registers one to bring what handlers and hooks read (captions, the
@@ -36,7 +38,7 @@ namespace Runtime {
 
 class EventPump final : public Pacer {
 public:
-    enum class Servicing { TimeSlice, EveryCall, Never };
+    enum class Servicing { TimeSlice, EveryCall, EndOfBlock, Never };
 
     static EventPump &instance();
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The search done literally, step by step: every odometer setting examined and the list
 // searched twice a pass. Slow and plain, it is the reference the program's fast search
-// is checked against.
+// is checked against. Standard C++ only, so it runs wherever the engine does.
 namespace Oracle {
 
 // The odometer, literally: add 1 to the last wheel, one carry pass from right to left,
@@ -46,14 +46,6 @@ struct LiteralOdometer {
     std::vector<std::int32_t> positions;
 };
 
-struct Outcome {
-    QString resultList;
-    std::int64_t foundCount = 0;
-    std::int64_t totalCount = 0;
-    QStringList statusLines;   // one per pass
-    std::uint64_t pumpCalls = 0;
-};
-
 // One pass of the step-by-step search: the counts its status line shows, the last pump
 // call of its advance, and whether its candidate is kept after that advance.
 struct Pass {
@@ -64,8 +56,8 @@ struct Pass {
 };
 
 struct Walk {
-    std::vector<Pass> passes;   // passes[k - 1] is pass k
-    QStringList lines;          // the kept arrangements, the word first
+    std::vector<Pass> passes;          // passes[k - 1] is pass k
+    std::vector<std::u16string> lines; // the kept arrangements, the word first
     std::uint64_t pumpCalls = 0;
 
     // The pass whose advance makes pump call `call` (from 1).
@@ -83,61 +75,58 @@ struct Walk {
     }
 };
 
-// The whole run over a word without carriage returns or line feeds, recording every pass.
-inline Walk walk(const QString &typed)
+inline std::u16string joined(const std::vector<std::u16string> &lines, std::size_t count)
 {
-    const QString word = typed.toUpper();
+    std::u16string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i)
+        text += (i == 0 ? u"" : u"\r\n") + lines[i];
+    return text;
+}
+inline std::u16string joined(const std::vector<std::u16string> &lines) { return joined(lines, lines.size()); }
+
+// The whole run over an upper-cased word without carriage returns or line feeds,
+// recording every pass.
+inline Walk walk(const std::u16string &word)
+{
     const int n = int(word.size());
     LiteralOdometer odometer(n);
     std::int64_t factorial = 1;
     for (int i = 1; i <= n; ++i)
         factorial *= i;
     Walk walk;
-    walk.lines << word;
-    QString resultList = word;
+    walk.lines.push_back(word);
+    std::u16string resultList = word;
     std::int64_t total = factorial + 1;
     for (std::int64_t numdone = 1;; ++numdone) {
-        QString candidate;
+        std::u16string candidate;
         for (int i = 1; i <= n; ++i)
-            candidate += word.at(odometer.positions[std::size_t(i)] - 1);
-        if (resultList.contains(candidate, Qt::CaseSensitive))
+            candidate += word[std::size_t(odometer.positions[std::size_t(i)]) - 1];
+        if (resultList.find(candidate) != std::u16string::npos)
             total -= 1;
         Pass pass;
-        pass.found = walk.lines.size();
+        pass.found = std::int64_t(walk.lines.size());
         pass.total = total;
         odometer.advance([&] { ++walk.pumpCalls; });
         pass.lastCall = walk.pumpCalls;
-        pass.keptAfter = !resultList.contains(candidate, Qt::CaseSensitive);
+        pass.keptAfter = resultList.find(candidate) == std::u16string::npos;
         if (pass.keptAfter) {
-            walk.lines << candidate;
-            resultList += QLatin1String("\r\n") + candidate;
+            walk.lines.push_back(candidate);
+            resultList += u"\r\n" + candidate;
         }
         walk.passes.push_back(pass);
-        if (walk.lines.size() >= total)
+        if (std::int64_t(walk.lines.size()) >= total)
             return walk;
     }
 }
 
-// A whole run over a word without carriage returns or line feeds, with the duplicate
-// test as a substring search of the list so far: the walk's passes as status lines.
-inline Outcome run(const QString &typed)
+// The status line of pass `numdone` of a complete walk: "17% done (1 of 6)".
+inline std::u16string statusLine(const Walk &walk, std::size_t numdone)
 {
-    const Walk passes = walk(typed);
-    Outcome outcome;
-    outcome.resultList = passes.lines.join(QLatin1String("\r\n"));
-    outcome.foundCount = passes.lines.size();
-    outcome.totalCount = passes.passes.back().total;
-    outcome.pumpCalls = passes.pumpCalls;
-    const double numposs = double(passes.passes.size());   // a complete run makes n! passes
-    for (std::size_t numdone = 1; numdone <= passes.passes.size(); ++numdone) {
-        const Pass &pass = passes.passes[numdone - 1];
-        const double percentage = double(numdone) / numposs * 100;
-        outcome.statusLines << QStringLiteral("%1% done (%2 of %3)")
-                                   .arg(qint64(std::nearbyint(percentage)))
-                                   .arg(pass.found)
-                                   .arg(pass.total);
-    }
-    return outcome;
+    const Pass &pass = walk.passes[numdone - 1];
+    const double percentage = double(numdone) / double(walk.passes.size()) * 100;   // a complete run makes n! passes
+    const std::string text = std::to_string(std::int64_t(std::nearbyint(percentage))) + "% done (" + std::to_string(pass.found)
+                             + " of " + std::to_string(pass.total) + ")";
+    return std::u16string(text.begin(), text.end());
 }
 
 } // namespace Oracle

@@ -11,47 +11,43 @@
 
 using Runtime::EventPump;
 
-// A list that would outgrow the memory the process may use ends the run as aborted,
-// with the arrangements found so far, instead of killing the program. ctest runs this
-// under an address-space limit (ulimit -v) far below what twelve letters need (13 GB).
+// The list costs no memory as it grows, so long runs finish under an address-space limit
+// (ulimit -v, as ctest runs this) far below the size of their text, while anything that
+// would copy the text asks the memory rule first and is refused when it would not fit.
 class tst_MemoryGuard : public QObject {
     Q_OBJECT
 
 private slots:
     void runsUnderAnAddressSpaceLimit() { QVERIFY2(ListView::addressSpaceLimitBytes() > 0, "run me through ctest"); }
 
-    void longListStopsBeforeMemoryRunsOut()
+    // Twelve letters (479,001,600 lines, 6.7 GB as text) finish under a limit far below
+    // the text's size: nothing grows with the list. The box holds every line the status
+    // line counts, the last one included.
+    void twelveLettersFinishUnderTheLimit()
     {
         TestSeams seams(EventPump::Servicing::TimeSlice);
         frmMain w;
         w.chkShowStats.setValue(0);
         w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
         w.cmdAction_Click();
-        const QString status = w.lblStatus.caption();
-        QVERIFY2(status.startsWith(QLatin1String("Aborted! (")) && status.endsWith(QLatin1String(" of 479001600 combos found)")),
-                 qPrintable(status));
-        const qint64 found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
-        QVERIFY(found > 100000);
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (479001600 combinations found)"));
         const ListView::SharedText list = w.txtReturn.text();
-        QCOMPARE(list.size(), found * 14 - 2);
-        // The list is the start of the full list, in order: it begins with the word and its
-        // first permutations, and every line holds the twelve letters.
+        QCOMPARE(list.size(), qsizetype(479001600) * 14 - 2);
         const QString head = QStringLiteral("ABCDEFGHIJKL\r\nABCDEFGHIJLK\r\nABCDEFGHIKJL\r\n");
         QCOMPARE(list.mid(0, head.size()), head);
-        QString sorted = list.mid(list.size() - 12, 12);
-        std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(sorted, QStringLiteral("ABCDEFGHIJKL"));
-        QCOMPARE(w.form.backColor(), Runtime::ButtonFace);
-        QCOMPARE(w.cmdAction.caption(), QStringLiteral("&Start"));
-        QVERIFY(w.txtWord.enabled());
+        QCOMPARE(list.mid(list.size() - 26, 26), QStringLiteral("LKJIHGFEDCAB\r\nLKJIHGFEDCBA"));
+        w.txtReturn.sync();
+        auto *view = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
+        QVERIFY(view);
+        QCOMPARE(view->lineCount(), qsizetype(479001600));
+        QCOMPARE(w.form.backColor(), Runtime::LightGreen);
     }
 
-    // After the guard has ended a run, the list fills nearly all the room there is: a copy
-    // of it cannot be made, so Send to Clipboard, its menu item and Ctrl+C in the result
-    // box are refused before anything is allocated. The program lives, the list and the
-    // outcome's counts stay, the clipboard keeps what it had, and the status line and the
-    // title say what happened.
-    void copyAfterGuardedAbortIsRefused()
+    // The list of twelve letters cannot be copied here: Send to Clipboard, its menu item
+    // and Ctrl+C in the result box are refused before anything is allocated. The program
+    // lives, the list and the outcome stay, the clipboard keeps what it had, and the
+    // status line and the title say what happened.
+    void copyTooLargeIsRefused()
     {
         TestSeams seams(EventPump::Servicing::TimeSlice);
         frmMain w;
@@ -59,7 +55,7 @@ private slots:
         w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
         w.cmdAction_Click();
         const QString outcome = w.lblStatus.caption();
-        QVERIFY2(outcome.startsWith(QLatin1String("Aborted! (")), qPrintable(outcome));
+        QCOMPARE(outcome, QStringLiteral("Done! (479001600 combinations found)"));
         const ListView::SharedText list = w.txtReturn.text();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         w.txtReturn.sync();
@@ -80,7 +76,7 @@ private slots:
             QCOMPARE(w.lblStatus.caption(), QStringLiteral("Too large to copy"));
             QCOMPARE(w.form.caption(), QStringLiteral("Too large to copy"));
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-            QVERIFY(w.txtReturn.text().sharesBufferWith(list));
+            QVERIFY(w.txtReturn.text().sharesSourceWith(list));
             QCOMPARE(w.txtReturn.text().size(), list.size());
             QCOMPARE(w.txtReturn.text().mid(0, 14), QStringLiteral("ABCDEFGHIJKL\r\n"));
         }
@@ -88,24 +84,20 @@ private slots:
         QVERIFY(w.txtWord.enabled());
     }
 
-    // A word holding a line break makes lines of uneven length, which the result box
-    // indexes with a sparse table of starts. When the guard has ended the run, the list
-    // holds nearly all the room there is; that table asks the guard too, and is small
-    // enough to fit beside the list: the box shows the whole list, two lines for each
-    // arrangement (its letters either side of the break), and the program lives.
-    void wordWithALineBreakUnderTheGuard()
+    // A word holding a line break makes two shown lines of every arrangement, its letters
+    // either side of the break; the box finds them by arithmetic and reading the one
+    // line, with no table of starts, however long the list.
+    void wordWithALineBreakShowsEveryLine()
     {
         TestSeams seams(EventPump::Servicing::TimeSlice);
         frmMain w;
         w.chkShowStats.setValue(0);
         w.txtWord.setText(QStringLiteral("ABCDEFGHIJK\n"));
         w.cmdAction_Click();
-        const QString status = w.lblStatus.caption();
-        QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
-        const qint64 found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (479001600 combinations found)"));
+        const qint64 found = 479001600;
         const ListView::SharedText list = w.txtReturn.text();
         QCOMPARE(list.size(), found * 14 - 2);
-        QCOMPARE(list.uniformLineLength(), qsizetype(-1));
         QCOMPARE(list.mid(0, 28), QStringLiteral("ABCDEFGHIJK\n\r\nABCDEFGHIJ\nK\r\n"));
         w.txtReturn.sync();
         auto *view = qobject_cast<ListView::ResultView *>(w.txtReturn.widget());
@@ -113,13 +105,14 @@ private slots:
         const ListView::LineIndex &index = view->lineIndex();
         QCOMPARE(index.indexedLength(), list.size());
         QCOMPARE(index.lineCount(), 2 * found);
-        QVERIFY(index.storedStarts() <= 2 * found / ListView::LineIndex::markLines + 1);
+        QCOMPARE(index.storedStarts(), qsizetype(0));
         QCOMPARE(view->line(0), QStringLiteral("ABCDEFGHIJK"));
         QCOMPARE(view->line(1), QString());
         QCOMPARE(view->line(2), QStringLiteral("ABCDEFGHIJ"));
         QCOMPARE(view->line(3), QStringLiteral("K"));
-        // The last arrangement's two lines hold its eleven letters.
-        QCOMPARE(view->line(2 * found - 2).size() + view->line(2 * found - 1).size(), 11);
+        // The last arrangement: the break first, then the letters backwards.
+        QCOMPARE(view->line(2 * found - 2), QString());
+        QCOMPARE(view->line(2 * found - 1), QStringLiteral("KJIHGFEDCBA"));
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QVERIFY(!view->viewport()->grab().isNull());
     }
@@ -171,30 +164,41 @@ private slots:
         QCOMPARE(edit->wordCursor(), word.size());
     }
 
-    // Under a cgroup v2 limit far below the address-space limit, the list stops at the
-    // cgroup's bound (seen here through the readings probe, with the cgroup's usage taken
-    // as the process's address space).
-    void cgroupLimitStopsTheList()
+    // Under a cgroup v2 limit far below the address-space limit (seen here through the
+    // readings probe, with the cgroup's usage taken as the process's address space), a
+    // copy of ten letters' list (43.5 MB as text) that the margin would not leave room
+    // for is refused; without that limit the same copy is made and reads back whole.
+    void cgroupLimitRefusesACopy()
     {
         constexpr std::int64_t MiB = std::int64_t(1) << 20;
-        const std::int64_t cgroupMax = ListView::systemMemoryReadings().addressSpaceInUse + 512 * MiB;
+        TestSeams seams(EventPump::Servicing::TimeSlice);
+        frmMain w;
+        w.chkShowStats.setValue(0);
+        w.txtWord.setText(QStringLiteral("ABCDEFGHIJ"));
+        w.cmdAction_Click();
+        const QString outcome = QStringLiteral("Done! (3628800 combinations found)");
+        QCOMPARE(w.lblStatus.caption(), outcome);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const std::int64_t cgroupMax = ListView::systemMemoryReadings().addressSpaceInUse + 300 * MiB;
         ListView::setMemoryReadingsProbe([cgroupMax] {
             ListView::MemoryReadings readings = ListView::systemMemoryReadings();
             readings.cgroupMax = cgroupMax;
             readings.cgroupCurrent = readings.addressSpaceInUse;
             return readings;
         });
-        TestSeams seams(EventPump::Servicing::TimeSlice);
-        frmMain w;
-        w.chkShowStats.setValue(0);
-        w.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
-        w.cmdAction_Click();
+        w.cmdCopy_Click();
         ListView::setMemoryReadingsProbe({});
-        const QString status = w.lblStatus.caption();
-        QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
-        const std::int64_t listBytes = w.txtReturn.text().size() * (w.txtReturn.text().isLatin1() ? 1 : 2);
-        QVERIFY2(listBytes < 512 * MiB, qPrintable(QString::number(listBytes)));
-        QVERIFY(listBytes > 16 * MiB);
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Too large to copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        w.lblStatus.setCaption(outcome);
+        w.cmdCopy_Click();
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Sent to clipboard"));
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.size(), qsizetype(3628800) * 12 - 2);
+        QCOMPARE(copied.first(24), QStringLiteral("ABCDEFGHIJ\r\nABCDEFGHJI\r\n"));
+        QCOMPARE(copied.last(10), QStringLiteral("JIHGFEDCBA"));
     }
 };
 

@@ -101,6 +101,86 @@ private slots:
         QCOMPARE(w.txtReturn.toolTip(), tip);
     }
 
+    // The path users run, with the pump servicing at the end of every block it is handed
+    // (words of different letters go in batches, words with repeats skip whole stretches
+    // of duplicates): at every servicing the window shows what the step-by-step search
+    // shows at that call, and the ending's count is the number of lines in the box.
+    void everyServicingShowsTheLiteralSearch_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("live");
+        for (const char *word : {"ABCDEF", "AABBCC", "MISSIS", "ABCDEA", "ZZZZZZ", "AB"}) {
+            QTest::addRow("%s, list shown live", word) << QString::fromLatin1(word) << true;
+            QTest::addRow("%s, list shown at the end", word) << QString::fromLatin1(word) << false;
+        }
+    }
+    void everyServicingShowsTheLiteralSearch()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, live);
+        const Oracle::Walk expected = Oracle::walk(word.toStdU16String());
+        RecordedRun run(word, EventPump::Servicing::EndOfBlock);
+        frmMain &w = run.window;
+        w.chkRealTimeDisplay.setValue(live ? 1 : 0);
+        w.chkShowStats.setValue(0);
+        QString firstDifference;
+        int servicings = 0;
+        QObject receiver;
+        // A posted call is delivered by the first servicing after it was posted.
+        std::function<void()> look = [&] {
+            if (w.state.searching == 0)
+                return;
+            ++servicings;
+            const std::uint64_t call = EventPump::instance().calls();
+            const std::size_t pass = expected.passOfCall(call);
+            const Oracle::Pass &want = expected.passes[pass - 1];
+            const QString status = QString::fromStdU16String(Oracle::statusLine(expected, pass));
+            const double percentage = double(pass) / double(expected.passes.size()) * 100;
+            // The box was emptied at the start; live display fills it at each kept line.
+            const QString list = live && want.found > 1
+                                     ? QString::fromStdU16String(Oracle::joined(expected.lines, std::size_t(want.found)))
+                                     : QString();
+            const QString tip = want.found > 1 ? QStringLiteral("%1 combos found").arg(want.found)
+                                               : QStringLiteral("0 combos found");
+            if (firstDifference.isEmpty()
+                && (w.lblStatus.caption() != status || w.form.caption() != status
+                    || w.shpStatus.width() != double(float(frmMain::fullBarWidth * (percentage / 100)))
+                    || w.txtReturn.text().toString() != list || w.txtReturn.toolTip() != tip))
+                firstDifference = QStringLiteral("call %1: '%2' against '%3', %4 units of list against %5")
+                                      .arg(call)
+                                      .arg(w.lblStatus.caption(), status)
+                                      .arg(w.txtReturn.text().size())
+                                      .arg(list.size());
+            QMetaObject::invokeMethod(&receiver, look, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(&receiver, look, Qt::QueuedConnection);
+        run.start();
+        QVERIFY2(firstDifference.isEmpty(), qPrintable(firstDifference));
+        QVERIFY(servicings > 0);
+        QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (%1 combinations found)").arg(expected.lines.size()));
+        QCOMPARE(w.txtReturn.text().toString(), QString::fromStdU16String(Oracle::joined(expected.lines)));
+        QCOMPARE(EventPump::instance().calls(), expected.pumpCalls);
+    }
+
+    // Stopped anywhere, the box holds exactly the lines the Aborted! line counts.
+    void abortedLineCountsTheBox()
+    {
+        for (std::uint64_t call : {2u, 40u, 1000u, 20000u}) {
+            RecordedRun run(QStringLiteral("AABBCD"), EventPump::Servicing::TimeSlice);
+            frmMain &w = run.window;
+            w.chkShowStats.setValue(0);
+            EventPump::instance().atCall(call, [&] { w.cmdAction_Click(); });
+            run.start();
+            const QString status = w.lblStatus.caption();
+            QVERIFY2(status.startsWith(QLatin1String("Aborted! (")), qPrintable(status));
+            const qsizetype found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
+            const QStringList shown = w.txtReturn.text().toString().split(QStringLiteral("\r\n"));
+            QCOMPARE(shown.size(), found);
+            QCOMPARE(w.txtReturn.toolTip(), found > 1 ? QStringLiteral("%1 combos found").arg(found)
+                                                      : QStringLiteral("0 combos found"));
+        }
+    }
+
     // While running: captions say Stop, the word box and two options are locked, the
     // bar follows the percentage and the title follows the status line.
     void runningLook()
@@ -336,15 +416,19 @@ private slots:
                 word += alphabet.at(int(random.bounded(alphabet.size())));
             if (word.toUpper().size() > 7)
                 continue;
-            const Oracle::Outcome expected = Oracle::run(word);
+            const Oracle::Walk expected = Oracle::walk(word.toUpper().toStdU16String());
+            QStringList statusLines;
+            for (std::size_t numdone = 1; numdone <= expected.passes.size(); ++numdone)
+                statusLines << QString::fromStdU16String(Oracle::statusLine(expected, numdone));
             RecordedRun run(word, EventPump::Servicing::Never);
             run.recordEveryPass(expected.pumpCalls);
             run.start();
             const QString context = QStringLiteral("LETTRUNE_SEED=%1, word '%2'").arg(seed).arg(word);
             frmMain &w = run.window;
-            QVERIFY2(w.txtReturn.text().toString() == expected.resultList, qPrintable(context));
-            QVERIFY2(run.statusByPass == expected.statusLines, qPrintable(context));
-            QVERIFY2(w.lblStatus.caption() == QStringLiteral("Done! (%1 combinations found)").arg(expected.totalCount),
+            QVERIFY2(w.txtReturn.text().toString() == QString::fromStdU16String(Oracle::joined(expected.lines)),
+                     qPrintable(context));
+            QVERIFY2(run.statusByPass == statusLines, qPrintable(context));
+            QVERIFY2(w.lblStatus.caption() == QStringLiteral("Done! (%1 combinations found)").arg(expected.lines.size()),
                      qPrintable(context));
             QVERIFY2(EventPump::instance().calls() == expected.pumpCalls, qPrintable(context));
         }

@@ -1,0 +1,272 @@
+#include "arrangementlist.h"
+#include "testsupport.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace {
+
+using Setting = std::vector<std::int32_t>;   // elements 1..n; element 0 unused
+
+// The kept settings of a word in the order the search discovers them, found the plain
+// way: every ordering of the positions, in lexicographic order, kept when equal
+// characters keep their positions increasing.
+std::vector<Setting> keptSettingsByWalking(const std::u16string &word)
+{
+    const int n = int(word.size());
+    // By position: the nearest earlier position holding the same character, or 0.
+    std::vector<std::int32_t> earlierTwin(std::size_t(n) + 1, 0);
+    for (int position = 1; position <= n; ++position)
+        for (int earlier = 1; earlier < position; ++earlier)
+            if (word[std::size_t(earlier) - 1] == word[std::size_t(position) - 1])
+                earlierTwin[std::size_t(position)] = earlier;
+    Setting setting(std::size_t(n) + 1, 0);
+    std::iota(setting.begin() + 1, setting.end(), 1);
+    std::vector<int> placeOf(std::size_t(n) + 1, 0);
+    std::vector<Setting> kept;
+    do {
+        for (int place = 1; place <= n; ++place)
+            placeOf[std::size_t(setting[std::size_t(place)])] = place;
+        bool keeps = true;
+        for (int position = 1; position <= n && keeps; ++position) {
+            const std::int32_t twin = earlierTwin[std::size_t(position)];
+            keeps = twin == 0 || placeOf[std::size_t(twin)] < placeOf[std::size_t(position)];
+        }
+        if (keeps)
+            kept.push_back(setting);
+    } while (std::next_permutation(setting.begin() + 1, setting.end()));
+    return kept;
+}
+
+// Every word of n characters up to the naming of its letters: A first, and each letter
+// either one seen before or the next new one.
+std::vector<std::u16string> everyPattern(int n)
+{
+    std::vector<std::u16string> words{u""};
+    for (int place = 0; place < n; ++place) {
+        std::vector<std::u16string> longer;
+        for (const std::u16string &word : words) {
+            const char16_t newest = word.empty() ? u'@' : *std::max_element(word.begin(), word.end());
+            for (char16_t letter = u'A'; letter <= newest + 1; ++letter)
+                longer.push_back(word + letter);
+        }
+        words = std::move(longer);
+    }
+    return words;
+}
+
+using Wide = unsigned __int128;
+
+// n! / (k1! k2! ...), exactly, for n <= 34.
+Wide multinomial(const std::map<char16_t, int> &counts)
+{
+    Wide result = 1;
+    Wide total = 0;
+    for (const auto &[unit, count] : counts) {
+        for (Wide j = 1; j <= Wide(count); ++j) {
+            ++total;
+            // result * total is divisible by j; divide first where they share factors.
+            Wide a = result, b = j;
+            while (b != 0) {
+                const Wide r = a % b;
+                a = b;
+                b = r;
+            }
+            result = result / a * (total / (j / a));
+        }
+    }
+    return result;
+}
+
+// The line of a kept setting: for each place, the completions of every smaller choice.
+Wide rankOf(const std::u16string &word, const Setting &setting)
+{
+    const int n = int(word.size());
+    std::map<char16_t, int> remaining;
+    for (char16_t unit : word)
+        ++remaining[unit];
+    std::vector<bool> used(std::size_t(n) + 1, false);
+    Wide rank = 0;
+    for (int place = 1; place <= n; ++place) {
+        const std::int32_t chosen = setting[std::size_t(place)];
+        std::map<char16_t, bool> seen;
+        for (std::int32_t position = 1; position < chosen; ++position) {
+            const char16_t unit = word[std::size_t(position) - 1];
+            if (used[std::size_t(position)] || seen[unit])
+                continue;
+            seen[unit] = true;   // the smallest unused position of its character: a choice
+            --remaining[unit];
+            rank += multinomial(remaining);
+            ++remaining[unit];
+        }
+        used[std::size_t(chosen)] = true;
+        --remaining[word[std::size_t(chosen) - 1]];
+    }
+    return rank;
+}
+
+Setting unranked(const ArrangementList &list, std::uint64_t line)
+{
+    Setting setting(std::size_t(list.length()) + 1, 0);
+    list.unrank(line, setting.data());
+    return setting;
+}
+
+std::u16string textOf(const ArrangementList &list, std::uint64_t lines)
+{
+    std::u16string text(std::size_t(list.unitsOfLines(lines)), u'?');
+    list.read(0, std::int64_t(text.size()), text.data());
+    return text;
+}
+
+} // namespace
+
+TEST_CASE("the number of lines is the number of distinct arrangements")
+{
+    struct Row {
+        const char *word;
+        std::uint64_t lines;
+    };
+    const Row rows[] = {
+        {"A", 1}, {"ABCD", 24}, {"AAB", 3}, {"MISSISSIPPI", 34650}, {"ZZZZZZ", 1}, {"BOOKKEEPER", 151200},
+        {"ABCDEFGHIJKLM", 6227020800}, {"ABCDEFGHIJKLMNOPQRST", 2432902008176640000},
+        {"ABCDEFGHIJKLMNOPQRSTU", UINT64_MAX},   // 21! is past 64 bits
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", UINT64_MAX},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.word);
+        CHECK(ArrangementList(u16(row.word)).lineCount() == row.lines);
+    }
+}
+
+// Unranking and stepping against the walk, for every line of every word of up to eight
+// characters, whatever letters repeat where.
+TEST_CASE("every line of every short word is the walk's")
+{
+    for (int n = 1; n <= 8; ++n) {
+        for (const std::u16string &word : everyPattern(n)) {
+            const std::vector<Setting> walked = keptSettingsByWalking(word);
+            const ArrangementList list(word);
+            CAPTURE(printable(word));
+            REQUIRE(list.lineCount() == walked.size());
+            // The first line where unranking, stepping or the step's answer differs.
+            std::int64_t firstDifference = -1;
+            Setting stepped = unranked(list, 0);
+            Setting setting(std::size_t(n) + 1, 0);
+            for (std::size_t line = 0; line < walked.size() && firstDifference < 0; ++line) {
+                list.unrank(line, setting.data());
+                const bool more = list.step(stepped.data());
+                if (setting != walked[line] || more != (line + 1 < walked.size())
+                    || (more && stepped != walked[line + 1]))
+                    firstDifference = std::int64_t(line);
+            }
+            CHECK(firstDifference == -1);
+        }
+    }
+}
+
+// Random lines of random words up to the longest a run counts exactly: each is a kept
+// setting, its rank counted the plain way is the line asked for, and a step leads to
+// the next line.
+TEST_CASE("random lines of long words unrank exactly")
+{
+    std::mt19937_64 random(testSeed());
+    for (int round = 0; round < 400; ++round) {
+        const int n = 1 + int(random() % 34);
+        const int letters = 1 + int(random() % (round % 2 ? 34 : 5));
+        std::u16string word;
+        for (int i = 0; i < n; ++i)
+            word += char16_t(u'A' + random() % std::uint64_t(letters));
+        const ArrangementList list(word);
+        const std::uint64_t count = list.lineCount();
+        const std::uint64_t line = count == UINT64_MAX ? random() : random() % count;
+        CAPTURE(printable(word));
+        CAPTURE(line);
+        const Setting setting = unranked(list, line);
+        Setting sorted(setting.begin() + 1, setting.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < n; ++i)
+            REQUIRE(sorted[std::size_t(i)] == i + 1);
+        REQUIRE(rankOf(word, setting) == Wide(line));
+        if (line + 1 < count) {
+            Setting next = setting;
+            REQUIRE(list.step(next.data()));
+            REQUIRE(next == unranked(list, line + 1));
+        }
+    }
+}
+
+TEST_CASE("lines of words longer than any count")
+{
+    // A thousand A and a B: the B walks from the end to the front.
+    const std::u16string many = std::u16string(1000, u'A') + u'B';
+    const ArrangementList list(many);
+    CHECK(list.lineCount() == 1001);
+    for (const std::uint64_t line : {0u, 1u, 500u, 1000u}) {
+        CAPTURE(line);
+        std::u16string text(1001, u'?');
+        list.read(list.unitsOfLines(line + 1) - 1001, 1001, text.data());
+        CHECK(text.find(u'B') == std::size_t(1000 - line));
+    }
+
+    // Forty different letters: past 2^64 lines, the early ones change only at the end.
+    std::u16string letters;
+    for (int i = 0; i < 40; ++i)
+        letters += char16_t(u'!' + i);
+    const ArrangementList wide(letters);
+    CHECK(wide.lineCount() == UINT64_MAX);
+    const Setting line = unranked(wide, 5);   // the sixth ordering of the last three
+    for (int place = 1; place <= 37; ++place)
+        CHECK(line[std::size_t(place)] == place);
+    CHECK(Setting(line.begin() + 38, line.end()) == Setting{40, 39, 38});
+}
+
+TEST_CASE("the text reads as the lines joined by CRLF, from anywhere")
+{
+    for (const char *word : {"ABC", "AAB", "MISSIS", "A"}) {
+        CAPTURE(word);
+        const ArrangementList list(u16(word));
+        const std::vector<Setting> walked = keptSettingsByWalking(u16(word));
+        std::u16string expected;
+        for (const Setting &setting : walked) {
+            if (!expected.empty())
+                expected += u"\r\n";
+            for (std::size_t place = 1; place < setting.size(); ++place)
+                expected += u16(word)[std::size_t(setting[place]) - 1];
+        }
+        CHECK(textOf(list, walked.size()) == expected);
+        // Ranges read backwards, one unit at a time, land on the same units.
+        bool same = true;
+        for (std::int64_t at = std::int64_t(expected.size()) - 1; at >= 0; --at)
+            same = same && list.at(at) == expected[std::size_t(at)];
+        CHECK(same);
+    }
+}
+
+TEST_CASE("what the list vouches about its lines")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::int64_t length;
+        std::int64_t innerBreaks;
+        bool latin1;
+    };
+    const Row rows[] = {
+        {"letters", u"TEA", 3, 0, true},
+        {"Latin-1 letters", u"\u00C9\u00DFY", 3, 0, true},
+        {"beyond Latin-1", u"\u03A9AB", 3, 0, false},
+        {"a carriage return", u"T\rA", 3, 1, true},
+        {"two line feeds", u"\n\nXY", 4, 2, true},
+        {"both kinds of break", u"\r\nX", -1, 0, true},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const ArrangementList list(row.word);
+        CHECK(list.lineShape().length == row.length);
+        if (row.length >= 0)
+            CHECK(list.lineShape().innerBreaks == row.innerBreaks);
+        CHECK(list.isLatin1() == row.latin1);
+    }
+}

@@ -1,0 +1,115 @@
+#include "count.h"
+#include "progresstext.h"
+#include "testsupport.h"
+
+namespace {
+
+WideCount wideFromDigits(const std::string &text)
+{
+    WideCount value = 0;
+    for (char digit : text)
+        value = value * 10 + WideCount(digit - '0');
+    return value;
+}
+
+} // namespace
+
+TEST_CASE("factorials become text exactly, or in scientific form beyond 64 bits")
+{
+    struct Row {
+        const char *name;
+        int n;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"below one is minus one", 0, "-1"},
+        {"negative is minus one", -5, "-1"},
+        {"one", 1, "1"},
+        {"three", 3, "6"},
+        {"thirteen passes 32 bits", 13, "6227020800"},
+        {"eighteen still exact", 18, "6402373705728000"},
+        {"twenty, the last exact one", 20, "2432902008176640000"},
+        {"twenty-one in scientific form", 21, "5.10909421717094E+19"},
+        {"beyond a double", 171, "1.24101807021767E+309"},
+        {"a hundred thousand", 100000, "2.82422940796035E+456573"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(FindFactorial(row.n).text() == u16(row.text));
+    }
+}
+
+TEST_CASE("wide counts keep exact digits while they fit in 63 bits")
+{
+    struct Row {
+        const char *name;
+        const char *digits;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"small", "34650", "34650"},
+        {"largest exact", "9223372036854775807", "9223372036854775807"},
+        {"one more", "9223372036854775808", "9.22337203685478E+18"},
+        {"twenty-one factorial", "51090942171709440000", "5.10909421717094E+19"},
+        {"thirty-four factorial", "295232799039604140847618609643520000000", "2.95232799039604E+38"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const Count count = Count::fromWide(wideFromDigits(row.digits));
+        CHECK(count.text() == u16(row.text));
+        CHECK(count.isExact() == (std::string(row.digits) == row.text));
+    }
+}
+
+TEST_CASE("numbers become plain digits, long ones scientific")
+{
+    struct Row {
+        const char *name;
+        double value;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"zero", 0.0, "0"},
+        {"whole", 40319.0, "40319"},
+        {"negative", -3.0, "-3"},
+        {"a fraction", 0.5, "0.5"},
+        {"fifteen digits stay plain", 999999999999999.0, "999999999999999"},
+        {"sixteen digits go scientific", 1234567890123456.0, "1.23456789012346E+15"},
+        {"rounding up carries into the exponent", 9999999999999999.0, "1E+16"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(numberText(row.value) == u16(row.text));
+    }
+}
+
+TEST_CASE("the progress texts, with counts of any size")
+{
+    const Count six = Count::exact(6);
+    const Count huge = FindFactorial(25);
+    const Count wide = Count::fromWide(factorial(34) + 1);
+    struct Row {
+        const char *name;
+        std::u16string text;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"progress line", ProgressText::progressLine(17, 1, six), "17% done (1 of 6)"},
+        {"progress at the start of a long run", ProgressText::progressLine(0, 1, huge), "0% done (1 of 1.5511210043331E+25)"},
+        {"progress with found beyond 32 bits", ProgressText::progressLine(100, 6227020799, Count::exact(6227020800)),
+         "100% done (6227020799 of 6227020800)"},
+        {"progress with a total beyond 128 bits' digits", ProgressText::progressLine(3, 18446744073709551615u, wide),
+         "3% done (18446744073709551615 of 2.95232799039604E+38)"},
+        {"done", ProgressText::doneLine(six), "Done! (6 combinations found)"},
+        {"done with one", ProgressText::doneLine(Count::exact(1)), "Done! (1 combinations found)"},
+        {"done beyond 32 bits", ProgressText::doneLine(Count::exact(6227020800)), "Done! (6227020800 combinations found)"},
+        {"aborted", ProgressText::abortedLine(3, Count::exact(24)), "Aborted! (3 of 24 combos found)"},
+        {"aborted with a wide total", ProgressText::abortedLine(2, huge), "Aborted! (2 of 1.5511210043331E+25 combos found)"},
+        {"tip", ProgressText::combosFoundTip(2), "2 combos found"},
+        {"tip beyond 32 bits", ProgressText::combosFoundTip(4294967297u), "4294967297 combos found"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(printable(row.text) == row.expected);
+    }
+}

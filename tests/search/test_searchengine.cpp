@@ -1,0 +1,321 @@
+#include "arrangementfilter.h"
+#include "oracle.h"
+#include "progresstext.h"
+#include "searchengine.h"
+#include "testpacer.h"
+#include "testsupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The calls a test looks at: every one, or a sparse, fixed pattern that leaves long
+// stretches between two looks.
+std::vector<std::uint64_t> lookCalls(std::uint64_t calls, bool everyCall)
+{
+    std::vector<std::uint64_t> chosen;
+    for (std::uint64_t call = 1; call <= calls; ++call)
+        if (everyCall || call % 37 == 0 || call % 101 == 1 || call + 3 > calls)
+            chosen.push_back(call);
+    return chosen;
+}
+
+// The list as far as a run has got.
+std::u16string listSoFar(const SearchEngine &engine)
+{
+    const ArrangementList &list = *engine.list();
+    std::u16string text(std::size_t(list.unitsOfLines(engine.foundCount())), u'?');
+    list.read(0, std::int64_t(text.size()), text.data());
+    return text;
+}
+
+std::u16string progressLine(const SearchEngine &engine)
+{
+    return ProgressText::progressLine(std::int64_t(std::nearbyint(engine.percentage())), engine.foundCount(),
+                                      engine.totalCount());
+}
+
+// What a look at a run sees, against what the step-by-step search shows at the same
+// call; empty when they agree.
+std::string differenceAt(std::uint64_t call, const SearchEngine &engine, const Oracle::Walk &expected, bool withList)
+{
+    const std::size_t pass = expected.passOfCall(call);
+    const Oracle::Pass &want = expected.passes[pass - 1];
+    const double percentage = double(pass) / double(expected.passes.size()) * 100;
+    std::ostringstream out;
+    if (engine.numdone() != pass || engine.foundCount() != std::uint64_t(want.found)
+        || engine.totalCount().text() != u16(std::to_string(want.total))
+        || progressLine(engine) != Oracle::statusLine(expected, pass) || engine.percentage() != percentage
+        || (withList && listSoFar(engine) != Oracle::joined(expected.lines, std::size_t(want.found))))
+        out << "call " << call << ": pass " << digits(engine.numdone()) << ", '" << printable(progressLine(engine))
+            << "'; expected pass " << pass << ", '" << printable(Oracle::statusLine(expected, pass)) << "'";
+    return out.str();
+}
+
+void checkCompleteRun(const SearchEngine &engine, const Oracle::Walk &expected, const TestPacer &pump)
+{
+    const int n = engine.length();
+    CHECK(printable(listSoFar(engine)) == printable(Oracle::joined(expected.lines)));
+    CHECK(engine.foundCount() == expected.lines.size());
+    CHECK(engine.totalCount().text() == u16(std::to_string(expected.lines.size())));
+    CHECK(digits(engine.numdone()) == std::to_string(expected.passes.size() + 1));
+    CHECK(pump.calls() == expected.pumpCalls);
+    // Round to the identity, wrapped once.
+    CHECK(engine.odometer()[0] == 1);
+    for (int i = 1; i <= n; ++i)
+        CHECK(engine.odometer()[i] == i);
+}
+
+const char *const shortWords[] = {"AAB", "ABA", "BAA", "AABB", "ABAB", "ABBA", "AAAB", "ABCA", "AAAAB", "AABBC", "ABCAB",
+                                  "A B A", "AAAAAB", "AABBCC", "ABCABC", "AAABBB", "MISSIS", "ABCDEA", "ABCD", "Q"};
+const char *const longerWords[] = {"AAAAAAB", "AABBCCD", "ABACADA", "ZZZZZZZ", "BANANAS", "ABCDEFA", "ABCDEFG"};
+
+} // namespace
+
+// The engine against the search done step by step: the same list, the same pass and
+// counts at every pump call someone looks at, the same endings, however it skips.
+TEST_CASE("hooks see the literal search's pass and counts at their exact call")
+{
+    struct Row {
+        const char *word;
+        TestPacer::Servicing servicing;
+        bool everyCall;
+    };
+    std::vector<Row> rows;
+    for (const char *word : shortWords) {
+        rows.push_back({word, TestPacer::Servicing::Never, true});
+        rows.push_back({word, TestPacer::Servicing::Never, false});
+        if (std::string(word).size() <= 5)
+            rows.push_back({word, TestPacer::Servicing::EveryCall, false});
+    }
+    for (const char *word : longerWords)
+        rows.push_back({word, TestPacer::Servicing::Never, false});
+
+    for (const Row &row : rows) {
+        CAPTURE(row.word);
+        CAPTURE(row.everyCall);
+        CAPTURE(int(row.servicing));
+        const Oracle::Walk expected = Oracle::walk(u16(row.word));
+        TestPacer pump(row.servicing);
+        SearchEngine engine(u16(row.word));
+        std::int16_t searching = 1;
+        std::string firstDifference;
+        std::size_t looks = 0;
+        const std::vector<std::uint64_t> calls = lookCalls(expected.pumpCalls, row.everyCall);
+        for (std::uint64_t call : calls) {
+            pump.atCall(call, [&, call] {
+                ++looks;
+                if (firstDifference.empty())
+                    firstDifference = differenceAt(call, engine, expected, std::string(row.word).size() <= 5);
+            });
+        }
+        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        CHECK(firstDifference == "");
+        CHECK(looks == calls.size());
+        checkCompleteRun(engine, expected, pump);
+    }
+}
+
+// The path users run: nobody looks at single calls, so words of distinct letters go in
+// batches and words with repeats skip whole stretches; the pump services at the end of
+// every block it is handed. Each servicing sees exactly what the step-by-step search
+// shows at that call: the pass, the status line, the bar's share, the found count and
+// the list so far.
+TEST_CASE("every servicing of the batched and skipping run sees the literal search")
+{
+    std::vector<const char *> words(std::begin(shortWords), std::end(shortWords));
+    words.insert(words.end(), std::begin(longerWords), std::end(longerWords));
+    words.insert(words.end(), {"ABCDEF", "ABCDE", "AB", "BA", "A"});
+    for (const char *word : words) {
+        CAPTURE(word);
+        const Oracle::Walk expected = Oracle::walk(u16(word));
+        TestPacer pump(TestPacer::Servicing::EndOfBlock);
+        SearchEngine engine(u16(word));
+        std::int16_t searching = 1;
+        std::string firstDifference;
+        std::size_t servicings = 0;
+        pump.onService = [&] {
+            ++servicings;
+            if (firstDifference.empty())
+                firstDifference = differenceAt(pump.calls(), engine, expected, true);
+        };
+        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        CHECK(firstDifference == "");
+        CHECK(servicings > 0);
+        checkCompleteRun(engine, expected, pump);
+    }
+}
+
+// Stop given at a pump call: the pass in hand still keeps its candidate, and the run
+// ends at the next loop test, or as done when that pass was the last.
+TEST_CASE("Stop at any call ends as the literal search does")
+{
+    for (const char *word : {"AAB", "ABAB", "AAAAB", "AABBC", "MISSIS", "AAABBB", "BANANAS", "ABCDE"}) {
+        const Oracle::Walk expected = Oracle::walk(u16(word));
+        std::vector<std::uint64_t> stopCalls = {1, 2, expected.pumpCalls - 1, expected.pumpCalls};
+        for (const Oracle::Pass &pass : expected.passes) {
+            if (stopCalls.size() > 60)
+                break;
+            stopCalls.push_back(pass.lastCall);       // the last call of a pass
+            stopCalls.push_back(pass.lastCall + 1);   // the first of the next
+        }
+        for (std::uint64_t call = 7; call < expected.pumpCalls; call = call * 3 / 2 + 5)
+            stopCalls.push_back(call);
+        for (std::uint64_t call : stopCalls) {
+            if (call < 1 || call > expected.pumpCalls)
+                continue;
+            CAPTURE(word);
+            CAPTURE(call);
+            TestPacer pump;
+            SearchEngine engine(u16(word));
+            std::int16_t searching = 1;
+            pump.atCall(call, [&] { searching = 0; });
+            const SearchEngine::Ending ending = engine.run(searching, pump);
+
+            const std::size_t pass = expected.passOfCall(call);
+            const Oracle::Pass &want = expected.passes[pass - 1];
+            if (pass == expected.passes.size()) {
+                CHECK(ending == SearchEngine::Ending::Done);
+                CHECK(listSoFar(engine) == Oracle::joined(expected.lines));
+                continue;
+            }
+            const std::int64_t found = want.found + (want.keptAfter ? 1 : 0);
+            CHECK(ending == SearchEngine::Ending::Aborted);
+            CHECK(engine.foundCount() == std::uint64_t(found));
+            CHECK(engine.totalCount().text() == u16(std::to_string(want.total)));
+            CHECK(engine.numdone() == pass + 1);
+            CHECK(listSoFar(engine) == Oracle::joined(expected.lines, std::size_t(found)));
+        }
+    }
+}
+
+// Random words with repeats, up to twelve characters, against the distinct
+// arrangements that std::next_permutation lists: the same lines and the same counts.
+TEST_CASE("random words list what std::next_permutation lists")
+{
+    const std::uint32_t seed = testSeed();
+    std::mt19937 random(seed);
+    const std::u16string alphabet = u"AB C\u00C9\u00DFD";
+    for (int round = 0; round < 30; ++round) {
+        const int n = 1 + int(random() % 12);
+        const int letters = 1 + int(random() % 4);
+        std::u16string word;
+        for (int i = 0; i < n; ++i)
+            word += alphabet[std::size_t(int(random() % std::uint32_t(letters)) + round % 3)];
+        std::u16string sorted = word;
+        std::sort(sorted.begin(), sorted.end());
+        std::set<std::u16string> distinct;
+        do {
+            distinct.insert(sorted);
+        } while (distinct.size() <= 400000 && std::next_permutation(sorted.begin(), sorted.end()));
+        if (distinct.size() > 400000)
+            continue;
+
+        CAPTURE(printable(word));
+        TestPacer pump(round % 2 ? TestPacer::Servicing::EndOfBlock : TestPacer::Servicing::Never);
+        SearchEngine engine(word);
+        std::int16_t searching = 1;
+        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        const std::u16string text = listSoFar(engine);
+        std::vector<std::u16string> lines;
+        for (std::size_t at = 0; at <= text.size(); at += std::size_t(n) + 2)
+            lines.push_back(text.substr(at, std::size_t(n)));
+        CHECK(lines.front() == word);
+        CHECK(std::set<std::u16string>(lines.begin(), lines.end()) == distinct);
+        CHECK(lines.size() == distinct.size());
+        CHECK(engine.foundCount() == distinct.size());
+        CHECK(engine.totalCount().text() == u16(std::to_string(distinct.size())));
+        CHECK(engine.numdone() == factorial(n) + 1);
+        CHECK(pump.calls() == power(n));
+    }
+}
+
+// A few lines among astronomically many candidates: the run ends when no kept setting
+// follows, with exact counts as far as 128 bits go.
+TEST_CASE("few lines among many candidates")
+{
+    struct Row {
+        int length;
+        std::uint64_t calls;
+    };
+    for (const Row row : {Row{14, 11112006825558016ull}, Row{25, UINT64_MAX}, Row{34, UINT64_MAX}}) {
+        CAPTURE(row.length);
+        const std::u16string word = std::u16string(std::size_t(row.length) - 1, u'A') + u'B';
+        TestPacer pump(TestPacer::Servicing::EndOfBlock);
+        SearchEngine engine(word);
+        std::int16_t searching = 1;
+        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        std::vector<std::u16string> expected;
+        for (int b = row.length - 1; b >= 0; --b)
+            expected.push_back(std::u16string(std::size_t(b), u'A') + u'B' + std::u16string(std::size_t(row.length - 1 - b), u'A'));
+        CHECK(listSoFar(engine) == Oracle::joined(expected));
+        CHECK(engine.totalCount().text() == u16(std::to_string(row.length)));
+        CHECK(digits(engine.numdone()) == digits(factorial(row.length) + 1));
+        CHECK(pump.calls() == row.calls);
+    }
+}
+
+// Hooks far into stretches of many millions of passes see the pass their call belongs
+// to, as the odometer walked pass by pass finds it.
+TEST_CASE("hooks far into long stretches")
+{
+    const std::u16string word = std::u16string(14, u'A') + u'B';
+    const std::vector<std::uint64_t> calls = {1, 14, 15, 1000, 1000000, 1000000000, 1000000000000};
+    struct Seen {
+        std::uint64_t pass = 0, found = 0, duplicates = 0;
+    };
+    std::vector<Seen> expected;
+    {
+        TestPacer pump;
+        PositionOdometer odometer(15);
+        ArrangementFilter filter(word);
+        Seen at{1, 1, 0};
+        std::size_t next = 0;
+        while (next < calls.size()) {
+            const bool isNew = at.pass != 1 && filter.isFirstOfItsArrangement(odometer.positions().data());
+            if (!isNew)
+                ++at.duplicates;
+            odometer.advance(pump);
+            while (next < calls.size() && calls[next] <= pump.calls()) {
+                expected.push_back(at);
+                ++next;
+            }
+            at.found += isNew ? 1 : 0;
+            ++at.pass;
+        }
+    }
+    TestPacer pump;
+    SearchEngine engine(word);
+    std::int16_t searching = 1;
+    std::vector<Seen> seen;
+    std::vector<std::u16string> totals;
+    for (std::uint64_t call : calls)
+        pump.atCall(call, [&] {
+            seen.push_back({std::uint64_t(engine.numdone()), engine.foundCount(), 0});
+            totals.push_back(engine.totalCount().text());
+        });
+    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+    REQUIRE(seen.size() == expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        CAPTURE(calls[i]);
+        CHECK(seen[i].pass == expected[i].pass);
+        CHECK(seen[i].found == expected[i].found);
+        CHECK(totals[i] == u16(std::to_string(1307674368000ull + 1 - expected[i].duplicates)));
+    }
+    CHECK(engine.foundCount() == 15);
+}
+
+// A word whose characters all differ keeps every candidate: n! lines, n^n calls.
+TEST_CASE("a word of different letters keeps every candidate")
+{
+    TestPacer pump(TestPacer::Servicing::EndOfBlock);
+    SearchEngine engine(u"ABCDEFGH");
+    std::int16_t searching = 1;
+    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+    CHECK(engine.foundCount() == 40320);
+    CHECK(engine.list()->unitsOfLines(engine.foundCount()) == 40320 * 10 - 2);
+    CHECK(pump.calls() == 16777216);
+}
