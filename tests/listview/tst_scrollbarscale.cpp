@@ -1,0 +1,99 @@
+#include "scrollbarscale.h"
+
+#include <QtTest>
+#include <climits>
+#include <set>
+
+namespace Scale = ListView::ScrollBarScale;
+
+// How a first line of any size stands on an int scroll bar, and how a bar value leads
+// back to a line.
+class tst_ScrollBarScale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mapsLinesToTheBarAndBack_data()
+    {
+        QTest::addColumn<qsizetype>("lastLine");
+        QTest::addRow("nothing to scroll") << qsizetype(0);
+        QTest::addRow("one line to scroll") << qsizetype(1);
+        QTest::addRow("a thousand lines") << qsizetype(1000);
+        QTest::addRow("exactly INT_MAX") << qsizetype(INT_MAX);
+        QTest::addRow("one past INT_MAX") << qsizetype(INT_MAX) + 1;
+        QTest::addRow("thirteen distinct letters") << qsizetype(6227020800) - 9;
+        QTest::addRow("2^62 lines") << (qsizetype(1) << 62);
+        QTest::addRow("the largest qsizetype") << std::numeric_limits<qsizetype>::max();
+    }
+
+    void mapsLinesToTheBarAndBack()
+    {
+        QFETCH(qsizetype, lastLine);
+        const bool fits = lastLine <= INT_MAX;
+        const int maximum = Scale::maximum(lastLine);
+        QCOMPARE(qsizetype(maximum), fits ? lastLine : qsizetype(INT_MAX));
+        QCOMPARE(Scale::valueOfLine(0, lastLine), 0);
+        QCOMPARE(Scale::valueOfLine(lastLine, lastLine), maximum);
+        QCOMPARE(Scale::lineOfValue(0, lastLine), qsizetype(0));
+        QCOMPARE(Scale::lineOfValue(maximum, lastLine), lastLine);
+        // Out of range on either side lands on the ends.
+        QCOMPARE(Scale::valueOfLine(-5, lastLine), 0);
+        if (lastLine < std::numeric_limits<qsizetype>::max())
+            QCOMPARE(Scale::valueOfLine(lastLine + 1, lastLine), maximum);
+        QCOMPARE(Scale::lineOfValue(-1, lastLine), qsizetype(0));
+        QCOMPARE(Scale::lineOfValue(INT_MAX, lastLine), lastLine);
+
+        // Lines near the ends and the middle: the bar value stays in range and in order,
+        // and leads back to the least line shown at that value, within a bar unit's lines.
+        const qsizetype linesPerUnit = fits ? 1 : lastLine / INT_MAX + 1;
+        int previousValue = -1;
+        const std::set<qsizetype> lines{0, 1, lastLine / 3, lastLine / 2, lastLine - 1, lastLine};
+        for (const qsizetype line : lines) {
+            if (line < 0 || line > lastLine)
+                continue;
+            const int value = Scale::valueOfLine(line, lastLine);
+            QVERIFY(value >= 0 && value <= maximum);
+            QVERIFY(value >= previousValue);
+            previousValue = value;
+            if (fits)
+                QCOMPARE(qsizetype(value), line);
+            const qsizetype back = Scale::lineOfValue(value, lastLine);
+            QVERIFY2(back <= line && line - back < linesPerUnit, qPrintable(QString::number(back)));
+        }
+        // Every bar value round-trips exactly, so a drag lands where the bar shows it.
+        const std::set<int> values{0, 1, maximum / 3, maximum / 2, maximum - 1, maximum};
+        for (const int value : values) {
+            if (value < 0 || value > maximum)
+                continue;
+            const qsizetype line = Scale::lineOfValue(value, lastLine);
+            QVERIFY(line >= 0 && line <= lastLine);
+            QCOMPARE(Scale::valueOfLine(line, lastLine), value);
+            if (value > 0)
+                QCOMPARE(Scale::valueOfLine(line - 1, lastLine), value - 1);
+        }
+    }
+
+    // A page is its lines while lines fit the bar, and its share of the bar beyond, never
+    // less than one unit.
+    void pageStep_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<qsizetype>("lastLine");
+        QTest::addColumn<int>("step");
+        QTest::addRow("lines fit") << 12 << qsizetype(500) << 12;
+        QTest::addRow("lines fit exactly") << 12 << qsizetype(INT_MAX) << 12;
+        QTest::addRow("scaled below a unit") << 2 << qsizetype(6227020800) << 1;
+        QTest::addRow("scaled, a few units") << 12 << qsizetype(6227020800) << 4;
+        QTest::addRow("scaled to whole units") << (1 << 30) << qsizetype(INT_MAX) * 4 << (1 << 30) / 4;
+    }
+
+    void pageStep()
+    {
+        QFETCH(int, lines);
+        QFETCH(qsizetype, lastLine);
+        QFETCH(int, step);
+        QCOMPARE(Scale::pageStep(lines, lastLine), step);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ScrollBarScale)
+#include "tst_scrollbarscale.moc"
