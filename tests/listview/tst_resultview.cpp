@@ -1,7 +1,11 @@
 #include "arrangementlist.h"
+#include "arrangementtext.h"
+#include "countingsource.h"
+#include "growingtext.h"
 #include "keypresses.h"
 #include "resultbox.h"
 #include "resultview.h"
+#include "scrollbarscale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,45 +20,6 @@ using ListView::ResultView;
 using ListView::SharedText;
 
 namespace {
-
-// Every test runs over both storages of a shared text (the global data "latin1"); each
-// test function sets this first, and the helpers below build texts in that storage.
-bool latin1Storage = false;
-#define FETCH_STORAGE()              \
-    QFETCH_GLOBAL(bool, latin1);     \
-    latin1Storage = latin1
-
-// A buffer that only grows, kept in the storage under test, as a search keeps its list.
-class GrowingBuffer {
-public:
-    explicit GrowingBuffer(const QString &text = QString()) { append(text); }
-    void append(const QString &text)
-    {
-        if (latin1Storage)
-            m_latin1->append(text.toLatin1());
-        else
-            m_utf16->append(text);
-    }
-    qsizetype size() const { return latin1Storage ? m_latin1->size() : m_utf16->size(); }
-    SharedText view(qsizetype length, qsizetype uniformLineLength = -1) const
-    {
-        return latin1Storage ? SharedText(m_latin1, length, uniformLineLength) : SharedText(m_utf16, length, uniformLineLength);
-    }
-    SharedText whole() const { return view(size()); }
-
-private:
-    std::shared_ptr<QByteArray> m_latin1 = std::make_shared<QByteArray>();
-    std::shared_ptr<QString> m_utf16 = std::make_shared<QString>();
-};
-
-// A text in the storage under test.
-SharedText shared(const QString &text) { return GrowingBuffer(text).whole(); }
-
-bool fitsLatin1(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x100; });
-}
-
 
 // Lines whose lengths cycle through 1 to 7 units.
 QString unevenList(int lines)
@@ -78,7 +43,7 @@ struct ShownView {
     explicit ShownView(const QString &text, QSize size = QSize(320, 200))
     {
         view.resize(size);
-        view.setText(shared(text));
+        view.setText(SharedText(text));
         view.show();
     }
     ResultView view;
@@ -101,19 +66,32 @@ void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton butt
 
 const QString teaList = QStringLiteral("TEA\r\nTAE\r\nETA\r\nEAT");
 
+// 6,227,020,800 lines, 93,405,312,000 units: far past what an int counts.
+const QString thirteenLetters = QStringLiteral("ABCDEFGHIJKLM");
+
+// The computed list of distinct letters, shown up to `lines` lines (all of them: -1).
+SharedText computedList(const QString &letters, qsizetype lines = -1)
+{
+    const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
+    return SharedText(list, list->unitsOfLines(lines < 0 ? list->lineCount() : std::uint64_t(lines)));
+}
+
+// One turn of the wheel by `angle` eighths of a degree (120 a notch; negative: towards
+// the user, down the text) over the middle of a widget.
+void turnWheel(QWidget *target, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
 } // namespace
 
 class tst_ResultView : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("latin1");
-        QTest::addRow("UTF-16") << false;
-        QTest::addRow("Latin-1") << true;
-    }
-
     void lineSplitting_data()
     {
         QTest::addColumn<QString>("text");
@@ -146,11 +124,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QFETCH(bool, uniform);
-        FETCH_STORAGE();
-        if (latin1Storage && !fitsLatin1(text))
-            QSKIP("the text is not Latin-1");
         ResultView view;
-        view.setText(shared(text));
+        view.setText(SharedText(text));
         QCOMPARE(linesOf(view), lines);
         const ListView::LineIndex &index = view.lineIndex();
         QCOMPARE(index.isUniform(), uniform);
@@ -167,7 +142,7 @@ private slots:
         QCOMPARE(view.line(index.longestLine()).size(), longest);
     }
 
-    // The box follows a buffer that grows by appending: each longer view is indexed over
+    // The box follows a source that grows by appending: each longer view is indexed over
     // its new units only, and ends up indexed as a fresh box would index the whole text.
     void growingViews_data()
     {
@@ -190,54 +165,54 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<qsizetype>, cuts);
-        FETCH_STORAGE();
         cuts << text.size();
-        GrowingBuffer buffer;
+        GrowingText growing;
         ResultView view;
         qsizetype shown = 0;
         for (qsizetype cut : cuts) {
-            buffer.append(text.sliced(shown, cut - shown));
+            growing.append(text.sliced(shown, cut - shown));
             const qsizetype before = view.lineIndex().unitsIndexed();
-            const SharedText grown = buffer.view(cut);
+            const SharedText grown = growing.view(cut);
             view.setText(grown);
             QCOMPARE(view.lineIndex().unitsIndexed() - before, cut - shown);
-            QVERIFY(view.text().sharesBufferWith(grown));
+            QVERIFY(view.text().sharesSourceWith(grown));
+            QCOMPARE(view.text().size(), cut);
             shown = cut;
 
             ResultView fresh;
-            fresh.setText(shared(text.first(cut)));
+            fresh.setText(SharedText(text.first(cut)));
             QCOMPARE(linesOf(view), linesOf(fresh));
             QCOMPARE(view.lineIndex().isUniform(), fresh.lineIndex().isUniform());
             QCOMPARE(view.lineIndex().longestLine(), fresh.lineIndex().longestLine());
         }
     }
 
-    // A longer view of the same buffer keeps where the user is; another text starts over.
+    // A longer view of the same source keeps where the user is; another text starts over.
     void newTextResetsSelectionAndScroll_data()
     {
-        QTest::addColumn<bool>("sameBuffer");
-        QTest::addRow("longer view of the same buffer") << true;
-        QTest::addRow("another buffer of the same text") << false;
+        QTest::addColumn<bool>("sameSource");
+        QTest::addRow("longer view of the same source") << true;
+        QTest::addRow("another source of the same text") << false;
     }
 
     void newTextResetsSelectionAndScroll()
     {
-        QFETCH(bool, sameBuffer);
-        FETCH_STORAGE();
+        QFETCH(bool, sameSource);
         const QString full = arrangementList(QStringLiteral("ABCDE"));
-        GrowingBuffer buffer(full.first(full.size() / 2));
+        GrowingText growing(full.first(full.size() / 2));
         ResultView view;
         view.resize(300, 150);
         view.show();
-        view.setText(buffer.whole());
+        view.setText(growing.whole());
         view.verticalScrollBar()->setValue(20);
         view.setSelection(7, 30);
-        buffer.append(full.sliced(buffer.size()));
-        view.setText(sameBuffer ? buffer.whole() : shared(full));
+        growing.append(full.sliced(growing.size()));
+        view.setText(sameSource ? growing.whole() : SharedText(full));
         QCOMPARE(view.lineCount(), 120);
-        QCOMPARE(view.firstVisibleLine(), sameBuffer ? 20 : 0);
-        QCOMPARE(view.anchorPosition(), sameBuffer ? 7 : 0);
-        QCOMPARE(view.cursorPosition(), sameBuffer ? 30 : 0);
+        QCOMPARE(view.firstVisibleLine(), sameSource ? 20 : 0);
+        QCOMPARE(view.verticalScrollBar()->value(), sameSource ? 20 : 0);
+        QCOMPARE(view.anchorPosition(), sameSource ? 7 : 0);
+        QCOMPARE(view.cursorPosition(), sameSource ? 30 : 0);
     }
 
     void keyboardSelectionCopy_data()
@@ -283,7 +258,6 @@ private slots:
 
     void keyboardSelectionCopy()
     {
-        FETCH_STORAGE();
         QFETCH(QString, text);
         QFETCH(qsizetype, start);
         QFETCH(Keys, keys);
@@ -307,7 +281,6 @@ private slots:
 
     void selectAllCopy()
     {
-        FETCH_STORAGE();
         QFETCH(QString, text);
         ShownView shown(text);
         press(&shown.view, {key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)});
@@ -316,7 +289,6 @@ private slots:
 
     void contextMenu()
     {
-        FETCH_STORAGE();
         ShownView shown(teaList);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         std::unique_ptr<QMenu> menu(shown.view.createStandardContextMenu());
@@ -353,7 +325,6 @@ private slots:
 
     void mouseSelection()
     {
-        FETCH_STORAGE();
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(bool, shiftClick);
@@ -399,7 +370,6 @@ private slots:
 
     void selectionHighlight()
     {
-        FETCH_STORAGE();
         QFETCH(qsizetype, from);
         QFETCH(qsizetype, to);
         QFETCH(int, firstLine);
@@ -432,7 +402,6 @@ private slots:
 
     void doubleClickSelectsWord()
     {
-        FETCH_STORAGE();
         ShownView shown(QStringLiteral("ONE TWO\r\nTHREE"));
         QTest::mouseDClick(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(shown.view, 0, 5));
         QCOMPARE(shown.view.selectedText(), QStringLiteral("TWO"));
@@ -453,7 +422,6 @@ private slots:
 
     void scrollToEnd()
     {
-        FETCH_STORAGE();
         QFETCH(QString, text);
         QFETCH(Keys, keys);
         ShownView shown(text);
@@ -501,7 +469,6 @@ private slots:
 
     void cursorRectPlacesTheCaret()
     {
-        FETCH_STORAGE();
         QFETCH(QString, text);
         QFETCH(qsizetype, position);
         QFETCH(int, line);
@@ -516,7 +483,6 @@ private slots:
     // The horizontal extent reaches the longest line's end, and End on it brings it into view.
     void horizontalExtentFromLongestLine()
     {
-        FETCH_STORAGE();
         const QString longLine(300, QLatin1Char('W'));
         ShownView shown(QStringLiteral("AB\r\n") + longLine + QStringLiteral("\r\nCD"));
         ResultView &view = shown.view;
@@ -530,40 +496,44 @@ private slots:
         QVERIFY(view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())));
     }
 
-    // Lines of a million units (a 1 MB word's arrangements) are shaped only where they are
-    // in sight: a click, a Page Down and a paint answer at once (loosely: within a second;
-    // bench_resultview measures them beside short lines), and land where they should.
-    void millionUnitLinesStayCheap()
+    // Lines of a million units (a 1 MB word's arrangements) are read only where they are
+    // in sight: a click, a Page Down and a paint read a few chunks of each line they
+    // touch, never a whole line (bench_resultview measures their time beside short
+    // lines), and land where they should.
+    void millionUnitLinesAreReadOnlyInSight()
     {
-        FETCH_STORAGE();
         constexpr qsizetype length = 1'000'000;
         QStringList lines;
         for (int line = 0; line < 40; ++line)
             lines << QString(length, QLatin1Char('M'));
-        ShownView shown(lines.join(QLatin1String("\r\n")));
-        ResultView &view = shown.view;
-        QElapsedTimer clock;
-        clock.start();
+        const GrowingText stored(lines.join(QLatin1String("\r\n")));
+        const auto counting = std::make_shared<const CountingSource>(stored.source());
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(SharedText(counting, stored.size()));
+        view.show();
         const QPoint target = pointAt(view, 1, 5);
+        counting->reset();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(view.cursorPosition(), (length + 2) + 5);
         press(&view, {key(Qt::Key_PageDown)});
         QCOMPARE(view.lineIndex().lineOf(view.cursorPosition()), 1 + view.visibleLineCount());
         QCOMPARE(view.cursorPosition() - view.lineIndex().lineStart(1 + view.visibleLineCount()), 5);
         QVERIFY(!view.viewport()->grab().isNull());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const qsizetype touchedLines = 2 * view.visibleLineCount() + 4;
+        QVERIFY2(counting->unitsRead < touchedLines * 4 * ResultView::chunkUnits,
+                 qPrintable(QString::number(counting->unitsRead)));
         QVERIFY(view.horizontalScrollBar()->maximum() > view.fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('A'))));
     }
 
     void takesFocusByClick()
     {
-        FETCH_STORAGE();
         QWidget window;
         auto *other = new QWidget(&window);
         other->setFocusPolicy(Qt::StrongFocus);
         auto *view = new ResultView(&window);
         view->setGeometry(0, 30, 200, 100);
-        view->setText(shared(teaList));
+        view->setText(SharedText(teaList));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         other->setFocus();
@@ -574,7 +544,220 @@ private slots:
         QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
     }
 
-    // The box hands its widget the very buffer it holds, and keeps its text, tip and click.
+    // A view of the computed list shows it as far as the run has got: each longer view
+    // shows as many lines, the last of them the arrangement that belongs there, and takes
+    // no scan; the bar counts lines until they pass an int, then scales.
+    void followsAComputedListAsItGrows()
+    {
+        const auto list = std::make_shared<const ArrangementList>(thirteenLetters.toStdU16String());
+        ResultView view;
+        view.resize(320, 200);
+        view.show();
+        QScrollBar *bar = view.verticalScrollBar();
+        for (const qsizetype lines : {qsizetype(1), qsizetype(1000), qsizetype(INT_MAX) + 40, qsizetype(6227020800)}) {
+            view.setText(SharedText(list, list->unitsOfLines(std::uint64_t(lines))));
+            QCOMPARE(view.lineCount(), lines);
+            QCOMPARE(view.line(lines - 1), arrangementLine(thirteenLetters, lines - 1));
+            QCOMPARE(view.lineIndex().unitsIndexed(), qsizetype(0));
+            const qsizetype lastFirst = std::max<qsizetype>(0, lines - view.visibleLineCount());
+            QCOMPARE(qsizetype(bar->maximum()), std::min<qsizetype>(lastFirst, INT_MAX));
+            if (lines == 1000) {
+                view.setFirstVisibleLine(600);
+                view.setSelection(17, 40);
+            }
+            QCOMPARE(view.firstVisibleLine(), lines >= 1000 ? 600 : 0);
+            QCOMPARE(view.cursorPosition(), lines >= 1000 ? 40 : 0);
+        }
+    }
+
+    // Ctrl+End reaches the last of 6,227,020,800 lines at once, the caret on it in sight
+    // and the bar at its end; Page Up/Down and Up/Down move by exact lines there, and
+    // Ctrl+Home comes back.
+    void keysReachAndMoveAmongBillionsOfLines()
+    {
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(computedList(thirteenLetters));
+        view.show();
+        const qsizetype lines = view.lineCount();
+        QCOMPARE(lines, qsizetype(6227020800));
+        const int visible = view.visibleLineCount();
+        QScrollBar *bar = view.verticalScrollBar();
+        QCOMPARE(bar->maximum(), INT_MAX);
+        const auto caretLine = [&view] { return view.lineIndex().lineOf(view.cursorPosition()); };
+        const auto caretInSight = [&view] { return view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())); };
+
+        press(&view, {key(Qt::Key_End, Qt::ControlModifier)});
+        QString reversed = thirteenLetters;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(view.line(lines - 1), reversed);
+        QCOMPARE(caretLine(), lines - 1);
+        QCOMPARE(view.cursorPosition(), view.text().size());
+        QCOMPARE(view.firstVisibleLine(), lines - visible);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(caretInSight());
+        const QPoint bottomRow(ResultView::textMargin, (visible - 1) * view.fontMetrics().lineSpacing() + 1);
+        QCOMPARE(view.lineIndex().lineOf(view.positionAt(bottomRow)), lines - 1);
+
+        press(&view, {key(Qt::Key_PageUp)});
+        QCOMPARE(caretLine(), lines - 1 - visible);
+        QCOMPARE(view.firstVisibleLine(), lines - 2 * visible);
+        press(&view, {key(Qt::Key_Up)});
+        QCOMPARE(caretLine(), lines - 2 - visible);
+        QCOMPARE(view.firstVisibleLine(), lines - 2 * visible);
+        press(&view, {key(Qt::Key_PageDown), key(Qt::Key_Down)});
+        QCOMPARE(caretLine(), lines - 1);
+        QCOMPARE(view.firstVisibleLine(), lines - visible);
+        QVERIFY(caretInSight());
+        press(&view, {key(Qt::Key_Down), key(Qt::Key_PageDown)});
+        QCOMPARE(caretLine(), lines - 1);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        press(&view, {key(Qt::Key_Home, Qt::ControlModifier)});
+        QCOMPARE(view.cursorPosition(), qsizetype(0));
+        QCOMPARE(view.firstVisibleLine(), qsizetype(0));
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // A line past 2^31 is scrolled to exactly, shown on the bar where its share of the
+    // list puts it, and read and selected as any other line.
+    void scrollsToALinePast2To31()
+    {
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(computedList(thirteenLetters));
+        view.show();
+        const qsizetype target = 3'000'000'000;
+        view.setFirstVisibleLine(target);
+        QCOMPARE(view.firstVisibleLine(), target);
+        const qsizetype lastFirst = view.lineCount() - view.visibleLineCount();
+        QCOMPARE(view.verticalScrollBar()->value(), ListView::ScrollBarScale::valueOfLine(target, lastFirst));
+        const QString expected = arrangementLine(thirteenLetters, target);
+        QCOMPARE(view.line(target), expected);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(view, target, 0));
+        QCOMPARE(view.cursorPosition(), view.lineIndex().lineStart(target));
+        press(&view, {key(Qt::Key_End, Qt::ShiftModifier)});
+        QCOMPARE(view.selectedText(), expected);
+        QCOMPARE(view.firstVisibleLine(), target);
+    }
+
+    // The bar's arrows and page clicks, and the wheel over the text or over the bar, move
+    // the first line by whole lines (wheelScrollLines a notch, a page with Ctrl), whether
+    // the bar counts lines or is scaled.
+    void barAndWheelMoveByLines_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("action");   // a bar action, or 0 for a wheel turn
+        QTest::addColumn<int>("angle");    // the wheel's turn, each of `turns` times
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("overBar");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<int>("lines");    // the expected move: lines, plus pages of visible lines
+        QTest::addColumn<int>("pages");
+        const int wheelLines = QApplication::wheelScrollLines();
+        for (const QString &letters : {QStringLiteral("ABCDEFG"), thirteenLetters}) {
+            const QByteArray list = letters == thirteenLetters ? "scaled bar" : "bar counting lines";
+            const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", list.constData(), what); };
+            row("arrow down") << letters << int(QAbstractSlider::SliderSingleStepAdd) << 0 << 0 << false << false << 1 << 0;
+            row("arrow up") << letters << int(QAbstractSlider::SliderSingleStepSub) << 0 << 0 << false << false << -1 << 0;
+            row("page down") << letters << int(QAbstractSlider::SliderPageStepAdd) << 0 << 0 << false << false << 0 << 1;
+            row("page up") << letters << int(QAbstractSlider::SliderPageStepSub) << 0 << 0 << false << false << 0 << -1;
+            row("wheel down a notch") << letters << 0 << -120 << 1 << false << false << wheelLines << 0;
+            row("wheel up a notch") << letters << 0 << 120 << 1 << false << false << -wheelLines << 0;
+            row("wheel down in two halves") << letters << 0 << -60 << 2 << false << false << wheelLines << 0;
+            row("wheel over the bar") << letters << 0 << -120 << 1 << true << false << wheelLines << 0;
+            row("Ctrl+wheel pages") << letters << 0 << -120 << 1 << false << true << 0 << 1;
+        }
+    }
+
+    void barAndWheelMoveByLines()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, action);
+        QFETCH(int, angle);
+        QFETCH(int, turns);
+        QFETCH(bool, overBar);
+        QFETCH(bool, ctrl);
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(computedList(letters));
+        view.show();
+        const qsizetype start = view.lineCount() / 2 + 1;
+        view.setFirstVisibleLine(start);
+        QScrollBar *bar = view.verticalScrollBar();
+        if (action != 0) {
+            bar->triggerAction(QAbstractSlider::SliderAction(action));
+        } else {
+            for (int turn = 0; turn < turns; ++turn)
+                turnWheel(overBar ? static_cast<QWidget *>(bar) : view.viewport(), angle,
+                          ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        const qsizetype expected = start + lines + qsizetype(pages) * view.visibleLineCount();
+        QCOMPARE(view.firstVisibleLine(), expected);
+        QCOMPARE(bar->value(), ListView::ScrollBarScale::valueOfLine(expected, view.lineCount() - view.visibleLineCount()));
+    }
+
+    // Dragging the bar puts first the line its position stands for, the ends included,
+    // and the bar stays where it was dragged.
+    void draggingTheBarLandsOnItsLine_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("sixteenths");   // how far along the bar, in sixteenths
+        for (const QString &letters : {QStringLiteral("ABCDEFG"), thirteenLetters}) {
+            const QByteArray list = letters == thirteenLetters ? "scaled bar" : "bar counting lines";
+            QTest::addRow("%s, to the top", list.constData()) << letters << 0;
+            QTest::addRow("%s, a third down", list.constData()) << letters << 5;
+            QTest::addRow("%s, to the bottom", list.constData()) << letters << 16;
+        }
+    }
+
+    void draggingTheBarLandsOnItsLine()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, sixteenths);
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(computedList(letters));
+        view.show();
+        view.setFirstVisibleLine(view.lineCount() / 2);
+        QScrollBar *bar = view.verticalScrollBar();
+        const int position = int(qint64(bar->maximum()) * sixteenths / 16);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(position);
+        bar->setSliderDown(false);
+        const qsizetype lastFirst = view.lineCount() - view.visibleLineCount();
+        QCOMPARE(bar->value(), position);
+        QCOMPARE(view.firstVisibleLine(), ListView::ScrollBarScale::lineOfValue(position, lastFirst));
+        if (sixteenths == 16)
+            QCOMPARE(view.firstVisibleLine(), lastFirst);
+        QCOMPARE(view.line(view.firstVisibleLine()), arrangementLine(letters, view.firstVisibleLine()));
+    }
+
+    // Painting a view past line 2^31 reads the lines in sight and nothing else.
+    void paintReadsOnlyTheLinesInSight()
+    {
+        const auto list = std::make_shared<const ArrangementList>(thirteenLetters.toStdU16String());
+        const auto counting = std::make_shared<const CountingSource>(list);
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(SharedText(counting, list->unitsOfLines(list->lineCount())));
+        view.show();
+        const qsizetype first = 3'000'000'000;
+        view.setFirstVisibleLine(first);
+        QVERIFY(!view.viewport()->grab().isNull());   // settles the layout first
+        counting->reset();
+        QVERIFY(!view.viewport()->grab().isNull());
+        const qsizetype rows = view.visibleLineCount() + 1;   // a part row below the whole ones
+        const qsizetype lineUnits = 13 + 2;
+        QVERIFY(counting->unitsRead > 0);
+        QCOMPARE(counting->lowest, view.lineIndex().lineStart(first));
+        QVERIFY2(counting->highest <= view.lineIndex().lineStart(first + rows), qPrintable(QString::number(counting->highest)));
+        QVERIFY2(counting->unitsRead <= rows * lineUnits, qPrintable(QString::number(counting->unitsRead)));
+    }
+
+    // The box hands its widget the very source it holds, and keeps its text, tip and click.
     void boxSharesItsBuffer()
     {
         QWidget parent;
@@ -584,14 +767,13 @@ private slots:
         int clicks = 0;
         box.Change = [&] { ++changes; };
         box.Click = [&] { ++clicks; };
-        FETCH_STORAGE();
-        const SharedText list = shared(arrangementList(QStringLiteral("ABCD")));
+        const SharedText list(arrangementList(QStringLiteral("ABCD")));
         box.setText(list);
         box.setToolTip(QStringLiteral("24 combos found"));
         box.sync();
         auto *view = qobject_cast<ResultView *>(box.widget());
         QVERIFY(view);
-        QVERIFY(view->text().sharesBufferWith(list));
+        QVERIFY(view->text().sharesSourceWith(list));
         QCOMPARE(view->text().size(), list.size());
         QCOMPARE(view->lineCount(), 24);
         QCOMPARE(view->toolTip(), QStringLiteral("24 combos found"));

@@ -23,6 +23,7 @@ public:
     qsizetype size() const { return m_source->text.size(); }
     ListView::SharedText view(qsizetype length) const { return ListView::SharedText(m_source, length); }
     ListView::SharedText whole() const { return view(size()); }
+    std::shared_ptr<const TextSource> source() const { return m_source; }
 
 private:
     struct Source final : TextSource {
