@@ -29,7 +29,8 @@
 //      ms        = process start -> 3 done (launch to the finished list on screen)
 //      search_ms = Start clicked -> the click returned ('Done!')
 //      shown_ms  = the click returned -> 3 done (showing the list)
-//   4. scroll_ms = the vertical scroll bar set to its end -> the viewport repainted.
+//   4. scroll_ms = Ctrl+End in the box -> the viewport repainted; last_shown says whether
+//      the list's last line is then in sight, last_line is its text.
 //   hwm_kb = VmHWM from /proc/self/status after 4 (the process's peak resident memory).
 //
 // The process's start is read from /proc/self/stat (start time in clock ticks since
@@ -40,9 +41,11 @@
 #include "eventpump.h"
 #include "frmmain.h"
 #include "messagebox.h"
+#include "resultview.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWindow>
@@ -295,27 +298,30 @@ int main(int argc, char **argv)
     const double shownMs = steadyMs();
     const double launchToShownMs = bootMs() - startMs;
 
-    // 4. Scrolling to the end.
+    // 4. Ctrl+End in the box: the caret and the view to the list's last line.
     paints.painted = false;
     const double scrollMs = steadyMs();
-    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    box->setFocus();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &ctrlEnd);
     // A list that fits the box does not scroll; it is repainted all the same.
     box->viewport()->update();
     waitForPaint(paints);
     const double scrolledMs = steadyMs();
     const long hwm = vmHwmKb();
 
+    // The result box's lines, and whether its last line is in sight, with its text.
     const QString status = window.lblStatus.caption();
-    const ListView::SharedText list = window.txtReturn.text();
-    qsizetype lines = list.isEmpty() ? 0 : 1;
-    for (qsizetype at = 0; at < list.size(); ++at)
-        lines += list.at(at) == u'\n';
+    auto *resultView = qobject_cast<ListView::ResultView *>(box);
+    const qsizetype lines = resultView ? resultView->lineCount() : qobject_cast<QPlainTextEdit *>(box)->blockCount();
+    const bool lastShown = resultView && resultView->firstVisibleLine() + resultView->visibleLineCount() >= lines;
+    const QString lastLine = resultView ? resultView->line(lines - 1) : QString();
     if (capWatch.claim()) {
         std::printf("%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
-                    "list_bytes=%lld unit_bytes=%d\n",
+                    "last_shown=%d last_line=%s\n",
                     head, status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
                     returnedMs - clickMs, shownMs - returnedMs, scrolledMs - scrollMs, hwm, (long long)lines,
-                    (long long)list.size() * (list.isLatin1() ? 1 : 2), list.isLatin1() ? 1 : 2);
+                    int(lastShown), qPrintable(lastLine));
         std::fflush(stdout);
     }
     // Tearing down a window with millions of lines is not measured.

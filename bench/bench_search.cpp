@@ -6,8 +6,10 @@
 //     touch of its memory, as the search does);
 //   - the Python peer: more_itertools.distinct_permutations joined into one string, timed
 //     inside the system interpreter (/usr/bin/python3 with python3-more-itertools);
-//   - stopLatency: Stop clicked once a twelve-letter run holds 20 M lines, to "Aborted!"
-//     painted on the status line.
+//   - the peer that stores nothing: std::next_permutation counting the lines;
+//   - stopLatency: Stop clicked once a fifteen-letter run has found 20 M lines, to
+//     "Aborted!" painted on the status line, beside idleClickLatency, a click on the idle
+//     window to its status painted.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-bench --target bench_search -j2
@@ -72,19 +74,33 @@ void searchRun(benchmark::State &state, const char *word)
 }
 
 // The engine alone, with the pump on its time slice.
-class NoObserver : public SearchEngine::Observer {
-    void kept() override {}
-    void outOfRoom() override {}
-};
 void engineRun(benchmark::State &state, const char *word)
 {
-    NoObserver observer;
     for (auto _ : state) {
-        SearchEngine engine(QString::fromLatin1(word));
+        SearchEngine engine(QString::fromLatin1(word).toStdU16String());
         std::int16_t searching = 1;
-        engine.run(searching, observer, Runtime::EventPump::instance());
-        benchmark::DoNotOptimize(engine.list().size());
+        engine.run(searching, Runtime::EventPump::instance());
+        benchmark::DoNotOptimize(engine.foundCount());
     }
+}
+
+// The peer that stores nothing: every distinct arrangement by std::next_permutation,
+// counted and its first letter summed, so the loop cannot be dropped.
+void countingNextPermutation(benchmark::State &state, const char *word)
+{
+    std::string letters(word);
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        std::sort(letters.begin(), letters.end());
+        lines = 0;
+        std::uint64_t firsts = 0;
+        do {
+            ++lines;
+            firsts += std::uint8_t(letters[0]);
+        } while (std::next_permutation(letters.begin(), letters.end()));
+        benchmark::DoNotOptimize(firsts);
+    }
+    state.counters["lines"] = double(lines);
 }
 
 // The plain C++ peer: every distinct arrangement by std::next_permutation (which skips
@@ -135,17 +151,17 @@ void pythonPeer(benchmark::State &state, const char *word)
     }
 }
 
-// Notes when the status line is painted with an outcome.
+// Notes when the status line is painted with a text that starts as given.
 class OutcomePaint : public QObject {
 public:
-    explicit OutcomePaint(const frmMain &window) : m_window(window) {}
+    OutcomePaint(const frmMain &window, QString outcome) : m_window(window), m_outcome(std::move(outcome)) {}
     Clock::time_point paintedAt{};
     bool painted = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !painted && m_window.lblStatus.caption().startsWith(QLatin1String("Aborted!"))) {
+        if (event->type() == QEvent::Paint && !painted && m_window.lblStatus.caption().startsWith(m_outcome)) {
             painted = true;
             paintedAt = Clock::now();
         }
@@ -154,25 +170,54 @@ protected:
 
 private:
     const frmMain &m_window;
+    QString m_outcome;
 };
 
-// Stop clicked once a twelve-letter run holds 20 M lines, until "Aborted!" is painted:
-// the click waits for the pump's next servicing (a time slice at most), the run ends at
-// its next loop test, the result box takes the whole list and the window repaints.
-void stopLatency(benchmark::State &state)
+// The program's start with no word on the command line, then the window on screen.
+void showWindow(frmMain &window)
 {
-    const qsizetype linesHeld = qsizetype(state.range(0));
-    // The program's start with no word on the command line, then the window on screen.
     Runtime::App::setCommandLineText(QString());
-    frmMain window;
     window.Form_Load();
     window.Show();
     QWidget *top = window.form.widget();
     for (int wait = 0; wait < 500 && !(top->windowHandle() && top->windowHandle()->isExposed()); ++wait)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window.chkShowStats.setValue(0);
-    window.txtWord.setText(QStringLiteral("ABCDEFGHIJKL"));
-    OutcomePaint paint(window);
+}
+
+// The peer of Stop: a click on an idle window (Send to Clipboard after a three-letter
+// run) until "Sent to clipboard" is painted.
+void idleClickLatency(benchmark::State &state)
+{
+    frmMain window;
+    showWindow(window);
+    window.txtWord.setText(QStringLiteral("TEA"));
+    window.cmdAction_Click();
+    OutcomePaint paint(window, QStringLiteral("Sent to clipboard"));
+    window.lblStatus.widget()->installEventFilter(&paint);
+    for (auto _ : state) {
+        window.lblStatus.setCaption(QStringLiteral("Ready"));
+        QCoreApplication::processEvents();
+        paint.painted = false;
+        const Clock::time_point clickedAt = Clock::now();
+        QTimer::singleShot(0, window.cmdCopy.widget(), [&window] { window.cmdCopy.click(); });
+        while (!paint.painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(paint.paintedAt - clickedAt).count());
+    }
+}
+
+// Stop clicked once a fifteen-letter run has found 20 M lines, until "Aborted!" is
+// painted: the click waits for the pump's next servicing (a time slice at most), the run
+// ends at its next loop test, the result box takes the list so far and the window
+// repaints.
+void stopLatency(benchmark::State &state)
+{
+    const qsizetype linesHeld = qsizetype(state.range(0));
+    frmMain window;
+    showWindow(window);
+    window.txtWord.setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+    OutcomePaint paint(window, QStringLiteral("Aborted!"));
     window.lblStatus.widget()->installEventFilter(&paint);
 
     double worstMs = 0;
@@ -198,7 +243,7 @@ void stopLatency(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         const double latencyMs = std::chrono::duration<double, std::milli>(paint.paintedAt - clickedAt).count();
         worstMs = std::max(worstMs, latencyMs);
-        held = double(window.txtReturn.text().size() + 2) / 14;
+        held = double(window.txtReturn.text().size() + 2) / 17;
         state.SetIterationTime(latencyMs / 1000);
     }
     state.counters["worst ms"] = worstMs;
@@ -209,6 +254,7 @@ void stopLatency(benchmark::State &state)
 } // namespace
 
 BENCHMARK(stopLatency)->Arg(20'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleClickLatency)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(odometerWalk)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -217,7 +263,11 @@ BENCHMARK_CAPTURE(searchRun, eight_distinct, "ABCDEFGH")->Unit(benchmark::kMilli
 
 BENCHMARK_CAPTURE(searchRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countingNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(searchRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainNextPermutation, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);

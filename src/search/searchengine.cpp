@@ -28,9 +28,15 @@ Count SearchEngine::totalCount() const
 SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pump)
 {
     const std::int32_t *positions = m_odometer.positions().data();
+    const bool batches = m_filter.allDistinct() && m_odometer.countsExactly();
     for (;;) {
         if (searching == 0)
             return Ending::Aborted;
+        if (batches && pump.callsBeforeLook() == UINT64_MAX) {
+            if (runBatch(pump))
+                return Ending::Done;
+            continue;
+        }
         // The first candidate is the word itself, which the list starts with.
         const bool isNew = m_numdone != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
         if (!isNew)
@@ -40,7 +46,7 @@ SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pum
                 return Ending::Done;
             continue;
         }
-        advance(pump);
+        m_odometer.advance(pump);
         m_found += isNew;
         ++m_numdone;
         if (m_odometer.wrapped())
@@ -48,26 +54,28 @@ SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pum
     }
 }
 
-void SearchEngine::advance(Pacer &pump)
+bool SearchEngine::runBatch(Pacer &pump)
 {
-    // While nobody looks at single calls, passes go in batches: the odometer steps
-    // without the pump, and the last pass of a batch tells the pump every setting the
-    // batch examined, during its own advance as a pass does. A batch ends early at the
-    // wrap.
-    constexpr int passesPerBatch = 64;
-    if (m_batchLeft == 0 && !(m_odometer.countsExactly() && pump.callsBeforeLook() == UINT64_MAX)) {
-        m_odometer.advance(pump);
-        return;
+    // The passes go without loop tests and without the pump, which nobody could act on
+    // between two pump calls; the batch's last pass tells the pump every setting the
+    // batch examined, during its own advance as a pass does. Every candidate but the
+    // run's first (the word itself) is new.
+    constexpr int passesPerBatch = 1024;
+    const std::uint64_t start = m_odometer.reading();
+    int passes = 0;
+    bool wrapped = false;
+    while (passes < passesPerBatch && !wrapped) {
+        wrapped = m_odometer.stepQuietly();
+        ++passes;
     }
-    if (m_batchLeft == 0) {
-        m_batchStart = m_odometer.reading();
-        m_batchLeft = passesPerBatch;
-    }
-    const bool wrapped = m_odometer.stepQuietly();
-    if (--m_batchLeft == 0 || wrapped) {
-        m_batchLeft = 0;
-        pump.pump(m_odometer.reading() - m_batchStart);
-    }
+    const bool fromFirstPass = m_numdone == 1;
+    m_duplicates += fromFirstPass ? 1 : 0;
+    m_numdone += WideCount(passes - 1);
+    m_found += std::uint64_t(passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
+    pump.pump(m_odometer.reading() - start);
+    m_found += fromFirstPass && passes == 1 ? 0 : 1;
+    ++m_numdone;
+    return wrapped;
 }
 
 bool SearchEngine::walkStretch(bool isNew, Pacer &pump)

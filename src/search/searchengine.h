@@ -33,9 +33,9 @@
 // run ends when no kept setting follows, after accounting the rest of the walk.
 //
 // Batches. A word whose characters all differ keeps every candidate; while nobody looks
-// at single calls its passes go in batches of 64: the odometer steps without the pump
-// (one std::next_permutation step a pass), and the batch's last pass tells the pump
-// every setting the batch examined, during its own advance.
+// at single calls its passes go in batches of 1024: the odometer steps without the pump
+// (one std::next_permutation step a pass, nothing else), and the batch's last pass tells
+// the pump every setting the batch examined, during its own advance.
 //
 // Counts are exact in 128 bits up to 34 characters; beyond, passes are walked one by
 // one and the total stays n!, as a wide count.
@@ -67,8 +67,9 @@ private:
     // Handles the rest of a pass from a setting of a word with repeats, and maybe the
     // stretch of duplicates after it. True when the run is done.
     bool walkStretch(bool isNew, Pacer &pump);
-    // The odometer's advance in a pass of a word without skipping.
-    void advance(Pacer &pump);
+    // A batch of passes of a word whose characters all differ, while nobody looks at
+    // single calls. True when the run is done.
+    bool runBatch(Pacer &pump);
 
     int m_n;
     Count m_numposs;
@@ -82,6 +83,4 @@ private:
     WideCount m_duplicates = 0;
     std::uint64_t m_found = 1;
     bool m_atKept = true;           // the odometer's setting is a kept one (skipping words)
-    int m_batchLeft = 0;            // passes left in the batch in hand
-    std::uint64_t m_batchStart = 0; // the odometer's reading when the batch began
 };
