@@ -313,8 +313,8 @@ void ResultView::syncVerticalBar()
     vertical->setValue(ScrollBarScale::valueOfLine(m_firstLine, last));
 }
 
-// The bar moved under the user's hand (a drag, a click in its groove, a wheel turned over
-// it that the filter did not take): the line its value stands for comes first. A value
+// The bar moved under the user's hand (a drag, a click in its groove) or by a caller's
+// setValue(): the line its value stands for comes first. A value
 // that already shows the first line leaves it, so steps finer than the bar's scale stay.
 void ResultView::followVerticalBar(int value)
 {
@@ -561,8 +561,9 @@ void ResultView::moveVertically(qsizetype lines, bool scrollPage, bool extend)
 }
 
 // A turn of the wheel scrolls QApplication::wheelScrollLines() lines a notch, or a page
-// with Ctrl or Shift, over the view and over its vertical bar alike; a mostly sideways
-// turn goes to the horizontal bar. Fractions of a line add up over turns.
+// with Ctrl or Shift, over the view and over its vertical bar alike (the bar alone would
+// move by its own units, a page at most); a mostly sideways turn goes to the horizontal
+// bar. Fractions of a line add up over turns.
 void ResultView::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();

@@ -69,6 +69,9 @@ const QString teaList = QStringLiteral("TEA\r\nTAE\r\nETA\r\nEAT");
 // 6,227,020,800 lines, 93,405,312,000 units: far past what an int counts.
 const QString thirteenLetters = QStringLiteral("ABCDEFGHIJKLM");
 
+// Lines a wheel notch scrolls in the wheel tests.
+constexpr int notchLines = 5;
+
 // The computed list of distinct letters, shown up to `lines` lines (all of them: -1).
 SharedText computedList(const QString &letters, qsizetype lines = -1)
 {
@@ -654,7 +657,7 @@ private slots:
         QTest::addColumn<bool>("ctrl");
         QTest::addColumn<int>("lines");    // the expected move: lines, plus pages of visible lines
         QTest::addColumn<int>("pages");
-        const int wheelLines = QApplication::wheelScrollLines();
+        const int wheelLines = notchLines;
         for (const QString &letters : {QStringLiteral("ABCDEFG"), thirteenLetters}) {
             const QByteArray list = letters == thirteenLetters ? "scaled bar" : "bar counting lines";
             const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", list.constData(), what); };
@@ -667,6 +670,7 @@ private slots:
             row("wheel down in two halves") << letters << 0 << -60 << 2 << false << false << wheelLines << 0;
             row("wheel over the bar") << letters << 0 << -120 << 1 << true << false << wheelLines << 0;
             row("Ctrl+wheel pages") << letters << 0 << -120 << 1 << false << true << 0 << 1;
+            row("Ctrl+wheel over the bar pages") << letters << 0 << -120 << 1 << true << true << 0 << 1;
         }
     }
 
@@ -680,6 +684,11 @@ private slots:
         QFETCH(bool, ctrl);
         QFETCH(int, lines);
         QFETCH(int, pages);
+        // Five lines a notch: not what the scaled bar would move by its own units (about
+        // three lines), so a wheel that reached the bar unfiltered would show.
+        const int defaultNotchLines = QApplication::wheelScrollLines();
+        QApplication::setWheelScrollLines(notchLines);
+        const auto restore = qScopeGuard([defaultNotchLines] { QApplication::setWheelScrollLines(defaultNotchLines); });
         ResultView view;
         view.resize(320, 200);
         view.setText(computedList(letters));
