@@ -1,11 +1,13 @@
 #include "arrangementlist.h"
+#include "arrangementtext.h"
 #include "controls.h"
+#include "countingsource.h"
+#include "growingtext.h"
 #include "deferredupdates.h"
 #include "resultview.h"
 #include "resultviewaccessible.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 using ListView::ResultView;
+using ListView::ResultViewAccessible;
 using ListView::ResultViewAccessibleNotice;
 using ListView::SharedText;
 
@@ -20,6 +23,21 @@ namespace {
 
 // The three arrangements of a short list, as the result box shows them.
 const QString teaList = QStringLiteral("TEA\r\nTAE\r\nETA");
+
+// 6,227,020,800 lines of fifteen units: 93,405,312,000 units, far past what an int counts.
+const QString thirteenLetters = QStringLiteral("ABCDEFGHIJKLM");
+constexpr qsizetype thirteenLineUnits = 13 + 2;
+
+std::shared_ptr<const ArrangementList> computedList(const QString &letters)
+{
+    return std::make_shared<const ArrangementList>(letters.toStdU16String());
+}
+
+// The whole computed list of the letters.
+SharedText wholeList(const std::shared_ptr<const ArrangementList> &list)
+{
+    return SharedText(list, list->unitsOfLines(list->lineCount()));
+}
 
 
 QAccessibleTextInterface *textOf(QWidget *widget)
@@ -42,9 +60,9 @@ class EventLog {
 public:
     EventLog()
     {
-        Runtime::setResultViewAccessibleEventSink([this](QAccessibleEvent *event) { record(event); });
+        ListView::setResultViewAccessibleEventSink([this](QAccessibleEvent *event) { record(event); });
     }
-    ~EventLog() { Runtime::setResultViewAccessibleEventSink({}); }
+    ~EventLog() { ListView::setResultViewAccessibleEventSink({}); }
     EventLog(const EventLog &) = delete;
     EventLog &operator=(const EventLog &) = delete;
 
@@ -122,9 +140,13 @@ private slots:
     void textBeforeAndAfterOffset();
     void textRange_data();
     void textRange();
-    void latin1TextReadsAsUtf16_data();
-    void latin1TextReadsAsUtf16();
+    void computedListReadsAsItsStoredCopy_data();
+    void computedListReadsAsItsStoredCopy();
     void lineNearTheEndOfTenDistinctLetters();
+    void linesAtTheCaretPastInt_data();
+    void linesAtTheCaretPastInt();
+    void windowFollowsTheCaret();
+    void windowFollowsAListGrowingPastInt();
     void caretAndSelectionRoundTrip_data();
     void caretAndSelectionRoundTrip();
     void geometryMapsBothWays();
@@ -307,98 +329,244 @@ void TestResultViewAccessible::textRange()
     QCOMPARE(accessible->text(start, end), expected);
 }
 
-// A list kept one byte a character reads exactly as the same list kept in UTF-16.
-void TestResultViewAccessible::latin1TextReadsAsUtf16_data()
+// A computed list reads exactly as a stored copy of it, letters past ASCII included.
+void TestResultViewAccessible::computedListReadsAsItsStoredCopy_data()
 {
     QTest::addColumn<int>("boundary");
     QTest::addColumn<int>("offset");
     QTest::newRow("line") << int(QAccessible::LineBoundary) << 7;
-    QTest::newRow("last line") << int(QAccessible::LineBoundary) << 13;
+    QTest::newRow("last line") << int(QAccessible::LineBoundary) << 28;
     QTest::newRow("word") << int(QAccessible::WordBoundary) << 10;
     QTest::newRow("break") << int(QAccessible::WordBoundary) << 3;
     QTest::newRow("character") << int(QAccessible::CharBoundary) << 12;
 }
 
-void TestResultViewAccessible::latin1TextReadsAsUtf16()
+void TestResultViewAccessible::computedListReadsAsItsStoredCopy()
 {
     QFETCH(int, boundary);
     QFETCH(int, offset);
-    const QString text = QStringLiteral("T\u00C9A\r\nTA\u00C9\r\n\u00C9TA");
-    ResultView utf16View;
-    utf16View.setText(SharedText(text));
-    ResultView latin1View;
-    auto bytes = std::make_shared<const QByteArray>(text.toLatin1());
-    latin1View.setText(SharedText(bytes, bytes->size()));
-    QVERIFY(latin1View.text().isLatin1());
+    const SharedText computed = wholeList(computedList(QStringLiteral("T\u00C9A")));
+    ResultView computedView;
+    computedView.setText(computed);
+    ResultView storedView;
+    storedView.setText(SharedText(computed.toString()));
 
-    QAccessibleTextInterface *utf16 = textOf(&utf16View);
-    QAccessibleTextInterface *latin1 = textOf(&latin1View);
-    QVERIFY(utf16 && latin1);
-    QCOMPARE(latin1->characterCount(), utf16->characterCount());
+    QAccessibleTextInterface *fromComputed = textOf(&computedView);
+    QAccessibleTextInterface *fromStored = textOf(&storedView);
+    QVERIFY(fromComputed && fromStored);
+    QCOMPARE(fromComputed->characterCount(), fromStored->characterCount());
     const auto type = QAccessible::TextBoundaryType(boundary);
     int start = -2, end = -2, expectedStart = -3, expectedEnd = -3;
-    const QString expected = utf16->textAtOffset(offset, type, &expectedStart, &expectedEnd);
+    const QString expected = fromStored->textAtOffset(offset, type, &expectedStart, &expectedEnd);
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(latin1->textAtOffset(offset, type, &start, &end), expected);
+    QCOMPARE(fromComputed->textAtOffset(offset, type, &start, &end), expected);
     QCOMPARE(start, expectedStart);
     QCOMPARE(end, expectedEnd);
-    QCOMPARE(latin1->text(2, 9), utf16->text(2, 9));
+    QCOMPARE(fromComputed->text(2, 9), fromStored->text(2, 9));
 }
 
-// 3,628,800 lines of ten distinct letters, 43,545,598 units. Reading a line near the end
-// must read that line, not the whole text: 500 readings of lines there take well under
-// a millisecond each, where a single copy of the whole text takes tens of milliseconds.
-// The bound is loose (10 ms a reading) so that a loaded machine or a sanitizer build
-// passes, and a reader that copied the text per question does not.
+// 3,628,800 lines of ten distinct letters, 43,545,598 units, served whole. Reading a
+// line near the end reads that line, not the whole text: 500 readings there read a few
+// lines' units each.
 void TestResultViewAccessible::lineNearTheEndOfTenDistinctLetters()
 {
+    const QString letters = QStringLiteral("ABCDEFGHIJ");
     constexpr qsizetype lines = 3628800;
     constexpr qsizetype lineUnits = 12;   // ten letters and "\r\n"
-    auto buffer = std::make_shared<QString>();
-    buffer->reserve(lines * lineUnits - 2);
-    std::array<char16_t, 10> letters{u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J'};
-    QString thirdFromLast;
-    qsizetype line = 0;
-    do {
-        if (line > 0)
-            buffer->append(QLatin1String("\r\n"));
-        const QString text = QString::fromUtf16(letters.data(), letters.size());
-        buffer->append(text);
-        if (line == lines - 3)
-            thirdFromLast = text;
-        ++line;
-    } while (std::next_permutation(letters.begin(), letters.end()));
-    QCOMPARE(line, lines);
-    const qsizetype size = buffer->size();
+    const auto list = computedList(letters);
+    const auto counting = std::make_shared<const CountingSource>(list);
+    const qsizetype size = list->unitsOfLines(lines);
+    QCOMPARE(qsizetype(list->lineCount()), lines);
     QCOMPARE(size, lines * lineUnits - 2);
 
     ResultView view;
-    view.setText(SharedText(std::shared_ptr<const QString>(buffer), size, 10));
+    view.setText(SharedText(counting, size));
     QAccessibleTextInterface *accessible = textOf(&view);
     QVERIFY(accessible);
     QCOMPARE(accessible->characterCount(), int(size));
 
+    const QString thirdFromLast = arrangementLine(letters, lines - 3);
     const int thirdFromLastStart = int((lines - 3) * lineUnits);
     int start = -1;
     int end = -1;
-    QElapsedTimer timer;
-    timer.start();
+    counting->reset();
     constexpr int readings = 500;
     for (int reading = 0; reading < readings; ++reading) {
         QCOMPARE(accessible->textAtOffset(thirdFromLastStart + reading % 10, QAccessible::LineBoundary, &start, &end),
                  thirdFromLast + QLatin1String("\r\n"));
     }
-    QVERIFY2(timer.elapsed() < readings * 10, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QVERIFY2(counting->unitsRead <= readings * 2 * lineUnits, qPrintable(QString::number(counting->unitsRead)));
+    QVERIFY(counting->lowest >= thirdFromLastStart - lineUnits);
     QCOMPARE(start, thirdFromLastStart);
     QCOMPARE(end, thirdFromLastStart + int(lineUnits));
 
     QCOMPARE(accessible->textAfterOffset(thirdFromLastStart, QAccessible::LineBoundary, &start, &end),
-             QStringLiteral("JIHGFEDCAB\r\n"));
+             arrangementLine(letters, lines - 2) + QLatin1String("\r\n"));
     QCOMPARE(accessible->textAtOffset(int(size) - 1, QAccessible::LineBoundary, &start, &end),
              QStringLiteral("JIHGFEDCBA"));
     QCOMPARE(start, int(size) - 10);
     QCOMPARE(end, int(size));
     QCOMPARE(accessible->text(int(size) - 3, int(size)), QStringLiteral("CBA"));
+}
+
+// With the caret on a line anywhere in the 93-billion-unit list, the window served holds
+// that line: the line at the caret, the lines before and after it, and the range from its
+// start read as the list has them, all within int offsets.
+void TestResultViewAccessible::linesAtTheCaretPastInt_data()
+{
+    QTest::addColumn<qsizetype>("line");
+    QTest::addColumn<qsizetype>("column");
+    QTest::newRow("first line") << qsizetype(0) << qsizetype(4);
+    QTest::newRow("line across 2^31 units") << qsizetype(INT_MAX / thirteenLineUnits) << qsizetype(9);
+    QTest::newRow("line 200,000,000, 3e9 units in") << qsizetype(200'000'000) << qsizetype(0);
+    QTest::newRow("line 5,000,000,000, at its end") << qsizetype(5'000'000'000) << qsizetype(13);
+    QTest::newRow("last line") << qsizetype(6227020799) << qsizetype(13);
+}
+
+void TestResultViewAccessible::linesAtTheCaretPastInt()
+{
+    QFETCH(qsizetype, line);
+    QFETCH(qsizetype, column);
+    const auto list = computedList(thirteenLetters);
+    const qsizetype lines = qsizetype(list->lineCount());
+    ResultView view;
+    view.setText(wholeList(list));
+    const qsizetype caret = line * thirteenLineUnits + column;
+    view.setSelection(caret, caret);
+    QAccessibleTextInterface *accessible = textOf(&view);
+    QVERIFY(accessible);
+
+    const int count = accessible->characterCount();
+    QVERIFY(count > 0 && count <= ResultViewAccessible::windowUnits);
+    const int cursor = accessible->cursorPosition();
+    QVERIFY(cursor >= 0 && cursor <= count);
+    const bool last = line + 1 == lines;
+    int start = -1;
+    int end = -1;
+    const QString text = arrangementLine(thirteenLetters, line);
+    QCOMPARE(accessible->textAtOffset(cursor, QAccessible::LineBoundary, &start, &end),
+             last ? text : text + QLatin1String("\r\n"));
+    QCOMPARE(cursor - start, int(column));
+    QCOMPARE(accessible->text(start, start + 13), text);
+    if (line > 0) {
+        QCOMPARE(accessible->textBeforeOffset(cursor, QAccessible::LineBoundary, &start, &end),
+                 arrangementLine(thirteenLetters, line - 1) + QLatin1String("\r\n"));
+        QCOMPARE(end, cursor - int(column));
+    }
+    if (!last) {
+        const QString after = accessible->textAfterOffset(cursor, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(after.first(13), arrangementLine(thirteenLetters, line + 1));
+    }
+    // The caret set through the interface lands where the offset says.
+    accessible->setCursorPosition(cursor - int(column));
+    QCOMPARE(view.cursorPosition(), line * thirteenLineUnits);
+}
+
+// The window moves with the caret only when the caret leaves it or nears its inner
+// edge; a move says so with a text event (the old window out, the new one in) and a caret
+// event at the caret's offset in the new window.
+void TestResultViewAccessible::windowFollowsTheCaret()
+{
+    const auto list = computedList(thirteenLetters);
+    ResultView view;
+    view.setText(wholeList(list));
+    QAccessibleTextInterface *accessible = textOf(&view);
+    QVERIFY(accessible);
+    const QString firstWindowStart = accessible->text(0, 30);
+    QCOMPARE(firstWindowStart, arrangementLine(thirteenLetters, 0) + "\r\n" + arrangementLine(thirteenLetters, 1) + "\r\n");
+
+    const qsizetype farLine = 4'000'000'000;
+    {
+        EventLog log;
+        view.setSelection(farLine * thirteenLineUnits, farLine * thirteenLineUnits);
+        const auto changes = log.textChanges();
+        QCOMPARE(changes.size(), std::size_t(1));
+        QCOMPARE(changes[0].type, QAccessible::TextUpdated);
+        QCOMPARE(changes[0].position, 0);
+        QVERIFY(changes[0].removed.startsWith(firstWindowStart));
+        QCOMPARE(changes[0].inserted.size(), std::min<qsizetype>(ResultViewAccessibleNotice::announcedUnits,
+                                                                   accessible->characterCount()));
+        QCOMPARE(changes[0].inserted.first(40), accessible->text(0, 40));
+        const auto carets = log.of(QAccessible::TextCaretMoved);
+        QCOMPARE(carets.size(), std::size_t(1));
+        QCOMPARE(carets[0].position, accessible->cursorPosition());
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(accessible->textAtOffset(accessible->cursorPosition(), QAccessible::LineBoundary, &start, &end).first(13),
+             arrangementLine(thirteenLetters, farLine));
+
+    {
+        EventLog log;   // a line down stays in the window: the caret moves, the text does not
+        const int before = accessible->cursorPosition();
+        view.setSelection((farLine + 1) * thirteenLineUnits, (farLine + 1) * thirteenLineUnits);
+        QVERIFY(log.textChanges().empty());
+        const auto carets = log.of(QAccessible::TextCaretMoved);
+        QCOMPARE(carets.size(), std::size_t(1));
+        QCOMPARE(carets[0].position, before + int(thirteenLineUnits));
+    }
+    {
+        EventLog log;   // within the margin of the window's end: the window moves on
+        const qsizetype windowEnd = view.cursorPosition() - accessible->cursorPosition() + accessible->characterCount();
+        const qsizetype nearEnd = windowEnd - ResultViewAccessible::windowMargin / 2;
+        view.setSelection(nearEnd, nearEnd);
+        QCOMPARE(log.textChanges().size(), std::size_t(1));
+        QCOMPARE(log.of(QAccessible::TextCaretMoved).size(), std::size_t(1));
+        const int cursor = accessible->cursorPosition();
+        QVERIFY(cursor >= ResultViewAccessible::windowMargin);
+        QVERIFY(accessible->characterCount() - cursor > ResultViewAccessible::windowMargin);
+        QCOMPARE((nearEnd - cursor) % thirteenLineUnits, 0);   // the window starts at a line start
+        QCOMPARE(accessible->text(cursor, cursor + 5), view.text().mid(nearEnd, 5));
+    }
+}
+
+// A list that grows past an int's count is served whole up to there, then as a window:
+// the window cut to its bound is announced as the units removed from its end, and a
+// window that reaches the end of the list grows with it, announced as units inserted.
+void TestResultViewAccessible::windowFollowsAListGrowingPastInt()
+{
+    const auto list = computedList(thirteenLetters);
+    const qsizetype belowInt = list->unitsOfLines(INT_MAX / thirteenLineUnits);
+    QVERIFY(belowInt <= INT_MAX);
+    ResultView view;
+    view.setText(SharedText(list, belowInt));
+    QAccessibleTextInterface *accessible = textOf(&view);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->characterCount(), int(belowInt));
+
+    const qsizetype pastInt = list->unitsOfLines(INT_MAX / thirteenLineUnits + 1000);
+    {
+        EventLog log;
+        view.setText(SharedText(list, pastInt));
+        const auto changes = log.textChanges();
+        QCOMPARE(changes.size(), std::size_t(1));
+        QCOMPARE(changes[0].type, QAccessible::TextRemoved);
+        QCOMPARE(changes[0].position, accessible->characterCount());
+        QCOMPARE(accessible->characterCount() % thirteenLineUnits, 0);   // cut at a line start
+        QVERIFY(accessible->characterCount() <= ResultViewAccessible::windowUnits);
+        QCOMPARE(changes[0].removed.first(13), arrangementLine(thirteenLetters, accessible->characterCount() / thirteenLineUnits));
+        QVERIFY(log.of(QAccessible::TextCaretMoved).empty());
+    }
+    {
+        EventLog log;   // the window, at the list's start, stays as the list grows
+        view.setText(SharedText(list, pastInt + 5 * thirteenLineUnits));
+        QVERIFY(log.textChanges().empty());
+    }
+
+    view.setSelection(view.text().size(), view.text().size());   // the caret at the end
+    const int count = accessible->characterCount();
+    QCOMPARE(accessible->cursorPosition(), count);
+    {
+        EventLog log;
+        view.setText(SharedText(list, view.text().size() + 2 * thirteenLineUnits));
+        const auto changes = log.textChanges();
+        QCOMPARE(changes.size(), std::size_t(1));
+        QCOMPARE(changes[0].type, QAccessible::TextInserted);
+        QCOMPARE(changes[0].position, count);
+        QCOMPARE(changes[0].inserted.size(), 2 * thirteenLineUnits);
+        QCOMPARE(accessible->characterCount(), count + 2 * int(thirteenLineUnits));
+        QCOMPARE(changes[0].inserted, accessible->text(count, accessible->characterCount()));
+    }
 }
 
 // Positions inside a "\r\n" snap to its start, as they do for the user's caret.
@@ -487,8 +655,8 @@ void TestResultViewAccessible::geometryMapsBothWays()
     QCOMPARE(accessible->offsetAtPoint(last.center() - QPoint(last.width() / 4, 0)), lastLine);
 }
 
-// first, second: the texts set one after the other; shared: second is a longer view of
-// first's buffer (a growing list).
+// first, second: the texts set one after the other; shared: both are views of one source
+// (a growing list).
 void TestResultViewAccessible::textChangeEvents_data()
 {
     QTest::addColumn<QString>("first");
@@ -510,7 +678,7 @@ void TestResultViewAccessible::textChangeEvents_data()
                               << teaList << QStringLiteral("AB\r\nBA");
     QTest::newRow("emptied") << teaList << QString() << false << int(QAccessible::TextRemoved) << 0 << teaList
                              << QString();
-    QTest::newRow("shrunk view of the same buffer") << teaList << QStringLiteral("TEA") << true
+    QTest::newRow("shrunk view of the same source") << teaList << QStringLiteral("TEA") << true
                                                     << int(QAccessible::TextUpdated) << 0 << teaList
                                                     << QStringLiteral("TEA");
 }
@@ -527,14 +695,14 @@ void TestResultViewAccessible::textChangeEvents()
 
     ResultView view;
     if (shared) {
-        // One buffer holding the longer of the two; each text is a view of its start.
+        // One source holding the longer of the two; each text is a view of its start.
         const QString &longer = first.size() > second.size() ? first : second;
         const QString &shorter = first.size() > second.size() ? second : first;
         QVERIFY(longer.startsWith(shorter));
-        auto buffer = std::make_shared<const QString>(longer);
-        view.setText(SharedText(buffer, first.size()));
+        const GrowingText source(longer);
+        view.setText(source.view(first.size()));
         EventLog log;
-        view.setText(SharedText(buffer, second.size()));
+        view.setText(source.view(second.size()));
         const auto changes = log.textChanges();
         QCOMPARE(changes.size(), std::size_t(1));
         QCOMPARE(int(changes[0].type), type);
@@ -565,12 +733,12 @@ void TestResultViewAccessible::largeChangeIsAnnouncedByItsFirstUnits()
     QString longer = teaList;
     for (qsizetype line = 0; longer.size() < teaList.size() + cap + 100; ++line)
         longer += QStringLiteral("\r\n") + QString::number(line).rightJustified(8, u'0');
-    auto buffer = std::make_shared<const QString>(longer);
+    const GrowingText source(longer);
 
     ResultView view;
-    view.setText(SharedText(buffer, teaList.size()));
+    view.setText(source.view(teaList.size()));
     EventLog log;
-    view.setText(SharedText(buffer, buffer->size()));
+    view.setText(source.whole());
     const auto changes = log.textChanges();
     QCOMPARE(changes.size(), std::size_t(1));
     QCOMPARE(changes[0].type, QAccessible::TextInserted);
