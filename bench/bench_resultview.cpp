@@ -1,15 +1,17 @@
-// Benchmarks of the result box's view of a list (offscreen): showing a whole list of
-// 10 distinct letters (3628800 lines) and scrolling to its end; following a list that
-// grows, as live display hands the box ever longer views of the search's buffer; handing
-// over a 10-million-line Latin-1 list that vouches for its uniform lines, beside the same
-// list scanned; and a click plus a Page Down among lines of a million units (a 1 MB word),
-// beside the same among lines of ten; and in the word box, a click, a typed letter and an
-// End, each painted, in a word of a million units beside one of ten, with Qt's own line
-// edit holding the million-unit word as the peer.
+// Benchmarks of the result box's view of a list (offscreen): showing a whole computed list
+// of 10 distinct letters (3628800 lines) and of 13 (6227020800 lines, past what an int
+// counts) and scrolling to its end; jumping between a list's ends and painting; following
+// a list that grows, as live display hands the box ever longer views of the search's
+// list; handing over the ten-letter list that vouches for its lines, beside a stored
+// copy of it that is scanned; and a click plus a Page Down among lines of a million units
+// (a 1 MB word), beside the same among lines of ten; and in the word box, a click, a typed
+// letter and an End, each painted, in a word of a million units beside one of ten, with
+// Qt's own line edit holding the million-unit word as the peer.
 //
 //   cmake -S . -B build-view -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON
 //   cmake --build build-view --target bench_resultview -j2
 //   QT_QPA_PLATFORM=offscreen build-view/bench/bench_resultview
+#include "arrangementlist.h"
 #include "qtbenchmarkmain.h"
 #include "resultbox.h"
 #include "resultview.h"
@@ -30,40 +32,35 @@ using ListView::SharedText;
 
 namespace {
 
-// Every arrangement of the letters, one a line, laid out as a search lays out its list.
-std::shared_ptr<QString> arrangementList(QString letters)
+// The whole list of the letters, computed as a search shows it.
+SharedText wholeList(const std::u16string &letters)
 {
-    std::sort(letters.begin(), letters.end());
-    const qsizetype n = letters.size();
-    qsizetype lines = 1;
-    for (qsizetype k = 2; k <= n; ++k)
-        lines *= k;
-    auto list = std::make_shared<QString>();
-    list->reserve(lines * (n + 2) - 2);
-    list->append(letters);
-    while (std::next_permutation(letters.begin(), letters.end())) {
-        list->append(QLatin1String("\r\n"));
-        list->append(letters);
-    }
+    const auto list = std::make_shared<const ArrangementList>(letters);
+    return SharedText(list, list->unitsOfLines(list->lineCount()));
+}
+
+const SharedText &tenLetters()
+{
+    static const SharedText list = wholeList(u"ABCDEFGHIJ");
     return list;
 }
 
-const std::shared_ptr<QString> &tenLetters()
+const SharedText &thirteenLetters()
 {
-    static const auto list = arrangementList(QStringLiteral("ABCDEFGHIJ"));
+    static const SharedText list = wholeList(u"ABCDEFGHIJKLM");
     return list;
 }
 
-// Unequal lines: every break a lone "\n" after lines of 9 to 12 units, so the box keeps
-// a start per line.
-const std::shared_ptr<QString> &unevenLines()
+// Unequal lines, stored: every break a lone "\n" after lines of 9 to 12 units, so the box
+// keeps sparse marks of their starts.
+const SharedText &unevenLines()
 {
-    static const auto list = [] {
-        auto text = std::make_shared<QString>();
-        const std::shared_ptr<QString> &ten = tenLetters();
-        for (qsizetype line = 0, at = 0; at + 12 <= ten->size(); ++line, at += 12)
-            text->append(QStringView(*ten).sliced(at, 9 + line % 4)).append(QLatin1Char('\n'));
-        return text;
+    static const SharedText list = [] {
+        const QString ten = tenLetters().toString();
+        QString text;
+        for (qsizetype line = 0, at = 0; at + 12 <= ten.size(); ++line, at += 12)
+            text.append(QStringView(ten).sliced(at, 9 + line % 4)).append(QLatin1Char('\n'));
+        return SharedText(text);
     }();
     return list;
 }
@@ -81,13 +78,13 @@ void paint(ResultView &view, QImage &into)
 }
 
 // A new whole list shown, Ctrl+End to its last line, and the viewport painted there.
-void showAndScrollToEnd(benchmark::State &state, const std::shared_ptr<QString> &list)
+void showAndScrollToEnd(benchmark::State &state, const SharedText &(*list)())
 {
     ResultView view;
     view.resize(249, 177);   // the window's result box, 3732 x 2652 twips
     view.show();
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    const SharedText text(list, list->size());
+    const SharedText &text = list();
     for (auto _ : state) {
         view.setText(SharedText());
         view.setText(text);
@@ -101,12 +98,12 @@ void showAndScrollToEnd(benchmark::State &state, const std::shared_ptr<QString> 
 }
 
 // Jumping between the list's two ends and painting the viewport: the cost of a scroll.
-void scrollPage(benchmark::State &state)
+void scrollPage(benchmark::State &state, const SharedText &(*list)())
 {
     ResultView view;
     view.resize(249, 177);
     view.show();
-    view.setText(SharedText(tenLetters(), tenLetters()->size()));
+    view.setText(list());
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = view.verticalScrollBar();
     for (auto _ : state) {
@@ -117,13 +114,12 @@ void scrollPage(benchmark::State &state)
 
 // The list grows in `views` equal steps at line ends and the box is handed each longer
 // view, through the ResultBox and its flush as the event pump does it. The total should
-// be close to one whole showing: O(new text) per view.
+// be close to one whole showing: O(new text) per view, nothing for a computed list.
 void growingViews(benchmark::State &state)
 {
     const qsizetype views = state.range(0);
-    const std::shared_ptr<QString> &list = tenLetters();
-    const qsizetype lineUnits = 12;
-    const qsizetype lines = (list->size() + 2) / lineUnits;
+    const auto list = std::make_shared<const ArrangementList>(u"ABCDEFGHIJ");
+    const auto lines = qsizetype(list->lineCount());
     QWidget window;
     window.resize(300, 300);
     Runtime::ResultBox box;
@@ -135,8 +131,8 @@ void growingViews(benchmark::State &state)
         box.setText(QString());
         box.sync();
         for (qsizetype view = 1; view <= views; ++view) {
-            const qsizetype shownLines = lines * view / views;
-            box.setText(SharedText(list, shownLines * lineUnits - 2));
+            const qsizetype shownLines = std::max<qsizetype>(1, lines * view / views);
+            box.setText(SharedText(list, list->unitsOfLines(std::uint64_t(shownLines))));
             box.sync();
         }
     }
@@ -145,26 +141,12 @@ void growingViews(benchmark::State &state)
         double(view->lineIndex().unitsIndexed() - indexedBefore) / double(state.iterations());
 }
 
-// Ten million lines of ten letters as Latin-1 (120 MB), as a search keeps them.
-const std::shared_ptr<QByteArray> &tenMillionLatin1Lines()
-{
-    static const auto list = [] {
-        constexpr qsizetype lines = 10'000'000;
-        auto text = std::make_shared<QByteArray>();
-        text->reserve(lines * 12);
-        for (qsizetype line = 0; line < lines; ++line)
-            text->append("ABCDEFGHIJ\r\n", line + 1 < lines ? 12 : 10);
-        return text;
-    }();
-    return list;
-}
-
 // A new whole list handed to the box and painted: O(1) when the text vouches for its
-// lines, a scan of every unit when it does not.
+// lines (the computed list), a scan of every unit when it does not (a stored copy).
 void handOver(benchmark::State &state, bool vouched)
 {
-    const std::shared_ptr<QByteArray> &list = tenMillionLatin1Lines();
-    const SharedText text(std::shared_ptr<const QByteArray>(list), list->size(), vouched ? 10 : -1);
+    static const SharedText storedCopy(tenLetters().toString());
+    const SharedText &text = vouched ? tenLetters() : storedCopy;
     ResultView view;
     view.resize(249, 177);
     view.show();
@@ -185,13 +167,13 @@ void handOver(benchmark::State &state, bool vouched)
 void clickAndPageDown(benchmark::State &state)
 {
     const qsizetype length = state.range(0);
-    auto text = std::make_shared<QByteArray>();
+    QString text;
     for (int line = 0; line < 40; ++line)
-        text->append(QByteArray(length, 'M')).append(line + 1 < 40 ? "\r\n" : "");
+        text.append(QString(length, QLatin1Char('M'))).append(QLatin1String(line + 1 < 40 ? "\r\n" : ""));
     ResultView view;
     view.resize(249, 177);
     view.show();
-    view.setText(SharedText(std::shared_ptr<const QByteArray>(text), text->size()));
+    view.setText(SharedText(text));
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const int lineHeight = view.fontMetrics().lineSpacing();
     for (auto _ : state) {
@@ -248,12 +230,14 @@ void wordBoxClickTypeEnd(benchmark::State &state)
 
 BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, ListView::WindowedLineEdit)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, QLineEdit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(handOver, vouched_10M_lines, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(handOver, scanned_10M_lines, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(handOver, vouched_ten_letters, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(handOver, scanned_ten_letters, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(clickAndPageDown)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(showAndScrollToEnd, ten_letters_list, tenLetters())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(showAndScrollToEnd, uneven_lines, unevenLines())->Unit(benchmark::kMillisecond);
-BENCHMARK(scrollPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(showAndScrollToEnd, ten_letters_list, tenLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(showAndScrollToEnd, thirteen_letters_list, thirteenLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(showAndScrollToEnd, uneven_lines, unevenLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollPage, ten_letters_list, tenLetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scrollPage, thirteen_letters_list, thirteenLetters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(growingViews)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }
