@@ -6,6 +6,17 @@
 
 namespace Scale = ListView::ScrollBarScale;
 
+// Points of [0, last] to check: both ends, their neighbours, a third and the middle.
+template <typename Number>
+std::set<Number> samplesUpTo(Number last)
+{
+    std::set<Number> samples;
+    for (const Number sample : {Number(0), Number(1), Number(last / 3), Number(last / 2), Number(last - 1), last})
+        if (sample >= 0 && sample <= last)
+            samples.insert(sample);
+    return samples;
+}
+
 // How a first line of any size stands on an int scroll bar, and how a bar value leads
 // back to a line.
 class tst_ScrollBarScale : public QObject {
@@ -46,10 +57,7 @@ private slots:
         // and leads back to the least line shown at that value, within a bar unit's lines.
         const qsizetype linesPerUnit = fits ? 1 : lastLine / INT_MAX + 1;
         int previousValue = -1;
-        const std::set<qsizetype> lines{0, 1, lastLine / 3, lastLine / 2, lastLine - 1, lastLine};
-        for (const qsizetype line : lines) {
-            if (line < 0 || line > lastLine)
-                continue;
+        for (const qsizetype line : samplesUpTo(lastLine)) {
             const int value = Scale::valueOfLine(line, lastLine);
             QVERIFY(value >= 0 && value <= maximum);
             QVERIFY(value >= previousValue);
@@ -60,10 +68,7 @@ private slots:
             QVERIFY2(back <= line && line - back < linesPerUnit, qPrintable(QString::number(back)));
         }
         // Every bar value round-trips exactly, so a drag lands where the bar shows it.
-        const std::set<int> values{0, 1, maximum / 3, maximum / 2, maximum - 1, maximum};
-        for (const int value : values) {
-            if (value < 0 || value > maximum)
-                continue;
+        for (const int value : samplesUpTo(maximum)) {
             const qsizetype line = Scale::lineOfValue(value, lastLine);
             QVERIFY(line >= 0 && line <= lastLine);
             QCOMPARE(Scale::valueOfLine(line, lastLine), value);
