@@ -10,16 +10,16 @@ class QMenu;
 
 namespace ListView {
 
-// A read-only, multi-line text box for a text of millions of lines. It holds the text as
-// a SharedText (a view of a stored or computed text, read only in ranges) and never copies it or lays it
-// out: it paints only the lines in sight, and of those only the stretch in sight, so a
-// line of a million characters paints as fast as a short one. Setting a text costs O(1)
-// for a text that vouches for its lines, plus indexing the units not yet seen otherwise
-// (see LineIndex). Both scroll bars are always shown and lines do not wrap. The user
-// selects with the mouse and the keyboard, and copies the selection with Ctrl+C or the
-// context menu; the copy keeps the text's own line breaks and goes through the clipboard's
-// guarded path (CopyToClipboard), which may refuse it; a refusal is reported to
-// CopyRefused.
+// A read-only, multi-line text box for a text of billions of lines. It holds the text as
+// a SharedText (a view of a stored or computed text, read only in ranges) and never
+// copies it or lays it out: it paints only the lines in sight, and of those only the
+// stretch in sight, so a line of a million characters paints as fast as a short one.
+// Setting a text costs O(1) for a text that vouches for its lines, plus indexing the
+// units not yet seen otherwise (see LineIndex). Both scroll bars are always shown and
+// lines do not wrap. The user selects with the mouse and the keyboard, and copies the
+// selection with Ctrl+C or the context menu; the copy keeps the text's own line breaks
+// and goes through the clipboard's guarded path (CopyToClipboard), which may refuse it;
+// a refusal is reported to CopyRefused.
 //
 // Positions are offsets in the text's units. The view keeps its first visible line itself,
 // as a qsizetype, and shows it on the vertical scroll bar through ScrollBarScale: one bar
