@@ -37,9 +37,8 @@ protected:
 };
 } // namespace
 
-int MsgBox(const QString &prompt, int buttons, const QString &title)
+int MsgBox(const QString &prompt, const QString &title)
 {
-    Q_UNUSED(buttons); // the program asks Yes/No questions only
     if (answerer())
         return answerer()(prompt, title);
     QString shown = prompt;

@@ -6,12 +6,12 @@
 // The modal Yes/No question. A carriage return in the prompt starts a new line.
 namespace Runtime {
 
-inline constexpr int vbYesNo = 4;   // Yes and No buttons, no icon, Yes the default
 inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
-// Shows the question and waits for the answer: vbYes or vbNo.
-int MsgBox(const QString &prompt, int buttons, const QString &title);
+// Shows the question with Yes and No buttons, no icon, Yes the default, and waits for
+// the answer: vbYes or vbNo.
+int MsgBox(const QString &prompt, const QString &title);
 
 // Test seam: while set, MsgBox shows nothing and returns what the answerer returns for
 // the prompt and title. An empty function restores the real dialog.

@@ -186,14 +186,6 @@ void setTrayMenu(std::uint32_t hWnd, QMenu *menu)
             standing.icon->setContextMenu(menu);
 }
 
-bool trayIconUsesStatusNotifierItem(std::uint32_t hWnd)
-{
-    for (const auto &[key, standing] : icons())
-        if (key.first == hWnd && standing.icon)
-            return standing.statusNotifierItem;
-    return false;
-}
-
 bool trayIconShown(std::uint32_t hWnd)
 {
     for (const auto &[key, standing] : icons())

@@ -40,7 +40,6 @@ void sendTrayCallback(std::uint32_t hWnd, std::uint32_t callbackMessage, std::ui
 // menu's actions. On an XEmbed tray setTrayMenu does nothing: a right press reaches the
 // picture box, which opens the menu itself.
 void setTrayMenu(std::uint32_t hWnd, QMenu *menu);
-bool trayIconUsesStatusNotifierItem(std::uint32_t hWnd);
 
 // Whether an icon is standing for the given picture box now (for tests and diagnostics).
 bool trayIconShown(std::uint32_t hWnd);

@@ -63,8 +63,7 @@ void StatsTick::tick()
     if (remaining.isLong && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1
         && !m_questionOpen) {
         m_questionOpen = true;
-        const int answer = Runtime::MsgBox(longProcessPrompt(remaining.text), Runtime::vbYesNo,
-                                           QStringLiteral("Long Process Confirmation"));
+        const int answer = Runtime::MsgBox(longProcessPrompt(remaining.text), QStringLiteral("Long Process Confirmation"));
         m_questionOpen = false;
         if (answer == Runtime::vbNo)
             abortSearch();

@@ -65,7 +65,7 @@ void frmMain::chkRealTimeDisplay_Click()
         const int answer = MsgBox(QLatin1String("Enabling real-time result displaying can slow the program down by 30 "
                                                 "words/sec!")
                                       + QLatin1Char('\r') + QLatin1String("Are you sure you want to enable real-time?"),
-                                  vbYesNo, QStringLiteral("Real-Time Confirm"));
+                                  QStringLiteral("Real-Time Confirm"));
         if (answer == vbNo)
             chkRealTimeDisplay.setValue(0);   // raises this handler again, nested
     }

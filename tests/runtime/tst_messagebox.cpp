@@ -76,7 +76,7 @@ private slots:
 
         Seen seen;
         answerWhenOpen(seen, finish);
-        const int result = Runtime::MsgBox(QStringLiteral("First line\rSecond line"), Runtime::vbYesNo,
+        const int result = Runtime::MsgBox(QStringLiteral("First line\rSecond line"),
                                            QStringLiteral("Real-Time Confirm"));
 
         QVERIFY(seen.found);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(Runtime::App::installToolkitTranslation(QLocale(locale)), translated);
         Seen seen;
         answerWhenOpen(seen, Finish::ClickNo);
-        QCOMPARE(Runtime::MsgBox(QStringLiteral("Sure?"), Runtime::vbYesNo, QStringLiteral("Question")), Runtime::vbNo);
+        QCOMPARE(Runtime::MsgBox(QStringLiteral("Sure?"), QStringLiteral("Question")), Runtime::vbNo);
         // The program's own texts stay as they are.
         QCOMPARE(seen.title, QStringLiteral("Question"));
         QCOMPARE(seen.text, QStringLiteral("Sure?"));
