@@ -268,6 +268,7 @@ BENCHMARK_CAPTURE(plainNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(benchm
 
 BENCHMARK_CAPTURE(searchRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(countingNextPermutation, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, thirteen_distinct, "ABCDEFGHIJKLM")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainNextPermutation, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
