@@ -32,6 +32,7 @@ ANY_USER_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
   <policy context="default">
     <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
 </busconfig>
@@ -108,7 +109,10 @@ def has_owner(bus, name):
 
 
 def registered_items(bus):
-    """The items a real watcher lists, as (service, object path)."""
+    """The items a real watcher lists, as (service, object path); none while no watcher
+    stands."""
+    if not has_owner(bus, WATCHER):
+        return []
     entries = call(bus, WATCHER, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
                    GLib.Variant("(ss)", (WATCHER, "RegisteredStatusNotifierItems")))[0]
     items = []
