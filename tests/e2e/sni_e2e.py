@@ -24,16 +24,15 @@ Exit status 0 on success, 1 with the reason on failure, 77 when a tool is missin
 import os
 import re
 import resource
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from xserver import start_xvfb, stop
+from hosttest import Failure, check, run
+from xserver import start_xvfb
 
 try:
     from gi.repository import Gio, GLib
-    from statusnotifier import (Failure, call, check, click, has_owner, item_properties, menu_items, start_bus,
+    from statusnotifier import (call, click, exit_by_menu, has_owner, item_properties, menu_items, start_bus,
                                 timed_call, wait_until)
 except ImportError:
     print("SKIP: python3-gi is not installed")
@@ -120,133 +119,101 @@ def answer_question():
         xdotool("windowfocus", "--sync", question[0], "key", "Return")
 
 
-def main():
-    for tool in ("Xvfb", "dbus-daemon", "xdotool"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return 77
-    if not os.access(APP, os.X_OK):
-        print(f"FAIL: no program at {APP}")
-        return 1
+def scenario(work, register):
+    _, display = start_xvfb(register, size=f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}")
+    check(display, "Xvfb reported no display")
+    os.environ["DISPLAY"] = ":" + display
 
-    work = tempfile.mkdtemp()
-    processes = []
+    address, bus = start_bus(register, work)
+    watcher = Watcher(bus)
+
+    environment = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb",
+                       HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
+    environment.pop("WAYLAND_DISPLAY", None)
+    os.makedirs(environment["HOME"])
+    os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700)
+    log = open(os.path.join(work, "app.log"), "w")
+    app = subprocess.Popen([APP, WORD], env=environment, stdout=log, stderr=subprocess.STDOUT,
+                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
+                                                                 (MEMORY_LIMIT, MEMORY_LIMIT)))
+    register(app)
+
+    print("--- the item registers before the window is shown")
+    wait_until(lambda: watcher.items, 15, "no item registered with the watcher")
+    service, item_path = watcher.items[0]
+    print(f"item {service} {item_path}")
+    check(not any("% done (" in title for title in visible_titles()),
+          "the window was shown before the item was activated")
+
+    print("--- the item's properties")
+    properties = item_properties(bus, service, item_path)
+    check(properties.get("Title") == "Lettrune", f"Title is {properties.get('Title')!r}")
+    check(properties.get("IconName") == "lettrune", f"IconName is {properties.get('IconName')!r}")
+    sizes = sorted((width, height) for width, height, _ in properties.get("IconPixmap", []))
+    check((16, 16) in sizes and (32, 32) in sizes, f"IconPixmap sizes are {sizes}")
+    for width, height, data in properties["IconPixmap"]:
+        check(len(data) == 4 * width * height, f"a {width}x{height} picture of {len(data)} bytes")
+    tooltip = properties.get("ToolTip")
+    check(tooltip and tooltip[2] == "Lettrune 1.1.3", f"ToolTip is {tooltip!r}")
+    menu_path = properties.get("Menu")
+    check(menu_path and menu_path != "/NO_DBUSMENU", f"Menu is {menu_path!r}")
+    print(f"Title {properties['Title']!r}, IconName {properties['IconName']!r}, sizes {sizes}, "
+          f"tooltip {tooltip[2]!r}, menu {menu_path}")
+
+    # The first statistics tick, a second in, asks whether to go on when its estimate's
+    # minutes field is over 10, which depends on the machine's speed; only that tick
+    # can ask. Answer Yes first, so that the question cannot stand in front of what
+    # follows.
+    print("--- the long-process question, if it comes (answered Yes)")
     try:
-        def register(process):
-            processes.append(process)
-            return process
+        wait_until(lambda: "Long Process Confirmation" in visible_titles(), 3, "no long-process question")
+    except Failure:
+        print("(no question within 3 s; going on)")
+    else:
+        answer_question()
+        wait_until(lambda: "Long Process Confirmation" not in visible_titles(), 5, "the question stayed open")
 
-        _, display = start_xvfb(register, size=f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}")
-        check(display, "Xvfb reported no display")
-        os.environ["DISPLAY"] = ":" + display
+    print("--- Activate shows the window")
+    call(bus, service, item_path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
+    progress = re.compile(r"^\d+% done \(\d+ of \d+\)$")
+    wait_until(lambda: any(progress.match(t) for t in visible_titles()), 10,
+               "the window did not show with the search's progress")
 
-        address, bus = start_bus(register, work)
-        watcher = Watcher(bus)
+    print("--- the menu over DBusMenu, during the search")
+    items = menu_items(bus, service, menu_path)
+    print(items)
+    check([(label, enabled) for _, label, enabled in items]
+          == [("Stop", True), ("Send to Clipboard", False), ("Exit", True)], f"menu is {items}")
 
-        environment = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb",
-                           HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
-        environment.pop("WAYLAND_DISPLAY", None)
-        os.makedirs(environment["HOME"])
-        os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700)
-        log = open(os.path.join(work, "app.log"), "w")
-        app = subprocess.Popen([APP, WORD], env=environment, stdout=log, stderr=subprocess.STDOUT,
-                               preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
-                                                                     (MEMORY_LIMIT, MEMORY_LIMIT)))
-        processes.append(app)
+    print("--- ContextMenu is answered at once, then the menu opens in the bottom-right corner")
+    reply_ms = timed_call(bus, service, item_path, "org.kde.StatusNotifierItem", "ContextMenu",
+                          GLib.Variant("(ii)", (1000, 10)), timeout=3000)
+    print(f"ContextMenu answered in {reply_ms:.1f} ms")
+    check(reply_ms < 500, f"ContextMenu was answered after {reply_ms:.0f} ms")
+    menu = []
+    wait_until(lambda: menu.extend(menu_windows()) or menu, 10, "no menu opened after ContextMenu")
+    left, top, width, height = geometry(menu[0])
+    print(f"menu at {left},{top}, {width}x{height}")
+    check((left + width, top + height) == SCREEN_SIZE, f"the menu is not in the corner of {SCREEN_SIZE}")
+    xdotool("key", "Escape")
+    wait_until(lambda: not menu_windows(), 5, "the menu stayed open after Escape")
 
-        print("--- the item registers before the window is shown")
-        wait_until(lambda: watcher.items, 15, "no item registered with the watcher")
-        service, item_path = watcher.items[0]
-        print(f"item {service} {item_path}")
-        check(not any("% done (" in title for title in visible_titles()),
-              "the window was shown before the item was activated")
+    print("--- Stop aborts the search")
+    click(bus, service, menu_path, items[0][0])
+    aborted = re.compile(r"^Aborted! \(\d+ of \d+ combos found\)$")
+    wait_until(lambda: any(aborted.match(t) for t in visible_titles()), 10, "the title did not become Aborted!")
+    check(app.poll() is None, "the program ended on Stop")
+    wait_until(lambda: [(label, enabled) for _, label, enabled in menu_items(bus, service, menu_path)]
+               == [("Start", True), ("Send to Clipboard", True), ("Exit", True)], 5,
+               "the menu did not follow the window (Start, Send to Clipboard enabled)")
 
-        print("--- the item's properties")
-        properties = item_properties(bus, service, item_path)
-        check(properties.get("Title") == "Lettrune", f"Title is {properties.get('Title')!r}")
-        check(properties.get("IconName") == "lettrune", f"IconName is {properties.get('IconName')!r}")
-        sizes = sorted((width, height) for width, height, _ in properties.get("IconPixmap", []))
-        check((16, 16) in sizes and (32, 32) in sizes, f"IconPixmap sizes are {sizes}")
-        for width, height, data in properties["IconPixmap"]:
-            check(len(data) == 4 * width * height, f"a {width}x{height} picture of {len(data)} bytes")
-        tooltip = properties.get("ToolTip")
-        check(tooltip and tooltip[2] == "Lettrune 1.1.3", f"ToolTip is {tooltip!r}")
-        menu_path = properties.get("Menu")
-        check(menu_path and menu_path != "/NO_DBUSMENU", f"Menu is {menu_path!r}")
-        print(f"Title {properties['Title']!r}, IconName {properties['IconName']!r}, sizes {sizes}, "
-              f"tooltip {tooltip[2]!r}, menu {menu_path}")
-
-        # The first statistics tick, a second in, asks whether to go on when its estimate's
-        # minutes field is over 10, which depends on the machine's speed; only that tick
-        # can ask. Answer Yes first, so that the question cannot stand in front of what
-        # follows.
-        print("--- the long-process question, if it comes (answered Yes)")
-        try:
-            wait_until(lambda: "Long Process Confirmation" in visible_titles(), 3, "no long-process question")
-        except Failure:
-            print("(no question within 3 s; going on)")
-        else:
-            answer_question()
-            wait_until(lambda: "Long Process Confirmation" not in visible_titles(), 5, "the question stayed open")
-
-        print("--- Activate shows the window")
-        call(bus, service, item_path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
-        progress = re.compile(r"^\d+% done \(\d+ of \d+\)$")
-        wait_until(lambda: any(progress.match(t) for t in visible_titles()), 10,
-                   "the window did not show with the search's progress")
-
-        print("--- the menu over DBusMenu, during the search")
-        items = menu_items(bus, service, menu_path)
-        print(items)
-        check([(label, enabled) for _, label, enabled in items]
-              == [("Stop", True), ("Send to Clipboard", False), ("Exit", True)], f"menu is {items}")
-
-        print("--- ContextMenu is answered at once, then the menu opens in the bottom-right corner")
-        reply_ms = timed_call(bus, service, item_path, "org.kde.StatusNotifierItem", "ContextMenu",
-                              GLib.Variant("(ii)", (1000, 10)), timeout=3000)
-        print(f"ContextMenu answered in {reply_ms:.1f} ms")
-        check(reply_ms < 500, f"ContextMenu was answered after {reply_ms:.0f} ms")
-        menu = []
-        wait_until(lambda: menu.extend(menu_windows()) or menu, 10, "no menu opened after ContextMenu")
-        left, top, width, height = geometry(menu[0])
-        print(f"menu at {left},{top}, {width}x{height}")
-        check((left + width, top + height) == SCREEN_SIZE, f"the menu is not in the corner of {SCREEN_SIZE}")
-        xdotool("key", "Escape")
-        wait_until(lambda: not menu_windows(), 5, "the menu stayed open after Escape")
-
-        print("--- Stop aborts the search")
-        click(bus, service, menu_path, items[0][0])
-        aborted = re.compile(r"^Aborted! \(\d+ of \d+ combos found\)$")
-        wait_until(lambda: any(aborted.match(t) for t in visible_titles()), 10, "the title did not become Aborted!")
-        check(app.poll() is None, "the program ended on Stop")
-        wait_until(lambda: [(label, enabled) for _, label, enabled in menu_items(bus, service, menu_path)]
-                   == [("Start", True), ("Send to Clipboard", True), ("Exit", True)], 5,
-                   "the menu did not follow the window (Start, Send to Clipboard enabled)")
-
-        print("--- Exit ends the program and the item leaves")
-        exit_id = menu_items(bus, service, menu_path)[2][0]
-        try:
-            click(bus, service, menu_path, exit_id, timeout=2000)
-        except GLib.Error:
-            pass   # the program may end before it answers
-        wait_until(lambda: app.poll() is not None, 10, "the program did not end after Exit")
-        check(app.returncode == 0, f"the program ended with status {app.returncode}")
-        check(not has_owner(bus, service), "the item's bus name is still owned after Exit")
-        print("PASS: item registered with title, icon name, pictures and tooltip; Activate showed the window; "
-              "ContextMenu was answered at once and opened the menu in the corner; the menu followed the "
-              "window; Stop aborted; Exit ended the program and took the item away")
-        return 0
-    except (Failure, GLib.Error) as failure:
-        print(f"FAIL: {failure}")
-        log_path = os.path.join(work, "app.log")
-        if os.path.exists(log_path):
-            print("Program output:\n" + open(log_path).read())
-        return 1
-    finally:
-        for process in reversed(processes):
-            stop(process)
-        shutil.rmtree(work, ignore_errors=True)
+    print("--- Exit ends the program and the item leaves")
+    exit_by_menu(bus, service, item_path, app)
+    check(not has_owner(bus, service), "the item's bus name is still owned after Exit")
+    print("PASS: item registered with title, icon name, pictures and tooltip; Activate showed the window; "
+          "ContextMenu was answered at once and opened the menu in the corner; the menu followed the "
+          "window; Stop aborted; Exit ended the program and took the item away")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(APP, ("Xvfb", "dbus-daemon", "xdotool"), scenario))

@@ -4,7 +4,8 @@ python3-gi).
 
 start_bus() starts a dbus-daemon of the test's own and connects to it; call() makes one
 method call; item_of() finds the item a real watcher (swaybar's, xfce4-panel's) lists;
-menu_items() reads the exported menu and click() clicks one of its items. wait_until()
+menu_items() reads the exported menu, click() clicks one of its items and
+exit_by_menu() ends the program through its Exit. wait_until()
 lets the test's own bus objects answer while it waits.
 """
 
@@ -15,6 +16,7 @@ import time
 
 from gi.repository import Gio, GLib
 
+from hosttest import Failure, check
 from xserver import read_line
 
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -37,15 +39,6 @@ ANY_USER_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
   </policy>
 </busconfig>
 """
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 def pump(seconds=0.05):
@@ -150,3 +143,15 @@ def menu_items(bus, service, menu_path):
 def click(bus, service, menu_path, item_id, timeout=5000):
     call(bus, service, menu_path, MENU, "Event",
          GLib.Variant("(isvu)", (item_id, "clicked", GLib.Variant("s", ""), 0)), timeout=timeout)
+
+
+def exit_by_menu(bus, service, path, app):
+    """Clicks Exit in the item's exported menu; the program must end with status 0."""
+    menu_path = item_properties(bus, service, path)["Menu"]
+    exit_id = [item_id for item_id, label, _ in menu_items(bus, service, menu_path) if label == "Exit"][0]
+    try:
+        click(bus, service, menu_path, exit_id, timeout=2000)
+    except GLib.Error:
+        pass   # the program may end before it answers
+    wait_until(lambda: app.poll() is not None, 10, "the program did not end after Exit")
+    check(app.returncode == 0, f"the program ended with status {app.returncode}")

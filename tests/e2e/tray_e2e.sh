@@ -93,6 +93,20 @@ press_icon() {
   return 1
 }
 
+# A right press and the menu's Exit item: the program ends with status 0 and no icon is
+# left in the panel.
+exit_by_menu() {
+  local status
+  press_icon 3 menu_open || fail "no menu opened for Exit"
+  x xdotool key x
+  poll 10 app_ended || fail "the program did not end within 10 s of the menu's Exit"
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  poll 5 have_no_icon || fail "an icon is still embedded in the tray panel after Exit"
+}
+
 step "starting Xvfb"
 start_xvfb "${screen_w}x${screen_h}" || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
 echo "display $DISPLAY"
@@ -157,14 +171,7 @@ poll 5 menu_closed || fail "the menu stayed open after Stop"
 app_running || fail "the program ended on Stop"
 
 step "the menu's Exit ends the program and takes the icon away"
-press_icon 3 menu_open || fail "no menu opened for Exit"
-x xdotool key x
-poll 10 app_ended || fail "the program did not end within 10 s of the menu's Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-poll 5 have_no_icon || fail "an icon is still embedded in the tray panel after Exit"
+exit_by_menu
 
 step "a panel started two seconds after the program gets the icon"
 kill "$panel_pid" && wait "$panel_pid" 2>/dev/null
@@ -177,14 +184,7 @@ start_panel || fail "trayer's panel did not come up within 10 s: $(cat "$work/tr
 poll 10 have_icon || fail "no icon was embedded in the panel that started after the program"
 icon="$(icon_window)"
 echo "icon $icon, $((SECONDS - started)) s after the start"
-press_icon 3 menu_open || fail "no menu opened on the late icon"
-x xdotool key x
-poll 10 app_ended || fail "the program did not end within 10 s of the menu's Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-poll 5 have_no_icon || fail "an icon is still embedded in the late panel after Exit"
+exit_by_menu
 
 echo "PASS: icon shown, left press showed the window, Stop aborted the search, Exit left no icon;" \
   "a panel started later got the icon"

@@ -20,16 +20,14 @@ Exit status 0 on success, 1 with the reason on failure, 77 when a tool is missin
 import os
 import re
 import resource
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from xserver import start_xvfb, stop
+from hosttest import Failure, check, run
+from xserver import start_xvfb
 
 try:
-    from gi.repository import GLib
-    from statusnotifier import (WATCHER, Failure, check, has_owner, item_of, item_properties, menu_items,
+    from statusnotifier import (WATCHER, has_owner, item_of, item_properties, menu_items,
                                 registered_items, start_bus, wait_until)
 except ImportError:
     print("SKIP: python3-gi is not installed")
@@ -143,120 +141,91 @@ def click_in_panel_menu(icon_point, label):
     tool("xdotool", "mousemove", str(left + width // 3), str(int(top + padding + pitch * (row + 0.5))), "click", "1")
 
 
-def main():
-    for name in ("Xvfb", "dbus-daemon", "xfce4-panel", "xfce4-clipman", "xdotool", "xclip", "xwininfo", "import"):
-        if not shutil.which(name):
-            print(f"SKIP: {name} is not installed")
-            return 77
-    if not os.access(XFCONFD, os.X_OK):
-        print(f"SKIP: {XFCONFD} is not installed")
-        return 77
-    if not os.access(APP, os.X_OK):
-        print(f"FAIL: no program at {APP}")
-        return 1
-
-    work = tempfile.mkdtemp()
-    processes = []
+def scenario(work, register):
     log = open(os.path.join(work, "app.log"), "w")
+    _, display = start_xvfb(register)
+    check(display, "Xvfb reported no display")
+    config = os.path.join(work, "config")
+    os.makedirs(os.path.join(config, "xfce4/xfconf/xfce-perchannel-xml"))
+    with open(os.path.join(config, "xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"), "w") as out:
+        out.write(PANEL_CONFIG)
+    home = os.path.join(work, "home")
+    os.mkdir(home)
+    # No accessibility bus for the GTK programs; settings from the test's folder.
+    session = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
+    session.update(DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=config, NO_AT_BRIDGE="1", GTK_A11Y="none")
+    os.environ["DISPLAY"] = session["DISPLAY"]
+    address, bus = start_bus(register, work, env=session)
+    session["DBUS_SESSION_BUS_ADDRESS"] = address
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=session)
+    register(subprocess.Popen([XFCONFD], **quiet))
+    wait_until(lambda: has_owner(bus, "org.xfce.Xfconf"), 10, "xfconfd did not come up")
+    register(subprocess.Popen(["xfce4-panel", "--disable-wm-check"], **quiet))
+    wait_until(lambda: has_owner(bus, WATCHER) and panel(), 15, "the panel's notification area did not come up")
+    empty_panel = panel()
+    print(f"panel {empty_panel}, {colours(empty_panel)} colours")
 
-    def register(process):
-        processes.append(process)
-        return process
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    app_env = dict(session, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
 
-    try:
-        _, display = start_xvfb(register)
-        check(display, "Xvfb reported no display")
-        config = os.path.join(work, "config")
-        os.makedirs(os.path.join(config, "xfce4/xfconf/xfce-perchannel-xml"))
-        with open(os.path.join(config, "xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"), "w") as out:
-            out.write(PANEL_CONFIG)
-        home = os.path.join(work, "home")
-        os.mkdir(home)
-        # No accessibility bus for the GTK programs; settings from the test's folder.
-        session = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
-        session.update(DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=config, NO_AT_BRIDGE="1", GTK_A11Y="none")
-        os.environ["DISPLAY"] = session["DISPLAY"]
-        address, bus = start_bus(register, work, env=session)
-        session["DBUS_SESSION_BUS_ADDRESS"] = address
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=session)
-        register(subprocess.Popen([XFCONFD], **quiet))
-        wait_until(lambda: has_owner(bus, "org.xfce.Xfconf"), 10, "xfconfd did not come up")
-        register(subprocess.Popen(["xfce4-panel", "--disable-wm-check"], **quiet))
-        wait_until(lambda: has_owner(bus, WATCHER) and panel(), 15, "the panel's notification area did not come up")
-        empty_panel = panel()
-        print(f"panel {empty_panel}, {colours(empty_panel)} colours")
+    def start_program(word):
+        return register(subprocess.Popen(
+            [APP, word], env=app_env, stdout=log, stderr=subprocess.STDOUT,
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))))
 
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        app_env = dict(session, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    print("--- the item registers and the panel draws the icon")
+    app = start_program(WORD)
+    service, path = item_of(bus, 15)
+    wait_until(lambda: panel() and panel()[2] > empty_panel[2], 10, "the panel did not grow to hold the icon")
+    with_icon = panel()
+    print(f"item {service} {path}; panel {with_icon}, {colours(with_icon)} colours")
+    check(colours(with_icon) > colours(empty_panel) + 8, "nothing was drawn in the panel's new room")
+    check(not any(PROGRESS.match(title) for title in titles()), "the window was shown before any click")
+    if OUTPUT:
+        os.makedirs(OUTPUT, exist_ok=True)
+        x, y, width, height = with_icon
+        shot = os.path.join(OUTPUT, "xfce_e2e.png")
+        tool("import", "-window", "root", "-crop", f"{width + 8}x{height + 8}+{x}+{y}", shot)
+        print(f"screenshot {shot}")
+    labels = [label for _, label, _ in menu_items(bus, service, item_properties(bus, service, path)["Menu"])]
+    check(labels == MENU_LABELS, f"the exported menu is {labels}")
+    # The new room at the panel's end holds the icon.
+    icon_point = (with_icon[0] + with_icon[2] - (with_icon[2] - empty_panel[2]) // 2 - 1,
+                  with_icon[1] + with_icon[3] // 2)
 
-        def start_program(word):
-            return register(subprocess.Popen(
-                [APP, word], env=app_env, stdout=log, stderr=subprocess.STDOUT,
-                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))))
+    print("--- right click on the icon, Stop in the panel's menu")
+    click_in_panel_menu(icon_point, "Stop")
+    wait_until(lambda: any(ABORTED.match(title) for title in titles()), 10,
+               f"the window did not show 'Aborted! (...)'; titles {titles()}")
+    print(titles())
+    check(app.poll() is None, "the program ended on Stop")
 
-        print("--- the item registers and the panel draws the icon")
-        app = start_program(WORD)
-        service, path = item_of(bus, 15)
-        wait_until(lambda: panel() and panel()[2] > empty_panel[2], 10, "the panel did not grow to hold the icon")
-        with_icon = panel()
-        print(f"item {service} {path}; panel {with_icon}, {colours(with_icon)} colours")
-        check(colours(with_icon) > colours(empty_panel) + 8, "nothing was drawn in the panel's new room")
-        check(not any(PROGRESS.match(title) for title in titles()), "the window was shown before any click")
-        if OUTPUT:
-            os.makedirs(OUTPUT, exist_ok=True)
-            x, y, width, height = with_icon
-            shot = os.path.join(OUTPUT, "xfce_e2e.png")
-            tool("import", "-window", "root", "-crop", f"{width + 8}x{height + 8}+{x}+{y}", shot)
-            print(f"screenshot {shot}")
-        labels = [label for _, label, _ in menu_items(bus, service, item_properties(bus, service, path)["Menu"])]
-        check(labels == MENU_LABELS, f"the exported menu is {labels}")
-        # The new room at the panel's end holds the icon.
-        icon_point = (with_icon[0] + with_icon[2] - (with_icon[2] - empty_panel[2]) // 2 - 1,
-                      with_icon[1] + with_icon[3] // 2)
+    print("--- right click on the icon, Exit in the panel's menu")
+    click_in_panel_menu(icon_point, "Exit")
+    wait_until(lambda: app.poll() is not None, 10, "the program did not end after Exit")
+    check(app.returncode == 0, f"the program ended with status {app.returncode}")
+    wait_until(lambda: not registered_items(bus), 5, "the item stayed registered after Exit")
+    wait_until(lambda: panel() and panel()[2] == empty_panel[2], 5, "the panel kept the icon's room")
 
-        print("--- right click on the icon, Stop in the panel's menu")
-        click_in_panel_menu(icon_point, "Stop")
-        wait_until(lambda: any(ABORTED.match(title) for title in titles()), 10,
-                   f"the window did not show 'Aborted! (...)'; titles {titles()}")
-        print(titles())
-        check(app.poll() is None, "the program ended on Stop")
-
-        print("--- right click on the icon, Exit in the panel's menu")
-        click_in_panel_menu(icon_point, "Exit")
-        wait_until(lambda: app.poll() is not None, 10, "the program did not end after Exit")
-        check(app.returncode == 0, f"the program ended with status {app.returncode}")
-        wait_until(lambda: not registered_items(bus), 5, "the item stayed registered after Exit")
-        wait_until(lambda: panel() and panel()[2] == empty_panel[2], 5, "the panel kept the icon's room")
-
-        print("--- xfce4-clipman keeps the copy after the program ends")
-        register(subprocess.Popen(["xfce4-clipman"], **quiet))
-        wait_until(lambda: panel() and panel()[2] > empty_panel[2], 10, "xfce4-clipman's icon did not come up")
-        app = start_program("tea")
-        wait_until(lambda: windows("--name", r"^Done! \(6 combinations found\)$"), 10, "no 'Done!' window for tea")
-        window = windows("--name", r"^Done! \(6 combinations found\)$")[0]
-        tool("xdotool", "mousemove", "--window", window, str(COPY_BUTTON[0]), str(COPY_BUTTON[1]), "click", "1")
-        wait_until(lambda: windows("--name", "^Sent to clipboard$"), 10, "Send to Clipboard did not report")
-        tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
-        wait_until(lambda: app.poll() is not None, 10, "the program did not end on Esc")
-        check(app.returncode == 0, f"the program ended with status {app.returncode}")
-        pasted = []
-        wait_until(lambda: pasted.append(clipboard()) or pasted[-1] == TEA_LIST, 5,
-                   f"the clipboard does not give the list after the program ended: {pasted[-1:]!r}")
-        print("PASS: the panel drew the icon; its menu's Stop aborted and Exit ended the program and took the "
-              "item away; xfce4-clipman kept the copied list after the program ended")
-        return 0
-    except (Failure, GLib.Error) as failure:
-        print(f"FAIL: {failure}")
-        log.flush()
-        with open(os.path.join(work, "app.log")) as text:
-            print("Program output:\n" + text.read()[-3000:])
-        return 1
-    finally:
-        for process in reversed(processes):
-            stop(process)
-        shutil.rmtree(work, ignore_errors=True)
+    print("--- xfce4-clipman keeps the copy after the program ends")
+    register(subprocess.Popen(["xfce4-clipman"], **quiet))
+    wait_until(lambda: panel() and panel()[2] > empty_panel[2], 10, "xfce4-clipman's icon did not come up")
+    app = start_program("tea")
+    wait_until(lambda: windows("--name", r"^Done! \(6 combinations found\)$"), 10, "no 'Done!' window for tea")
+    window = windows("--name", r"^Done! \(6 combinations found\)$")[0]
+    tool("xdotool", "mousemove", "--window", window, str(COPY_BUTTON[0]), str(COPY_BUTTON[1]), "click", "1")
+    wait_until(lambda: windows("--name", "^Sent to clipboard$"), 10, "Send to Clipboard did not report")
+    tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
+    wait_until(lambda: app.poll() is not None, 10, "the program did not end on Esc")
+    check(app.returncode == 0, f"the program ended with status {app.returncode}")
+    pasted = []
+    wait_until(lambda: pasted.append(clipboard()) or pasted[-1] == TEA_LIST, 5,
+               "the clipboard did not give the list after the program ended")
+    print("PASS: the panel drew the icon; its menu's Stop aborted and Exit ended the program and took the "
+          "item away; xfce4-clipman kept the copied list after the program ended")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(APP, ("Xvfb", "dbus-daemon", "xfce4-panel", "xfce4-clipman", "xdotool", "xclip", "xwininfo", "import",
+                       XFCONFD), scenario))
