@@ -2,7 +2,9 @@
 # Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
 # Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
-packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev)
+# libxcb1-dev: the X types the notification-area watch reads (the calls come from Qt's
+# own libxcb at run time).
+packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 case "${1:-run}" in
   test)
     # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
@@ -14,6 +16,11 @@ case "${1:-run}" in
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)
     # The accessibility bus and registry, and the Python client a screen reader uses.
     packages+=(at-spi2-core python3-pyatspi)
+    # Real notification areas the tray tests start themselves: xfce4-panel's (XEmbed and
+    # StatusNotifierItem, drawing the DBusMenu) with its settings daemon, swaybar's on a
+    # headless sway with Qt's Wayland platform and grim for its screenshot, and a
+    # clipboard manager that keeps a copy after the program leaves.
+    packages+=(xfce4-panel xfconf sway grim qt6-wayland xfce4-clipman)
     # The packaging check: validators for the desktop entry and the metainfo, the SVG
     # renderer for the icons, the manual page's tools, and what cpack and lintian need.
     packages+=(desktop-file-utils appstream librsvg2-bin man-db groff-base gzip file dpkg-dev lintian) ;;

@@ -7,7 +7,10 @@
 #   3. a right press opens the menu in the screen's bottom-right corner, and its Stop
 #      item ('s') aborts the search ("Aborted! (k of m combos found)");
 #   4. a right press and the menu's Exit item ('x') end the program, and no icon is
-#      left in the panel.
+#      left in the panel;
+#   5. a panel that starts two seconds after the program: the window comes first (no
+#      notification area yet), then the icon appears in the panel, its right press opens
+#      the menu and Exit leaves no icon.
 # Usage: tray_e2e.sh <path to the lettrune program>
 # Exit status 0 on success, 1 with the reason on failure, 77 when a tool is missing.
 set -uo pipefail
@@ -90,6 +93,20 @@ press_icon() {
   return 1
 }
 
+# A right press and the menu's Exit item: the program ends with status 0 and no icon is
+# left in the panel.
+exit_by_menu() {
+  local status
+  press_icon 3 menu_open || fail "no menu opened for Exit"
+  x xdotool key x
+  poll 10 app_ended || fail "the program did not end within 10 s of the menu's Exit"
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  poll 5 have_no_icon || fail "an icon is still embedded in the tray panel after Exit"
+}
+
 step "starting Xvfb"
 start_xvfb "${screen_w}x${screen_h}" || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
 echo "display $DISPLAY"
@@ -97,17 +114,21 @@ echo "display $DISPLAY"
 step "starting the tray panel"
 start_panel || fail "trayer's panel did not come up within 10 s: $(cat "$work/trayer.log")"
 
+# No session bus: the icon goes to the XEmbed tray, the panel's kind.
+start_app() {
+  (ulimit -v "$memory_limit_kb" && exec env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" "$word") \
+    >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=""
+}
+
 step "starting the program with the word $word"
-# No session bus: Qt then uses the XEmbed tray, the panel's kind.
-(ulimit -v "$memory_limit_kb" && exec env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" "$word") \
-  >"$work/app.log" 2>&1 &
-app_pid=$!
+start_app
 
 poll 15 have_icon || fail "no icon was embedded in the tray panel within 15 s"
 icon="$(icon_window)"
 echo "icon $icon"
 app_running || fail "the program ended during its search"
-main=""
 [ -z "$(visible_title '% done \(')" ] || fail "the window was shown before a press on the icon"
 
 # The search's first statistics tick, a second in, may ask whether to go on with it.
@@ -150,13 +171,20 @@ poll 5 menu_closed || fail "the menu stayed open after Stop"
 app_running || fail "the program ended on Stop"
 
 step "the menu's Exit ends the program and takes the icon away"
-press_icon 3 menu_open || fail "no menu opened for Exit"
-x xdotool key x
-poll 10 app_ended || fail "the program did not end within 10 s of the menu's Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-poll 5 have_no_icon || fail "an icon is still embedded in the tray panel after Exit"
+exit_by_menu
 
-echo "PASS: icon shown, left press showed the window, Stop aborted the search, Exit left no icon"
+step "a panel started two seconds after the program gets the icon"
+kill "$panel_pid" && wait "$panel_pid" 2>/dev/null
+panel_pid=""
+start_app
+started=$SECONDS
+poll 10 main_shown || fail "with no notification area the window was not shown first"
+sleep 2   # the scenario itself: the panel comes two seconds after the program
+start_panel || fail "trayer's panel did not come up within 10 s: $(cat "$work/trayer.log")"
+poll 10 have_icon || fail "no icon was embedded in the panel that started after the program"
+icon="$(icon_window)"
+echo "icon $icon, $((SECONDS - started)) s after the start"
+exit_by_menu
+
+echo "PASS: icon shown, left press showed the window, Stop aborted the search, Exit left no icon;" \
+  "a panel started later got the icon"

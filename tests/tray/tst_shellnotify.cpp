@@ -1,7 +1,8 @@
 // The notification-area stand-in: what an add, modify and delete do to the Qt tray icon,
-// and how the icon's mouse presses reach the picture box. The offscreen platform has
-// no tray panel, so most tests tell the stand-in that a notification area exists; the
-// icon's bookkeeping and its signals work the same without a panel to show it.
+// how an added icon waits for a notification area that appears later, and how the
+// icon's mouse presses reach the picture box. The offscreen platform has no tray panel,
+// so most tests tell the stand-in whether a notification area exists; the icon's
+// bookkeeping and its signals work the same without a panel to show it.
 #include "msystemtray.h"
 #include "notificationarea.h"
 #include "picturebox.h"
@@ -252,15 +253,17 @@ private slots:
             QCOMPARE(Runtime::trayIconObject(owner.box.hWnd())->toolTip(), programTitle);
     }
 
-    void noNotificationArea_data()
+    void iconWaitsForNotificationArea_data()
     {
         QTest::addColumn<bool>("reportedMissing");
         QTest::addRow("the offscreen platform has none") << false;
         QTest::addRow("reported missing") << true;
     }
 
-    // Without a notification area the add fails quietly and nothing stands.
-    void noNotificationArea()
+    // Without a notification area the add is kept: nothing stands, a change applies to
+    // the waiting icon, and when an area appears the icon stands with what the records
+    // set, its presses reaching the picture box.
+    void iconWaitsForNotificationArea()
     {
         QFETCH(bool, reportedMissing);
         std::optional<NotificationArea> area;
@@ -270,11 +273,51 @@ private slots:
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
 
         Box owner;
-        QCOMPARE(shell(Runtime::NIM_ADD, addRecord(owner.box, programTitle)), 0);
+        QCOMPARE(shell(Runtime::NIM_ADD, addRecord(owner.box, programTitle)), 1);
         QVERIFY(!Runtime::trayIconShown(owner.box.hWnd()));
         QVERIFY(!Runtime::trayIconObject(owner.box.hWnd()));
-        QCOMPARE(shell(Runtime::NIM_MODIFY, changeTipRecord(owner.box, QStringLiteral("x"))), 0);
-        QCOMPARE(shell(Runtime::NIM_DELETE, removeRecord(owner.box)), 0);
+        QCOMPARE(QString::fromLatin1(Runtime::trayIconTip(owner.box.hWnd())), programTitle);
+        QCOMPARE(shell(Runtime::NIM_MODIFY, changeTipRecord(owner.box, QStringLiteral("Changed"))), 1);
+        QCOMPARE(shell(Runtime::NIM_ADD, addRecord(owner.box, programTitle)), 0);
+
+        Runtime::notificationAreaAppeared();   // a false alarm: still none
+        QVERIFY(!Runtime::trayIconObject(owner.box.hWnd()));
+
+        area.emplace(true);
+        Runtime::notificationAreaAppeared();
+        QVERIFY(Runtime::trayIconShown(owner.box.hWnd()));
+        QSystemTrayIcon *icon = Runtime::trayIconObject(owner.box.hWnd());
+        QVERIFY(icon);
+        QCOMPARE(icon->toolTip(), QStringLiteral("Changed"));
+        QCOMPARE(icon->icon().cacheKey(), owner.box.picture().cacheKey());
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(owner.moves.size(), std::size_t(1));
+        QByteArray why;
+        QVERIFY2(decodesTo(owner.moves.front(), Runtime::WM_LBUTTONDOWN, &why), why.constData());
+    }
+
+    // A waiting icon that is removed, or whose picture box goes, never shows; only the
+    // icons still added stand when the area appears.
+    void onlyIconsStillAddedShowWhenAreaAppears()
+    {
+        NotificationArea area(false);
+        Box removed;
+        Box kept;
+        auto gone = std::make_unique<Box>();
+        const std::uint32_t goneWindow = gone->box.hWnd();
+        for (Box *box : {&removed, &kept, gone.get()})
+            AddTrayIcon(box->box, programTitle);
+        QCOMPARE(shell(Runtime::NIM_DELETE, removeRecord(removed.box)), 1);
+        QCOMPARE(shell(Runtime::NIM_DELETE, removeRecord(removed.box)), 0);
+        gone.reset();   // its window goes without removing the icon
+        QCOMPARE(QString::fromLatin1(Runtime::trayIconTip(goneWindow)), programTitle);
+
+        Runtime::setSystemTrayAvailabilityOverride(true);
+        Runtime::notificationAreaAppeared();
+        QVERIFY(Runtime::trayIconShown(kept.box.hWnd()));
+        QVERIFY(!Runtime::trayIconObject(removed.box.hWnd()));
+        QVERIFY(!Runtime::trayIconObject(goneWindow));
+        QCOMPARE(QString::fromLatin1(Runtime::trayIconTip(goneWindow)), QString());
     }
 };
 
