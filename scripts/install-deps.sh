@@ -2,8 +2,8 @@
 # Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
 # Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
-# libxcb1-dev: the X types the notification-area watch reads (the calls come from Qt's
-# own libxcb at run time).
+# libxcb1-dev: the notification-area watch asks, over Qt's own X connection, whether
+# a tray manager owns its selection.
 packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 case "${1:-run}" in
   test)
@@ -11,6 +11,8 @@ case "${1:-run}" in
     packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
     # The engine's tests run on doctest, a header-only framework that builds for any target.
     packages+=(doctest-dev)
+    # The engine's tests as Windows programs: the mingw-w64 cross compiler, and wine to run them.
+    packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
     # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)

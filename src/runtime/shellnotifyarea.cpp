@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace Runtime {
@@ -18,9 +17,8 @@ namespace {
 const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // The X side: the tray selection of the program's screen and the MANAGER message that a
-// new owner of it sends to the root window. Qt's xcb platform holds the connection and
-// has libxcb loaded; the few requests needed are looked up there instead of linked, so
-// the runtime links no X library, and off X11 (Wayland, offscreen) this side is absent.
+// new owner of it sends to the root window, asked over the connection Qt's xcb platform
+// holds. Off X11 (Wayland, offscreen) this side is absent.
 class XTraySelection {
 public:
     // nullptr off X11. Made once the application stands: two atoms interned, one round
@@ -38,7 +36,8 @@ public:
 
     bool owned() const
     {
-        xcb_get_selection_owner_reply_t *reply = m_ownerReply(m_connection, m_getOwner(m_connection, m_selection), nullptr);
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
         const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
         std::free(reply);
         return owned;
@@ -53,32 +52,20 @@ public:
     }
 
 private:
-    using InternAtom = decltype(&xcb_intern_atom);
-    using InternAtomReply = decltype(&xcb_intern_atom_reply);
-
     static const XTraySelection *make()
     {
         // The offscreen platform answers for X11 too, with no connection.
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return nullptr;
         const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        void *library = x11 && x11->connection() ? dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD) : nullptr;
-        if (!library)
+        if (!x11 || !x11->connection())
             return nullptr;
         auto *selection = new XTraySelection;
         selection->m_connection = x11->connection();
-        const auto internAtom = reinterpret_cast<InternAtom>(dlsym(library, "xcb_intern_atom"));
-        const auto internAtomReply = reinterpret_cast<InternAtomReply>(dlsym(library, "xcb_intern_atom_reply"));
-        selection->m_getOwner = reinterpret_cast<decltype(m_getOwner)>(dlsym(library, "xcb_get_selection_owner"));
-        selection->m_ownerReply = reinterpret_cast<decltype(m_ownerReply)>(dlsym(library, "xcb_get_selection_owner_reply"));
-        if (!internAtom || !internAtomReply || !selection->m_getOwner || !selection->m_ownerReply) {
-            delete selection;
-            return nullptr;
-        }
         const auto atom = [&](const QByteArray &name) {
-            xcb_intern_atom_reply_t *reply = internAtomReply(
-                selection->m_connection, internAtom(selection->m_connection, 0, std::uint16_t(name.size()), name.constData()),
-                nullptr);
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                selection->m_connection,
+                xcb_intern_atom(selection->m_connection, 0, std::uint16_t(name.size()), name.constData()), nullptr);
             const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
             return value;
@@ -100,8 +87,6 @@ private:
     xcb_connection_t *m_connection = nullptr;
     xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_atom_t m_manager = XCB_ATOM_NONE;
-    decltype(&xcb_get_selection_owner) m_getOwner = nullptr;
-    decltype(&xcb_get_selection_owner_reply) m_ownerReply = nullptr;
 };
 
 // Sees every X event Qt reads (it never consumes one) and passes on a tray manager's
