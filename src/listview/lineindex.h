@@ -21,9 +21,10 @@ namespace ListView {
 //   every line but the last has the same length, the index keeps that one length;
 // - the first irregular break turns it into a sparse table of starts: a mark (line and
 //   start, 16 bytes) every markLines lines, or sooner where a line starts markUnits units
-//   past the last mark, so at most 1/32 byte a line: 1/64 of the text at two bytes a unit. A lookup
-//   scans the text from the mark before it, O(markUnits) for lines shorter than that, and
-//   the index keeps a view of the text it covers to do so. The table grows only as far as
+//   past the last mark, so at most 1/32 byte a line beside the first line's mark: 1/64 of
+//   the text at two bytes a unit. A lookup scans the text from the mark before it,
+//   O(markUnits) for lines shorter than that, and the index keeps a view of the text it
+//   covers to do so. The table grows only as far as
 //   the memory guard allows (mayAllocate); where it may not grow, the index stops at that
 //   break and covers the text before it (indexedLength()).
 // A text cut between the "\r" and the "\n" of a break stays uniform. The text is read
