@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: once in a
-# Release build (with the end-to-end tests in their own X servers), once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Release build (with the end-to-end tests in their own X servers), the engine's tests
+# again as Windows programs under wine, once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -15,6 +16,11 @@ export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# The engine and its tests once more as Windows programs (mingw-w64), run under wine in a
+# prefix kept in the build folder.
+(cd cmake/windows-engine && cmake --preset windows-engine "${launcher[@]}" >/dev/null &&
+  cmake --build --preset windows-engine -j"$jobs" && ctest --preset windows-engine -j"$jobs")
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETTRUNE_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"
