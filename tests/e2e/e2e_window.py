@@ -17,8 +17,8 @@ scenario starts a fresh program:
                       done; 'lettrune tea' shows 'TEA' in the word box and the six lines;
                       'lettrune te a' searches the one word 'TE A'
   stop_long_search    a long search, stopped with the Stop button, ends 'Aborted! (k of
-                      n combos found)', which stays, with exactly k arrangements in the
-                      result box; Start then searches again
+                      n combos found)', which stays; the result box's first line is the
+                      word and its last the k-th ordering; Start then searches again
   stats_band          Alt+P makes the window 48 pixels shorter and brings back the ready
                       look; Alt+P again restores the height
   escape_in_search    Esc during a search ends the program with status 0
@@ -31,6 +31,7 @@ Exit status 0 when every scenario passes, 1 when one fails (the reason is printe
 """
 
 import atexit
+import math
 import os
 import re
 import select
@@ -59,11 +60,22 @@ LABEL_COMBINATIONS = (20, 142)
 RESULT_BOX = (124, 240)
 STATUS_LINE = (100, 340)
 
-# 13 distinct letters: 13! arrangements, all distinct, so the search runs for hours
-# (a word with repeated letters skips its duplicates and ends at once). Its list grows
-# by some 15 bytes an arrangement: each scenario stops it soon after its first progress
-# title.
+# 13 distinct letters: 13! arrangements, all distinct, so the search runs for a while
+# (a word with repeated letters skips its duplicates and ends at once). It finds
+# hundreds of millions of arrangements a second: each scenario stops it soon after its
+# first progress title, with far more lines than a test would copy whole.
 LONG_WORD = "ABCDEFGHIJKLM"
+
+
+def nth_arrangement(letters, k):
+    """The k-th (from 0) ordering of distinct letters given in increasing order: the
+    list's line k."""
+    rest = list(letters)
+    line = ""
+    for left in range(len(rest), 0, -1):
+        index, k = divmod(k, math.factorial(left - 1))
+        line += rest.pop(index)
+    return line
 
 PROGRESS = re.compile(r"^\d+% done \(\d+ of \d+\)$")
 ABORTED = re.compile(r"^Aborted! \((\d+) of (\d+) combos found\)$")
@@ -440,17 +452,16 @@ def stop_long_search(run):
     p.barrier(LONG_WORD)
     expect("title once the Stop click and everything before it were handled", title, p.title())
 
-    p.click(COPY_BUTTON)
-    p.wait_title("Sent to clipboard")
-    text = poll("the aborted run's arrangements on the clipboard", p.desktop.clipboard,
-                lambda t: t is not None and t.startswith(LONG_WORD))
-    lines = text.split("\r\n")
-    expect("number of lines on the clipboard after '" + title + "'", found, len(lines))
-    expect("first line on the clipboard", LONG_WORD, lines[0])
-    wrong = [line for line in lines if sorted(line) != sorted(LONG_WORD)]
-    if wrong:
-        raise Failure(f"lines that are not arrangements of {LONG_WORD}: {wrong!r}")
-    expect("distinct lines on the clipboard", len(lines), len(set(lines)))
+    # The box holds exactly the arrangements found, in order: its first line is the word
+    # and its last the found-th ordering. Each is selected and copied from the box.
+    p.click(RESULT_BOX)
+    p.desktop.key("ctrl+Home", "shift+Down", "ctrl+c")
+    poll("the box's first line and its break on the clipboard", p.desktop.clipboard,
+         lambda t: t == LONG_WORD + "\r\n")
+    p.desktop.key("ctrl+End", "shift+Home", "ctrl+c")
+    last = poll("the box's last line on the clipboard", p.desktop.clipboard,
+                lambda t: t is not None and len(t) == len(LONG_WORD) and t != LONG_WORD)
+    expect("the box's last line after '" + title + "'", nth_arrangement(LONG_WORD, found - 1), last)
 
     # The run is over: Start searches again.
     p.click(START_BUTTON)
