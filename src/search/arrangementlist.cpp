@@ -1,8 +1,9 @@
 #include "arrangementlist.h"
 
+#include "characterkinds.h"
+
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
 
 namespace {
 
@@ -33,25 +34,20 @@ Wide scaled(Wide m, Wide part, Wide whole) { return (m / whole) * part + (m % wh
 } // namespace
 
 ArrangementList::ArrangementList(std::u16string word)
-    : m_word(std::move(word)), m_n(int(m_word.size())), m_classOf(std::size_t(m_n) + 1, 0)
+    : m_word(std::move(word)), m_n(int(m_word.size()))
 {
-    std::unordered_map<char16_t, int> kindOf;
+    CharacterKinds kinds(m_word);
+    m_classOf = std::move(kinds.kindOf);
+    m_positionsOf = std::move(kinds.positions);
+    m_allDistinct = m_positionsOf.size() == m_word.size();
     bool returns = false;
     bool feeds = false;
     std::int64_t breaks = 0;
-    for (int position = 1; position <= m_n; ++position) {
-        const char16_t unit = m_word[std::size_t(position) - 1];
+    for (const char16_t unit : m_word) {
         m_latin1 = m_latin1 && unit < 0x100;
         returns = returns || unit == u'\r';
         feeds = feeds || unit == u'\n';
         breaks += unit == u'\r' || unit == u'\n';
-        const auto [found, first] = kindOf.try_emplace(unit, int(m_positionsOf.size()));
-        if (first)
-            m_positionsOf.emplace_back();
-        else
-            m_allDistinct = false;
-        m_classOf[std::size_t(position)] = found->second;
-        m_positionsOf[std::size_t(found->second)].push_back(position);
     }
     if (!(returns && feeds))
         m_shape = {m_n, breaks};

@@ -7,6 +7,9 @@
 // n^n for n <= 26.
 using WideCount = unsigned __int128;
 
+// A wide count in 64 bits, the largest value standing for every count beyond.
+inline std::uint64_t saturated(WideCount value) { return value > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(value); }
+
 // A whole number of candidates. Exact while it fits in a signed 64-bit integer (every
 // factorial up to 20!); beyond that kept as a mantissa and a decimal exponent, so that
 // no word is too long to count: 100000! is about 2.82E+456573.

@@ -1,8 +1,9 @@
 #include "keptstretches.h"
 
+#include "characterkinds.h"
+
 #include <bit>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
 
@@ -16,17 +17,11 @@ int count(std::uint64_t mask) { return std::popcount(mask); }
 } // namespace
 
 KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(int(word.size())), m_class(std::size_t(m_n) + 1, 0), m_factorial(std::size_t(m_n) + 1, 1),
-      m_next(std::size_t(m_n) + 1, 0)
+    : m_n(int(word.size())), m_factorial(std::size_t(m_n) + 1, 1), m_next(std::size_t(m_n) + 1, 0)
 {
-    std::unordered_map<char16_t, int> classOf;
-    for (int position = 1; position <= m_n; ++position) {
-        const auto [found, first] = classOf.try_emplace(word[std::size_t(position) - 1], int(m_positions.size()));
-        if (first)
-            m_positions.emplace_back();
-        m_class[std::size_t(position)] = found->second;
-        m_positions[std::size_t(found->second)].push_back(position);
-    }
+    CharacterKinds kinds(word);
+    m_class = std::move(kinds.kindOf);
+    m_positions = std::move(kinds.positions);
     m_used.assign(m_positions.size(), 0);
     for (int i = 2; i <= m_n; ++i)
         m_factorial[std::size_t(i)] = m_factorial[std::size_t(i) - 1] * WideCount(i);

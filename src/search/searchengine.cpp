@@ -1,11 +1,5 @@
 #include "searchengine.h"
 
-namespace {
-
-std::uint64_t saturated(WideCount calls) { return calls > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(calls); }
-
-} // namespace
-
 SearchEngine::SearchEngine(std::u16string searchWord)
     : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
       m_odometer(m_n), m_filter(searchWord)

@@ -25,8 +25,6 @@ private:
     bool &m_flag;
 };
 
-std::uint64_t saturated(WideCount value) { return value > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(value); }
-
 // "17% done (1 of 6)" for the pass in hand, formatted when read.
 class ProgressLine : public Runtime::TextSource {
 public:
