@@ -76,10 +76,9 @@ public:
     {
         const WideCount pass = m_engine.numdone();
         const std::uint64_t found = m_engine.foundCount();
-        if (m_publishedOnce && pass == m_publishedPass && found == m_publishedFound)
+        if (pass == m_publishedPass && found == m_publishedFound)
             return;
-        const bool keptSince = found > (m_publishedOnce ? m_publishedFound : 1);
-        m_publishedOnce = true;
+        const bool keptSince = found > m_publishedFound;
         m_publishedPass = pass;
         m_publishedFound = found;
         m_state.numdone = saturated(pass);
@@ -88,12 +87,9 @@ public:
             c.window.setCaption(m_progress);
             c.shpStatus.setWidth(float(c.fullBarWidth * (m_engine.percentage() / 100)));
         }
-        if (keptSince) {
-            if (c.chkRealTimeDisplay.value() == 1)
-                c.txtReturn.setText(listSoFar(m_engine));
-            m_tipShowsThisRun = true;
-        }
-        if (m_tipShowsThisRun)
+        if (keptSince && c.chkRealTimeDisplay.value() == 1)
+            c.txtReturn.setText(listSoFar(m_engine));
+        if (tipShowsThisRun())
             c.txtReturn.setToolTip(m_tip);
     }
 
@@ -101,20 +97,21 @@ public:
     // lines may have been kept after the last publishing.
     void publishTip()
     {
-        if (m_tipShowsThisRun || m_engine.foundCount() > 1)
+        if (tipShowsThisRun())
             c.txtReturn.setToolTip(m_tip.text());
     }
 
 private:
+    // The tooltip is not reset until this run keeps a line.
+    bool tipShowsThisRun() const { return m_engine.foundCount() > 1; }
+
     const SearchControls &c;
     WindowState &m_state;
     const SearchEngine &m_engine;
     ProgressLine m_progress;
     FoundTip m_tip;
-    bool m_tipShowsThisRun = false;   // the tooltip is not reset until this run keeps a line
-    bool m_publishedOnce = false;
-    WideCount m_publishedPass = 0;
-    std::uint64_t m_publishedFound = 0;
+    WideCount m_publishedPass = 0;       // 0 until the first publishing: passes count from 1
+    std::uint64_t m_publishedFound = 1;  // the word itself, which every run starts with
 };
 
 class PublisherScope {
