@@ -2,9 +2,10 @@
 # Installs the Debian packages Lettrune needs to build, run and test, if any is missing.
 # Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
+# libboost-dev: Boost.Multiprecision, header-only, for counts of any size in the engine.
 # libxcb1-dev: the notification-area watch asks, over Qt's own X connection, whether
 # a tray manager owns its selection.
-packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
+packages=(cmake g++ make ccache qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libboost-dev)
 case "${1:-run}" in
   test)
     # Xvfb, a tray panel and the X tools the end-to-end tests drive the program with.
