@@ -2,7 +2,6 @@
 
 #include "controls.h"
 #include "menu.h"
-#include "notifyicondata.h"
 #include "twips.h"
 
 #include <QAction>

@@ -42,8 +42,8 @@ public:
 
     // Opens the menu as a popup; TPM_RIGHTALIGN puts the menu's right edge at X,
     // TPM_RIGHTBUTTON lets the right button choose items as well as the left
-    // (notifyicondata.h). X and Y are
-    // twips from the client area's top-left corner; the menu is kept on the screen.
+    // (menu.h). X and Y are twips from the client area's top-left corner; the menu is
+    // kept on the screen.
     // Returns once the menu has closed and the chosen item's Click has run.
     void popupMenu(PopupMenu &menu, int flags, double x, double y, MenuItem *defaultItem);
 

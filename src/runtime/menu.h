@@ -9,6 +9,11 @@ class QMenu;
 
 namespace Runtime {
 
+// Popup menu flags (Form::popupMenu): the right button chooses items too; the menu's
+// right edge lies at X.
+inline constexpr int TPM_RIGHTBUTTON = 2;
+inline constexpr int TPM_RIGHTALIGN = 8;
+
 // An item of a popup menu: caption, enabled state and Click.
 class MenuItem {
 public:

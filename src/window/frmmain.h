@@ -16,7 +16,7 @@
 // Pieces. The controls below, laid out in createControls() from the window's layout
 // table; the hidden popup menu mnuContext, opened from the tray icon; the state record
 // `state`; and three pieces from their own subsystems: the Start/Stop command
-// (`search`, src/search), the statistics tick (`statsTick`, src/stats) and the tray
+// (`search`, src/run), the statistics tick (`statsTick`, src/stats) and the tray
 // icon (mSystemTray, src/tray), which reports the icon's mouse presses to pctSysTray.
 //
 // Ownership. The window widget that form.create() makes has no parent; every control's

@@ -7,8 +7,8 @@
 // The Windows shell's numbers that the tray icon speaks, and its NOTIFYICONDATA record
 // with the codec between the program's form and the shell's 88-byte 8-bit form. The
 // tray module (mSystemTray) writes records with it, the notification-area function
-// (Shell_NotifyIconA) reads them, and the picture box's handler and the popup menu
-// use the mouse and menu numbers. Nothing else in the program spells these numbers.
+// (Shell_NotifyIconA) reads them, and the picture box's handler uses the mouse numbers.
+// Nothing else in the program spells these numbers; the popup menu's flags are menu.h's.
 namespace Runtime {
 
 // Shell_NotifyIconA's messages.
@@ -30,10 +30,6 @@ inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 515;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 516;
 inline constexpr std::uint32_t WM_RBUTTONUP = 517;
 inline constexpr std::uint32_t WM_MBUTTONDOWN = 519;
-
-// Popup menu flags: the right button chooses items too; the menu's right edge lies at X.
-inline constexpr int TPM_RIGHTBUTTON = 2;
-inline constexpr int TPM_RIGHTALIGN = 8;
 
 // The record in the program's own form; the tip is always 64 characters.
 struct NOTIFYICONDATA {

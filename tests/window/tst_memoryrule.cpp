@@ -14,7 +14,7 @@ using Runtime::EventPump;
 // The list costs no memory as it grows, so long runs finish under an address-space limit
 // (ulimit -v, as ctest runs this) far below the size of their text, while anything that
 // would copy the text asks the memory rule first and is refused when it would not fit.
-class tst_MemoryGuard : public QObject {
+class tst_MemoryRule : public QObject {
     Q_OBJECT
 
 private slots:
@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MemoryGuard)
-#include "tst_memoryguard.moc"
+QTEST_MAIN(tst_MemoryRule)
+#include "tst_memoryrule.moc"
