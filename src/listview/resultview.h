@@ -28,6 +28,8 @@ namespace ListView {
 // lines, so a list of billions of lines scrolls line by line to its last line.
 // Horizontal geometry measures a line in chunks of up to chunkUnits units from its start,
 // each shaped on its own, so finding a column costs O(units up to it), never the line.
+// resultview.cpp holds the text, geometry, scrolling and painting; resultviewinput.cpp the
+// keys, wheel, mouse and context menu, which act through the former's members.
 class ResultView : public QAbstractScrollArea {
     Q_OBJECT
 
