@@ -210,9 +210,7 @@ qsizetype ResultView::nextPosition(qsizetype position) const
     const qsizetype line = m_index.lineOf(position);
     if (position >= lineEnd(line))
         return line + 1 < lineCount() ? m_index.lineStart(line + 1) : position;
-    const bool pair = QChar::isHighSurrogate(m_text.at(position)) && position + 1 < m_text.size()
-                      && QChar::isLowSurrogate(m_text.at(position + 1));
-    return position + (pair ? 2 : 1);
+    return m_text.characterEnd(position, m_text.size());
 }
 
 qsizetype ResultView::previousPosition(qsizetype position) const

@@ -121,18 +121,11 @@ QString ResultViewAccessible::text(int startOffset, int endOffset) const
     return view()->text().mid(start, end - start);
 }
 
-// The end of the line's own units, before its break. Reads at most two units.
+// The end of the line's own units, before its break, as the line index reads it. Reads
+// at most two units.
 qsizetype ResultViewAccessible::lineTextEnd(qsizetype line) const
 {
-    const ResultView *v = view();
-    const LineIndex &index = v->lineIndex();
-    if (line + 1 >= index.lineCount())
-        return v->text().size();
-    const qsizetype start = index.lineStart(line);
-    const qsizetype next = index.lineStart(line + 1);
-    const SharedText &text = v->text();
-    const bool pair = next - 2 >= start && text.at(next - 1) == u'\n' && text.at(next - 2) == u'\r';
-    return next - (pair ? 2 : 1);
+    return view()->lineIndex().lineEnd(view()->text(), line);
 }
 
 std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position,
@@ -152,9 +145,7 @@ std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position
     case QAccessible::CharBoundary: {
         if (position >= window.end)
             return {window.end, window.end};
-        const bool pair = QChar::isHighSurrogate(text.at(position)) && position + 1 < window.end
-                          && QChar::isLowSurrogate(text.at(position + 1));
-        return {position, position + (pair ? 2 : 1)};
+        return {position, text.characterEnd(position, window.end)};
     }
     case QAccessible::WordBoundary: {
         if (position >= lineEnd)   // on the line's break: the break is a piece of its own

@@ -39,6 +39,16 @@ public:
     }
     // A copy of the whole text: O(size).
     QString toString() const { return mid(0, m_length); }
+    // The end of the character that starts at `position` (below `end`, which is at most
+    // size()): two units on for a surrogate pair that ends by `end`, one otherwise. The
+    // caret steps and the accessible text's characters both step with it. Reads at most
+    // two units.
+    qsizetype characterEnd(qsizetype position, qsizetype end) const
+    {
+        const bool pair = QChar::isHighSurrogate(at(position)) && position + 1 < end
+                          && QChar::isLowSurrogate(at(position + 1));
+        return position + (pair ? 2 : 1);
+    }
 
     // Whether both are views of one source (one may be longer than the other).
     bool sharesSourceWith(const SharedText &other) const { return m_source && m_source == other.m_source; }

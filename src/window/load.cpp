@@ -22,9 +22,7 @@ void frmMain::Form_Load()
     chkShowStats.setValue(1);
     chkRealTimeDisplay.setValue(0);
     chkConfirmLong.setValue(1);
-    shpStatus.setWidth(0);
-    form.setCaption(titleText());
-    setColours(m_run, ButtonFace);
+    ShowReadyState();
     if (!startWord.isEmpty()) {
         txtWord.setText(startWord);
         // The search runs before the window is first shown, with the tray icon as the
