@@ -116,8 +116,6 @@ std::int64_t allocatableBytes(const MemoryReadings &readings)
     return available < 0 ? INT64_MAX : available - marginBytes(readings);
 }
 
-std::int64_t availableMemoryBytes() { return availableBytes(memoryReadings()); }
-
 std::int64_t allocatableBytes() { return allocatableBytes(memoryReadings()); }
 
 bool mayAllocate(std::int64_t bytes) { return bytes <= allocatableBytes(); }

@@ -39,7 +39,6 @@ std::int64_t marginBytes(const MemoryReadings &readings);
 std::int64_t allocatableBytes(const MemoryReadings &readings);
 
 // The rule over the current figures.
-std::int64_t availableMemoryBytes();
 std::int64_t allocatableBytes();
 // Whether `bytes` more can be allocated and still leave the margin free.
 bool mayAllocate(std::int64_t bytes);

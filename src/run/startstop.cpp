@@ -26,7 +26,7 @@ private:
 };
 
 // "17% done (1 of 6)" for the pass in hand, formatted when read.
-class ProgressLine : public Runtime::TextSource {
+class ProgressLine : public Runtime::CaptionSource {
 public:
     explicit ProgressLine(const SearchEngine &engine) : m_engine(engine) {}
     QString text() const override
@@ -40,7 +40,7 @@ private:
 };
 
 // "N combos found", formatted when read.
-class FoundTip : public Runtime::TextSource {
+class FoundTip : public Runtime::CaptionSource {
 public:
     explicit FoundTip(const SearchEngine &engine) : m_engine(engine) {}
     QString text() const override { return QString::fromStdU16String(ProgressText::combosFoundTip(m_engine.foundCount())); }

@@ -8,12 +8,12 @@
 // formatted only when something reads the caption or the widget catches up.
 namespace Runtime {
 
-class TextSource {
+class CaptionSource {
 public:
     virtual QString text() const = 0;
 
 protected:
-    ~TextSource() = default;
+    ~CaptionSource() = default;
 };
 
 class CaptionText {
@@ -21,13 +21,13 @@ public:
     CaptionText() = default;
     CaptionText(const QString &text) : m_text(text) {}
     // The source must outlive this caption, or be replaced before it goes.
-    CaptionText(const TextSource &source) : m_source(&source) {}
+    CaptionText(const CaptionSource &source) : m_source(&source) {}
 
     QString toString() const { return m_source ? m_source->text() : m_text; }
 
 private:
     QString m_text;
-    const TextSource *m_source = nullptr;
+    const CaptionSource *m_source = nullptr;
 };
 
 } // namespace Runtime

@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace Runtime {
 
-class ResultText;
 class Shape;
 
 // A caption on the window. Click and MouseMove are raised for the user's mouse over it.

@@ -21,13 +21,11 @@ NOTIFYICONDATA baseRecord(const PictureBox &box, std::uint32_t flags, std::uint3
     return record;
 }
 
+// Hands the record to the shell in its 8-bit form; the result is not looked at.
 void callShell(std::uint32_t message, const NOTIFYICONDATA &record)
 {
-    AnsiNotifyIconData bytes = toAnsi(record);
-    const std::int32_t result = Shell_NotifyIconA(message, bytes.data());
-    NOTIFYICONDATA returned = fromAnsi(bytes);
-    (void)result;
-    (void)returned;
+    const AnsiNotifyIconData bytes = toAnsi(record);
+    Shell_NotifyIconA(message, bytes.data());
 }
 
 } // namespace

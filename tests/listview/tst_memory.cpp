@@ -25,7 +25,7 @@ struct ReadingsProbe {
 
 Q_DECLARE_METATYPE(MemoryReadings)
 
-// The memory guard's one rule: what is available, the margin kept free, and whether an
+// The memory rule's one rule: what is available, the margin kept free, and whether an
 // allocation may be made, over the three bounds (MemAvailable, the address-space limit,
 // the cgroup v2 limit).
 class tst_Memory : public QObject {
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(ListView::allocatableBytes(figures), available < 0 ? INT64_MAX : available - margin);
 
         ReadingsProbe probe(figures);
-        QCOMPARE(ListView::availableMemoryBytes(), available);
+        QCOMPARE(ListView::availableBytes(ListView::memoryReadings()), available);
         if (available >= 0) {
             QVERIFY(ListView::mayAllocate(available - margin));
             QVERIFY(!ListView::mayAllocate(available - margin + 1));

@@ -19,7 +19,10 @@
 #include <optional>
 #include <vector>
 
+using Runtime::AnsiNotifyIconData;
+using Runtime::NOTIFYICONDATA;
 using Runtime::PictureBox;
+using Runtime::toAnsi;
 
 namespace {
 

@@ -9,7 +9,11 @@
 #include <functional>
 #include <vector>
 
+using Runtime::AnsiNotifyIconData;
+using Runtime::fromAnsi;
+using Runtime::NOTIFYICONDATA;
 using Runtime::PictureBox;
+using Runtime::toAnsi;
 
 namespace {
 
