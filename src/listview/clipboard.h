@@ -12,7 +12,7 @@ namespace ListView {
 // them and straight from the text, in one pass into the form asked for: UTF-8 bytes for
 // "text/plain" and "text/plain;charset=utf-8" (what other programs receive), or a UTF-16
 // QString for a reader in this program. Nothing is kept between requests: each request
-// allocates one copy of the range in its form, and only when the memory guard allows it
+// allocates one copy of the range in its form, and only when the memory rule allows it
 // (a request it refuses gets no data). Holding the text keeps the list alive, not a copy.
 class SharedTextMimeData : public QMimeData {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
 
 // Puts units [from, from + length) of a text on the system clipboard as plain text, its
 // data made on request (SharedTextMimeData). The copy is refused before anything is
-// allocated when its largest form would not leave the memory guard's margin free: the
+// allocated when its largest form would not leave the memory rule's margin free: the
 // answer is then false and the clipboard is unchanged. Failure to reach the clipboard is
 // silent (true).
 bool CopyToClipboard(const SharedText &text, qsizetype from, qsizetype length);

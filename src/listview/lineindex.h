@@ -25,7 +25,7 @@ namespace ListView {
 //   the text at two bytes a unit. A lookup scans the text from the mark before it,
 //   O(markUnits) for lines shorter than that, and the index keeps a view of the text it
 //   covers to do so. The table grows only as far as
-//   the memory guard allows (mayAllocate); where it may not grow, the index stops at that
+//   the memory rule allows (mayAllocate); where it may not grow, the index stops at that
 //   break and covers the text before it (indexedLength()).
 // A text cut between the "\r" and the "\n" of a break stays uniform. The text is read
 // through its source in chunks; positions count units.

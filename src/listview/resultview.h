@@ -18,8 +18,8 @@ namespace ListView {
 // units not yet seen otherwise (see LineIndex). Both scroll bars are always shown and
 // lines do not wrap. The user selects with the mouse and the keyboard, and copies the
 // selection with Ctrl+C or the context menu; the copy keeps the text's own line breaks
-// and goes through the clipboard's guarded path (CopyToClipboard), which may refuse it;
-// a refusal is reported to CopyRefused.
+// and goes through the clipboard's path (CopyToClipboard), which the memory rule may
+// refuse; a refusal is reported to CopyRefused.
 //
 // Positions are offsets in the text's units. The view keeps its first visible line itself,
 // as a qsizetype, and shows it on the vertical scroll bar through ScrollBarScale: one bar

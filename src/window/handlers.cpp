@@ -77,9 +77,9 @@ void frmMain::chkRealTimeDisplay_Click()
 
 // Copying ----------------------------------------------------------------------------------
 
-// The clipboard's data are made from the kept list when a client asks for them. A copy
-// whose data would not leave the memory guard's margin free is refused before anything is
-// allocated; the list, the window and the run's outcome stay as they were, and the status
+// The clipboard's data are made from the result box's text (the computed list) when a
+// client asks for them. A copy whose data would not leave the memory rule's margin free is
+// refused before anything is allocated; the list, the window and the run's outcome stay as they were, and the status
 // line and the title say why.
 void frmMain::cmdCopy_Click()
 {

@@ -40,8 +40,8 @@ except ImportError:
 
 APP = sys.argv[1] if len(sys.argv) > 1 else sys.exit("usage: sway_e2e.py <lettrune program> [output folder]")
 OUTPUT = sys.argv[2] if len(sys.argv) > 2 else None
-# 13 distinct letters: minutes of searching at the least; the memory guard ends the run
-# well before the address-space limit.
+# 13 distinct letters: billions of lines, a search of many seconds; the list is computed,
+# not stored, so the run stays far inside the address-space limit.
 WORD = "ABCDEFGHIJKLM"
 MEMORY_LIMIT = 4_000_000_000
 USER = "nobody"

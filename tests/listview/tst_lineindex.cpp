@@ -317,7 +317,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 marks for %2 units").arg(index.storedStarts()).arg(text.size())));
     }
 
-    // Irregular lines keep marks; when the memory guard will not let that table grow,
+    // Irregular lines keep marks; when the memory rule will not let that table grow,
     // the index stops at the break it could not store, covers the text before it, and
     // takes up the rest once there is room again.
     void irregularTableAsksTheGuard()
