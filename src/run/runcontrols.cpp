@@ -51,3 +51,5 @@ void setColours(const RunControls &c, Runtime::OleColor colour)
     c.chkRealTimeDisplay.setBackColor(colour);
     c.chkShowStats.setBackColor(colour);
 }
+
+double barWidth(double fullWidth, double percentage) { return double(float(fullWidth * (percentage / 100))); }

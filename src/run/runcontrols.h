@@ -66,3 +66,7 @@ void lockForRun(const RunControls &c, WindowState &state);
 // The background colour of the window, then of chkConfirmLong, chkRealTimeDisplay and
 // chkShowStats: button face while idle and running, light green after a run done.
 void setColours(const RunControls &c, Runtime::OleColor colour);
+
+// The bar's width in twips for a share of the run done (0 to 100): the full width times
+// the share, kept in single precision as the bar's width always was. O(1).
+double barWidth(double fullWidth, double percentage);

@@ -10,7 +10,6 @@
 #include "timer.h"
 #include "titletext.h"
 
-#include <cmath>
 
 namespace {
 
@@ -32,7 +31,7 @@ public:
     QString text() const override
     {
         return QString::fromStdU16String(ProgressText::progressLine(
-            std::int64_t(std::nearbyint(m_engine.percentage())), m_engine.foundCount(), m_engine.totalCount()));
+            ProgressText::wholePercent(m_engine.percentage()), m_engine.foundCount(), m_engine.totalCount()));
     }
 
 private:
@@ -85,7 +84,7 @@ public:
         if (m_state.searching != 0) {
             c.lblStatus.setCaption(m_progress);
             c.window.setCaption(m_progress);
-            c.shpStatus.setWidth(float(c.fullBarWidth * (m_engine.percentage() / 100)));
+            c.shpStatus.setWidth(barWidth(c.fullBarWidth, m_engine.percentage()));
         }
         if (keptSince && c.chkRealTimeDisplay.value() == 1)
             c.txtReturn.setText(listSoFar(m_engine));

@@ -1,5 +1,6 @@
 #include "progresstext.h"
 
+#include <cmath>
 
 namespace ProgressText {
 
@@ -49,6 +50,8 @@ private:
 };
 
 } // namespace
+
+std::int64_t wholePercent(double percentage) { return std::int64_t(std::nearbyint(percentage)); }
 
 std::u16string progressLine(std::int64_t percent, std::uint64_t found, const Count &total)
 {

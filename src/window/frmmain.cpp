@@ -78,7 +78,9 @@ void frmMain::createControls()
     Label2.create(parent, QStringLiteral("&Combinations:"), {0, 2040, 1020, 192}, true);
     txtReturn.create(parent, {0, 2280, 3732, 2652});
     txtReturn.setToolTip(QStringLiteral("0 combos found"));
-    shpStatus.create(parent, {0, 4992, 12, 252}, LightPink);
+    // The bar lies under the status line, from its left edge; 12 twips wide until a run
+    // sets its width.
+    shpStatus.create(parent, {statusRow.left, statusRow.top, 12, statusRow.height}, LightPink);
     lblStatus.create(parent, QStringLiteral("Ready"), statusRow, false);
     lblStatus.setFixedSingleBorder();
     lblStatus.setUnderlay(shpStatus);

@@ -144,7 +144,7 @@ private slots:
                                                : QStringLiteral("0 combos found");
             if (firstDifference.isEmpty()
                 && (w.lblStatus.caption() != status || w.form.caption() != status
-                    || w.shpStatus.width() != double(float(frmMain::fullBarWidth * (percentage / 100)))
+                    || w.shpStatus.width() != barWidth(frmMain::fullBarWidth, percentage)
                     || w.txtReturn.text().toString() != list || w.txtReturn.toolTip() != tip))
                 firstDifference = QStringLiteral("call %1: '%2' against '%3', %4 units of list against %5")
                                       .arg(call)
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(look->title, look->status);
         QVERIFY(look->status.contains(QLatin1String("% done (")));
         const double percentage = double(look->numdone) / 24 * 100;
-        QCOMPARE(look->barWidth, double(float(frmMain::fullBarWidth * (percentage / 100))));
+        QCOMPARE(look->barWidth, barWidth(frmMain::fullBarWidth, percentage));
         QVERIFY(look->timerEnabled);   // "Show speed stats" is checked
     }
 

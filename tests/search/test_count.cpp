@@ -83,6 +83,30 @@ TEST_CASE("numbers become plain digits, long ones scientific")
     }
 }
 
+TEST_CASE("a share done becomes the nearest whole percent, a half to the even one")
+{
+    struct Row {
+        const char *name;
+        double percentage;
+        std::int64_t expected;
+    };
+    const Row rows[] = {
+        {"none done", 0.0, 0},
+        {"just under a half", 0.49, 0},
+        {"one pass of six", 100.0 / 6, 17},
+        {"one pass of 24", 100.0 / 24, 4},
+        {"a half rounds down to even", 12.5, 12},
+        {"a half rounds up to even", 13.5, 14},
+        {"five of eight", 62.5, 62},
+        {"the last half", 99.5, 100},
+        {"all done", 100.0, 100},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(ProgressText::wholePercent(row.percentage) == row.expected);
+    }
+}
+
 TEST_CASE("the progress texts, with counts of any size")
 {
     const Count six = Count::exact(6);

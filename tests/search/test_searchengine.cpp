@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -34,7 +33,7 @@ std::u16string listSoFar(const SearchEngine &engine)
 
 std::u16string progressLine(const SearchEngine &engine)
 {
-    return ProgressText::progressLine(std::int64_t(std::nearbyint(engine.percentage())), engine.foundCount(),
+    return ProgressText::progressLine(ProgressText::wholePercent(engine.percentage()), engine.foundCount(),
                                       engine.totalCount());
 }
 
