@@ -34,12 +34,13 @@ import atexit
 import math
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from xserver import start_xvfb, stop
 
 APP_TITLE = "Lettrune 1.1.3"
 QUESTION_TITLES = ("Long Process Confirmation", "Real-Time Confirm")
@@ -103,55 +104,6 @@ def poll(what, probe, accept, seconds=POLL_SECONDS, on_each=None):
         if time.monotonic() >= deadline:
             raise Failure(f"expected {what} within {seconds:g} s; last seen: {seen!r}")
         time.sleep(POLL_INTERVAL)
-
-
-class XServer:
-    """An Xvfb on a free display, stopped at exit whatever happens."""
-
-    def __init__(self, workdir):
-        self.workdir = workdir
-        self.proc = None
-        self.display = None
-        atexit.register(self.stop)
-
-    def start(self):
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT,
-            stdin=subprocess.DEVNULL)
-        os.close(write_end)
-        log.close()
-        text = b""
-        deadline = time.monotonic() + POLL_SECONDS
-        try:
-            while not text.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                ready, _, _ = select.select([read_end], [], [], max(left, 0))
-                if not ready:
-                    break
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    break
-                text += chunk
-        finally:
-            os.close(read_end)
-        if not text.strip().isdigit():
-            with open(os.path.join(self.workdir, "xvfb.log"), errors="replace") as f:
-                raise Failure(f"Xvfb reported no display number: {text!r}\n{f.read()}")
-        self.display = ":" + text.strip().decode()
-
-    def stop(self):
-        if self.proc is not None and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        self.proc = None
 
 
 class Desktop:
@@ -546,14 +498,17 @@ def main(argv):
 
     workdir = tempfile.mkdtemp(prefix="lettrune-e2e-")
     atexit.register(shutil.rmtree, workdir, True)
-    server = XServer(workdir)
-    try:
-        server.start()
-    except Failure as failure:
-        print(f"FAIL: {failure}")
+    def stopped_at_exit(process):
+        atexit.register(stop, process)
+        return process
+
+    xvfb, display = start_xvfb(stopped_at_exit, seconds=POLL_SECONDS)
+    if not display.isdigit():
+        print(f"FAIL: Xvfb reported no display number: {display!r} (status {xvfb.poll()})")
         return 1
-    print(f"Xvfb on display {server.display}")
-    desktop = Desktop(server.display, workdir)
+    display = ":" + display
+    print(f"Xvfb on display {display}")
+    desktop = Desktop(display, workdir)
 
     failed = []
     started = time.monotonic()
@@ -589,7 +544,7 @@ def main(argv):
                 for program in programs:
                     program.stop()
     finally:
-        server.stop()
+        stop(xvfb)
 
     print(f"{len(chosen) - len(failed)} of {len(chosen)} scenarios passed "
           f"in {time.monotonic() - started:.1f} s")
