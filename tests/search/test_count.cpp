@@ -2,18 +2,6 @@
 #include "progresstext.h"
 #include "testsupport.h"
 
-namespace {
-
-WideCount wideFromDigits(const std::string &text)
-{
-    WideCount value = 0;
-    for (char digit : text)
-        value = value * 10 + WideCount(digit - '0');
-    return value;
-}
-
-} // namespace
-
 TEST_CASE("factorials become text exactly, or in scientific form beyond 64 bits")
 {
     struct Row {
@@ -55,7 +43,7 @@ TEST_CASE("wide counts keep exact digits while they fit in 63 bits")
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        const Count count = Count::fromWide(wideFromDigits(row.digits));
+        const Count count = Count::fromExact(ExactCount(row.digits));
         CHECK(count.text() == u16(row.text));
         CHECK(count.isExact() == (std::string(row.digits) == row.text));
     }
@@ -87,7 +75,7 @@ TEST_CASE("the progress texts, with counts of any size")
 {
     const Count six = Count::exact(6);
     const Count huge = FindFactorial(25);
-    const Count wide = Count::fromWide(factorial(34) + 1);
+    const Count wide = Count::fromExact(factorial(34) + 1);
     struct Row {
         const char *name;
         std::u16string text;

@@ -101,7 +101,6 @@ TEST_CASE("hooks see the literal search's pass and counts at their exact call")
         const Oracle::Walk expected = Oracle::walk(u16(row.word));
         TestPacer pump(row.servicing);
         SearchEngine engine(u16(row.word));
-        std::int16_t searching = 1;
         std::string firstDifference;
         std::size_t looks = 0;
         const std::vector<std::uint64_t> calls = lookCalls(expected.pumpCalls, row.everyCall);
@@ -112,7 +111,7 @@ TEST_CASE("hooks see the literal search's pass and counts at their exact call")
                     firstDifference = differenceAt(call, engine, expected, std::string(row.word).size() <= 5);
             });
         }
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(firstDifference == "");
         CHECK(looks == calls.size());
         checkCompleteRun(engine, expected, pump);
@@ -134,7 +133,6 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
         const Oracle::Walk expected = Oracle::walk(u16(word));
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(u16(word));
-        std::int16_t searching = 1;
         std::string firstDifference;
         std::size_t servicings = 0;
         pump.onService = [&] {
@@ -142,7 +140,7 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
             if (firstDifference.empty())
                 firstDifference = differenceAt(pump.calls(), engine, expected, true);
         };
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(firstDifference == "");
         CHECK(servicings > 0);
         checkCompleteRun(engine, expected, pump);
@@ -171,9 +169,8 @@ TEST_CASE("Stop at any call ends as the literal search does")
             CAPTURE(call);
             TestPacer pump;
             SearchEngine engine(u16(word));
-            std::int16_t searching = 1;
-            pump.atCall(call, [&] { searching = 0; });
-            const SearchEngine::Ending ending = engine.run(searching, pump);
+                pump.atCall(call, [&] { pump.stop(); });
+            const SearchEngine::Ending ending = engine.run(pump);
 
             const std::size_t pass = expected.passOfCall(call);
             const Oracle::Pass &want = expected.passes[pass - 1];
@@ -217,8 +214,7 @@ TEST_CASE("random words list what std::next_permutation lists")
         CAPTURE(printable(word));
         TestPacer pump(round % 2 ? TestPacer::Servicing::EndOfBlock : TestPacer::Servicing::Never);
         SearchEngine engine(word);
-        std::int16_t searching = 1;
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         const std::u16string text = listSoFar(engine);
         std::vector<std::u16string> lines;
         for (std::size_t at = 0; at <= text.size(); at += std::size_t(n) + 2)
@@ -246,8 +242,7 @@ TEST_CASE("few lines among many candidates")
         const std::u16string word = std::u16string(std::size_t(row.length) - 1, u'A') + u'B';
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(word);
-        std::int16_t searching = 1;
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         std::vector<std::u16string> expected;
         for (int b = row.length - 1; b >= 0; --b)
             expected.push_back(std::u16string(std::size_t(b), u'A') + u'B' + std::u16string(std::size_t(row.length - 1 - b), u'A'));
@@ -289,15 +284,14 @@ TEST_CASE("hooks far into long stretches")
     }
     TestPacer pump;
     SearchEngine engine(word);
-    std::int16_t searching = 1;
     std::vector<Seen> seen;
     std::vector<std::u16string> totals;
     for (std::uint64_t call : calls)
         pump.atCall(call, [&] {
-            seen.push_back({std::uint64_t(engine.numdone()), engine.foundCount(), 0});
+            seen.push_back({engine.numdone().convert_to<std::uint64_t>(), engine.foundCount(), 0});
             totals.push_back(engine.totalCount().text());
         });
-    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+    REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
     REQUIRE(seen.size() == expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
         CAPTURE(calls[i]);
@@ -313,8 +307,7 @@ TEST_CASE("a word of different letters keeps every candidate")
 {
     TestPacer pump(TestPacer::Servicing::EndOfBlock);
     SearchEngine engine(u"ABCDEFGH");
-    std::int16_t searching = 1;
-    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+    REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
     CHECK(engine.foundCount() == 40320);
     CHECK(engine.list()->unitsOfLines(engine.foundCount()) == 40320 * 10 - 2);
     CHECK(pump.calls() == 16777216);

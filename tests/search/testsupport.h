@@ -30,21 +30,13 @@ inline std::string printable(const std::u16string &text)
     return out;
 }
 
-inline std::string digits(WideCount value)
-{
-    std::string text;
-    do {
-        text.insert(text.begin(), char('0' + int(value % 10)));
-        value /= 10;
-    } while (value != 0);
-    return text;
-}
+inline std::string digits(const ExactCount &value) { return value.str(); }
 
-inline WideCount factorial(int n)
+inline ExactCount factorial(int n)
 {
-    WideCount result = 1;
+    ExactCount result = 1;
     for (int i = 2; i <= n; ++i)
-        result *= WideCount(i);
+        result *= i;
     return result;
 }
 
