@@ -52,6 +52,26 @@ std::uint64_t saturatedReading(int n, int from, int firstSmallWeight, Digit digi
 
 } // namespace
 
+std::uint64_t KeptStretches::quickRank(const std::int32_t *x) const
+{
+    std::uint64_t result = 0;
+    std::uint64_t used = 0;
+    for (int i = 1; i <= m_n; ++i) {
+        const std::uint64_t bit = std::uint64_t(1) << x[i];
+        result += std::uint64_t(x[i] - 1 - countQuick(used & (bit - 1))) * m_quickFactorial[std::size_t(m_n - i)];
+        used |= bit;
+    }
+    return result;
+}
+
+std::uint64_t KeptStretches::quickReading(const std::int32_t *x) const
+{
+    std::uint64_t total = 0;
+    for (int i = 1; i <= m_n; ++i)
+        total += std::uint64_t(x[i]) * m_quickWeight[std::size_t(i)];
+    return total;
+}
+
 std::uint64_t KeptStretches::settingsBetween(const std::int32_t *x, const std::int32_t *y, int from) const
 {
     return saturatedReading(m_n, from, m_firstSmallWeight, [&](int j) { return y[j] - x[j]; });

@@ -88,33 +88,39 @@ bool SearchEngine::runBatch(Pacer &pump)
 bool SearchEngine::runKeptBatch(Pacer &pump)
 {
     // Kept settings k = 0..K-1 hand their passes on: each is new (but the run's first
-    // pass, the word itself), and the passes between them are duplicates. The pump hears
-    // of the whole batch during the last pass's advance: that pass is the last kept
-    // setting's own when its stretch is one pass long (its line counts after the
-    // advance), else a duplicate.
+    // pass, the word itself), and the passes between them are duplicates. The steps
+    // measure nothing: the batch's passes and settings are the differences of the ranks
+    // and readings at its ends. The pump hears of the whole batch during the last pass's
+    // advance: that pass is the last kept setting's own when its stretch is one pass long
+    // (its line counts after the advance), else a duplicate; only the batch's last step
+    // measures its stretch, to tell which.
     constexpr int keptPerBatch = 1024;
+    const KeptStretches &stretches = *m_stretches;
     const std::vector<std::int32_t> &at = m_odometer.positions();
     m_kept.assign(at.begin(), at.end());
     std::int32_t *x = m_kept.data();
-    std::uint64_t passes = 0;
-    std::uint64_t settings = 0;
+    const std::uint64_t startRank = stretches.quickRank(x);
+    const std::uint64_t startReading = stretches.quickReading(x);
     std::uint64_t lastPasses = 0;
-    int kept = 0;
-    bool wrapped = false;
-    while (kept < keptPerBatch) {
-        const std::uint64_t before = passes;
-        if (!m_stretches->stepKept(x, passes, settings)) {
-            // No kept setting follows: the last stretch runs round to the identity.
-            const KeptStretches::Stretch last = m_stretches->following(x, true);
-            lastPasses = (m_factorial + 1 - m_numdone).convert_to<std::uint64_t>() - passes;
-            passes += lastPasses;
-            settings += last.settings;
-            wrapped = true;
-            ++kept;
-            break;
-        }
-        lastPasses = passes - before;
+    std::uint64_t wrapSettings = 0;
+    // All but the last step quietly; the last one measures its stretch.
+    int kept = stretches.stepKept(x, keptPerBatch - 1);
+    bool wrapped = kept < keptPerBatch - 1;
+    std::uint64_t ignored = 0;
+    if (!wrapped && stretches.stepKept(x, lastPasses, ignored))
         ++kept;
+    else
+        wrapped = true;
+    if (wrapped) {
+        // No kept setting follows x: its stretch runs round to the identity.
+        ++kept;
+        wrapSettings = m_stretches->following(x, true).settings;
+    }
+    std::uint64_t passes = stretches.quickRank(x) - startRank;
+    const std::uint64_t settings = stretches.quickReading(x) - startReading + wrapSettings;
+    if (wrapped) {
+        lastPasses = (m_factorial + 1 - m_numdone).convert_to<std::uint64_t>() - passes;
+        passes += lastPasses;
     }
     const int fromFirstPass = m_numdone == 1 ? 1 : 0;
     const std::uint64_t newLines = std::uint64_t(kept - fromFirstPass);
