@@ -6,7 +6,9 @@
 //     touch of its memory, as the search does);
 //   - the Python peer: more_itertools.distinct_permutations joined into one string, timed
 //     inside the system interpreter (/usr/bin/python3 with python3-more-itertools);
-//   - the peer that stores nothing: std::next_permutation counting the lines;
+//   - the peer that stores nothing: std::next_permutation counting the lines, beside the
+//     engine alone for words with repeated letters;
+//   - the engine alone on words of any length (40 and 2001 characters);
 //   - stopLatency: Stop clicked once a fifteen-letter run has found 20 M lines, to
 //     "Aborted!" painted on the status line, beside idleClickLatency, a click on the idle
 //     window to its status painted.
@@ -30,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,14 +77,16 @@ void searchRun(benchmark::State &state, const char *word)
 }
 
 // The engine alone, with the pump on its time slice.
-void engineRun(benchmark::State &state, const char *word)
+void engineRun(benchmark::State &state, const std::string &word)
 {
+    std::uint64_t lines = 0;
     for (auto _ : state) {
-        SearchEngine engine(QString::fromLatin1(word).toStdU16String());
-        std::int16_t searching = 1;
-        engine.run(searching, Runtime::EventPump::instance());
-        benchmark::DoNotOptimize(engine.foundCount());
+        SearchEngine engine(std::u16string(word.begin(), word.end()));
+        engine.run(Runtime::EventPump::instance());
+        lines = engine.foundCount();
+        benchmark::DoNotOptimize(lines);
     }
+    state.counters["lines"] = double(lines);
 }
 
 // The peer that stores nothing: every distinct arrangement by std::next_permutation,
@@ -279,6 +284,26 @@ BENCHMARK_CAPTURE(plainNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmar
 BENCHMARK_CAPTURE(pythonPeer, bookkeeper, "BOOKKEEPER")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(searchRun, fourteen_with_one_b, "AAAAAAAAAAAAAB")->Unit(benchmark::kMicrosecond);
+
+// Repeated letters: the engine alone beside the loop that stores nothing, word by word.
+BENCHMARK_CAPTURE(engineRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countingNextPermutation, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineRun, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countingNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineRun, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineRun, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countingNextPermutation, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineRun, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(engineRun, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(engineRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Words of any length: a few lines among more candidates than 64 bits count.
+BENCHMARK_CAPTURE(engineRun, forty_a_and_b, std::string(40, 'A') + "B")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(engineRun, thirty_eight_a_b_c, std::string(38, 'A') + "BC")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(engineRun, two_thousand_a_and_b, std::string(2000, 'A') + "B")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pythonPeer, fourteen_with_one_b, "AAAAAAAAAAAAAB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }

@@ -6,10 +6,13 @@
 #
 # Usage: bench/launch_vs_loop.sh BUILD_DIR        (a build with -DLETTRUNE_BENCH=ON)
 #   REPS=N   rounds (default 3)
+#   WORDS="AABBCCDDEEFF AAABBBCCCDDDE"   other words (each needs its loop in bench_search)
 set -euo pipefail
 build=$1
 reps=${REPS:-3}
-declare -A loop_of=([ABCDEFGHIJ]=ten_distinct [ABCDEFGHIJKL]=twelve_distinct [ABCDEFGHIJKLM]=thirteen_distinct)
+declare -A loop_of=([ABCDEFGHIJ]=ten_distinct [ABCDEFGHIJKL]=twelve_distinct [ABCDEFGHIJKLM]=thirteen_distinct
+  [MISSISSIPPI]=mississippi [BOOKKEEPER]=bookkeeper [AABBCCDDEEFF]=aabbccddeeff [AAABBBCCCDDDE]=aaabbbcccddde
+  [AABBCCDDEEFFG]=aabbccddeeffg [AABBCCDDEEFFGG]=aabbccddeeffgg)
 words=${WORDS:-ABCDEFGHIJ ABCDEFGHIJKL ABCDEFGHIJKLM}
 
 exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
@@ -24,7 +27,7 @@ for _ in $(seq "$reps"); do
   QT_QPA_PLATFORM=xcb "$build/bench/bench_launch" TEA cap=60 2>/dev/null | grep '^result ' >>"$results"
   for word in $words; do
     QT_QPA_PLATFORM=xcb "$build/bench/bench_launch" "$word" cap=300 2>/dev/null | grep '^result ' >>"$results"
-    QT_QPA_PLATFORM=offscreen "$build/bench/bench_search" --benchmark_filter="countingNextPermutation/${loop_of[$word]}" \
+    QT_QPA_PLATFORM=offscreen "$build/bench/bench_search" --benchmark_filter="countingNextPermutation/${loop_of[$word]}(/|$)" \
       --benchmark_format=csv 2>/dev/null | grep countingNextPermutation | sed "s/^/loop word=$word /" >>"$results"
   done
 done

@@ -14,6 +14,8 @@ case "${1:-run}" in
     packages+=(doctest-dev)
     # The engine's tests as Windows programs: the mingw-w64 cross compiler, and wine to run them.
     packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
+    # The engine's fuzzer: clang with libFuzzer and its sanitizer runtimes.
+    packages+=(clang libfuzzer-14-dev)
     # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)

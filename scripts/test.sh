@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs the whole test suite: once in a
 # Release build (with the end-to-end tests in their own X servers), the engine's tests
 # again as Windows programs under wine, once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and a minute of fuzzing the engine (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -29,3 +29,11 @@ cmake --build build-sanitize -j"$jobs"
 # Release program; the sanitized run covers the rest, with leak detection on.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -LE 'e2e|memorylimit|package')
+
+# The engine's fuzzer: its own small clang build (libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer), one test (label fuzz) that fuzzes for a minute from the
+# seed corpus in tests/search/fuzz/corpus. A find is a crash file in build-fuzz; it
+# becomes a row of the engine's doctest tables.
+cmake -S tests/search/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+cmake --build build-fuzz -j"$jobs"
+(cd build-fuzz && ctest --output-on-failure -L fuzz)

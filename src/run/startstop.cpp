@@ -73,7 +73,7 @@ public:
     // this run's first kept line on.
     void publish()
     {
-        const WideCount pass = m_engine.numdone();
+        const ExactCount &pass = m_engine.numdone();
         const std::uint64_t found = m_engine.foundCount();
         if (pass == m_publishedPass && found == m_publishedFound)
             return;
@@ -109,19 +109,26 @@ private:
     const SearchEngine &m_engine;
     ProgressLine m_progress;
     FoundTip m_tip;
-    WideCount m_publishedPass = 0;       // 0 until the first publishing: passes count from 1
+    ExactCount m_publishedPass = 0;      // 0 until the first publishing: passes count from 1
     std::uint64_t m_publishedFound = 1;  // the word itself, which every run starts with
 };
 
-class PublisherScope {
+// The pump's hold on a run, for as long as it lasts: the publisher, and the answer to
+// the run's loop test.
+class RunScope {
 public:
-    PublisherScope(Runtime::EventPump &pump, std::function<void()> publisher) : m_pump(pump)
+    RunScope(Runtime::EventPump &pump, std::function<void()> publisher, std::function<bool()> keepGoing) : m_pump(pump)
     {
         m_pump.setPublisher(std::move(publisher));
+        m_pump.setKeepGoing(std::move(keepGoing));
     }
-    ~PublisherScope() { m_pump.setPublisher({}); }
-    PublisherScope(const PublisherScope &) = delete;
-    PublisherScope &operator=(const PublisherScope &) = delete;
+    ~RunScope()
+    {
+        m_pump.setPublisher({});
+        m_pump.setKeepGoing({});
+    }
+    RunScope(const RunScope &) = delete;
+    RunScope &operator=(const RunScope &) = delete;
 
 private:
     Runtime::EventPump &m_pump;
@@ -174,9 +181,9 @@ void StartStopCommand::runSearch()
     RunDisplay display(c, m_state, engine);
     Runtime::EventPump &pump = Runtime::EventPump::instance();
     const SearchEngine::Ending ending = [&] {
-        PublisherScope publishing(pump, [&display] { display.publish(); });
+        RunScope scope(pump, [&display] { display.publish(); }, [this] { return m_state.searching != 0; });
         display.publish();
-        return engine.run(m_state.searching, pump);
+        return engine.run(pump);
     }();
     m_state.numdone = saturated(engine.numdone());
 

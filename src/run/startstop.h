@@ -24,14 +24,15 @@ struct SearchControls : RunControls {
 // SearchEngine over it inside itself, then writes the engine's ending ("Done!" or
 // "Aborted!") and its list into the controls. While a search runs it can only be reached
 // from inside that search's event pump, and then it is the Stop face: it restores the
-// idle controls and clears `searching`, which the engine reads at its next loop test.
+// idle controls and clears `searching`, which the engine hears of at its next loop test
+// through the event pump (its pacer).
 //
 // During a run nothing is written per pass. The status line and the title hold a
 // caption source that formats the engine's counters when read; the bar, the tooltip and
 // `numdone` are brought up to date by the pump's publisher, when the pump is about to
-// service events or run a test hook. Per kept arrangement the layer only reads
-// chkRealTimeDisplay (to show the list live) and marks the tooltip. A list that would
-// outgrow the memory the machine can spare stops the run as Stop does.
+// service events or run a test hook; only then does the layer read chkRealTimeDisplay
+// (to show the list so far live) and mark the tooltip. The list is computed, not stored,
+// so a run's memory does not grow with it.
 class StartStopCommand {
 public:
     StartStopCommand(const SearchControls &controls, WindowState &state);

@@ -33,6 +33,9 @@
 //   someone looks (a hook's call, or every call when servicing on each), so it can split
 //   its work where an observer must see an exact step.
 //
+// - keepGoing() answers the run's loop test through the function a run registers
+//   (setKeepGoing); with none, it is true.
+//
 // Call counts are exact while they fit in 64 bits and then stay at the largest value.
 namespace Runtime {
 
@@ -61,6 +64,10 @@ public:
     {
         return m_servicing == Servicing::EveryCall ? 1 : m_callsBeforeHook;
     }
+
+    bool keepGoing() const override { return !m_keepGoing || m_keepGoing(); }
+    // The function that answers keepGoing(); empty for none.
+    void setKeepGoing(std::function<bool()> keepGoing) { m_keepGoing = std::move(keepGoing); }
 
     // The function run before every servicing and every hook; empty for none.
     void setPublisher(std::function<void()> publisher) { m_publisher = std::move(publisher); }
@@ -95,6 +102,7 @@ private:
     std::uint32_t m_clockReadInterval = 1;         // pump() calls between two clock reads
     std::uint32_t m_untilClockRead = 1;
     std::function<void()> m_publisher;
+    std::function<bool()> m_keepGoing;
     Servicing m_servicing = Servicing::TimeSlice;
     std::multimap<std::uint64_t, std::function<void()>> m_hooks;
 };

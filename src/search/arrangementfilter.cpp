@@ -1,20 +1,17 @@
 #include "arrangementfilter.h"
 
+#include "characterkinds.h"
+
 #include <algorithm>
-#include <unordered_map>
 
 ArrangementFilter::ArrangementFilter(const std::u16string &word)
     : m_n(int(word.size())), m_previousEqual(std::size_t(m_n) + 1, 0), m_seenIn(std::size_t(m_n) + 1, 0)
 {
-    std::unordered_map<char16_t, std::int32_t> lastPosition;
-    for (std::int32_t position = 1; position <= m_n; ++position) {
-        const auto [found, first] = lastPosition.try_emplace(word[std::size_t(position) - 1], position);
-        if (!first) {
-            m_previousEqual[std::size_t(position)] = found->second;
-            m_allDistinct = false;
-            found->second = position;
-        }
-    }
+    const CharacterKinds kinds(word);
+    m_allDistinct = kinds.positions.size() == word.size();
+    for (const std::vector<std::int32_t> &positions : kinds.positions)
+        for (std::size_t i = 1; i < positions.size(); ++i)
+            m_previousEqual[std::size_t(positions[i])] = positions[i - 1];
 }
 
 bool ArrangementFilter::repeatsKeepTheirOrder(const std::int32_t *positions)

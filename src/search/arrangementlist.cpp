@@ -7,8 +7,8 @@
 
 namespace {
 
-using Wide = unsigned __int128;
-constexpr Wide many = Wide(1) << 64;   // completion counts at or above this only compare as large
+using Completions = ArrangementList::Completions;
+const Completions many = Completions(1) << 64;   // completion counts at or above this only compare as large
 
 void setBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] |= std::uint64_t(1) << (at % 64); }
 void clearBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] &= ~(std::uint64_t(1) << (at % 64)); }
@@ -29,7 +29,7 @@ std::int32_t nextSetBit(const std::vector<std::uint64_t> &bits, std::int32_t at)
 }
 
 // M * part / whole, exactly, where the result is known to be whole and M * part may not fit.
-Wide scaled(Wide m, Wide part, Wide whole) { return (m / whole) * part + (m % whole) * part / whole; }
+Completions scaled(const Completions &m, const Completions &part, const Completions &whole) { return (m / whole) * part + (m % whole) * part / whole; }
 
 } // namespace
 
@@ -37,7 +37,7 @@ ArrangementList::ArrangementList(std::u16string word)
     : m_word(std::move(word)), m_n(int(m_word.size()))
 {
     CharacterKinds kinds(m_word);
-    m_classOf = std::move(kinds.kindOf);
+    m_kindOf = std::move(kinds.kindOf);
     m_positionsOf = std::move(kinds.positions);
     m_allDistinct = m_positionsOf.size() == m_word.size();
     bool returns = false;
@@ -57,9 +57,9 @@ ArrangementList::ArrangementList(std::u16string word)
     std::vector<int> inTail(m_positionsOf.size(), 0);
     m_tail.push_back(1);
     for (int t = 1; t <= m_n && m_tail.back() < many; ++t) {
-        const int kind = m_classOf[std::size_t(m_n - t + 1)];
+        const int kind = m_kindOf[std::size_t(m_n - t + 1)];
         ++inTail[std::size_t(kind)];
-        m_tail.push_back(m_tail.back() * Wide(std::uint32_t(t)) / Wide(std::uint32_t(inTail[std::size_t(kind)])));
+        m_tail.push_back(m_tail.back() * Completions(std::uint32_t(t)) / Completions(std::uint32_t(inTail[std::size_t(kind)])));
     }
 
     const std::size_t words = std::size_t(m_n) / 64 + 1;
@@ -72,14 +72,14 @@ ArrangementList::ArrangementList(std::u16string word)
 
 std::uint64_t ArrangementList::lineCount() const
 {
-    return m_tail.back() >= many ? UINT64_MAX : std::uint64_t(m_tail.back());
+    return m_tail.back() >= many ? UINT64_MAX : m_tail.back().convert_to<std::uint64_t>();
 }
 
 void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
 {
     // The shortest tail whose completions exceed the line: everything before it is the
     // identity's. Its completions are exact: at most the previous count (<= line) times t.
-    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), Wide(line));
+    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), Completions(line));
     const int t = int(tailEnd - m_tail.begin());
     const int head = m_n - t;
     for (int place = 1; place <= head; ++place)
@@ -90,7 +90,7 @@ void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
     // The kinds in the tail, by their smallest unused position there.
     std::vector<int> order;
     for (int position = head + 1; position <= m_n; ++position) {
-        const int kind = m_classOf[std::size_t(position)];
+        const int kind = m_kindOf[std::size_t(position)];
         if (m_remaining[std::size_t(kind)]++ == 0) {
             order.push_back(kind);
             const std::vector<std::int32_t> &all = m_positionsOf[std::size_t(kind)];
@@ -98,13 +98,13 @@ void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
         }
     }
 
-    Wide completions = *tailEnd;
-    Wide rank = line;
+    Completions completions = *tailEnd;
+    Completions rank = line;
     for (int place = head + 1; place <= m_n; ++place) {
-        const Wide left = Wide(std::uint32_t(m_n - place + 1));
+        const Completions left = Completions(std::uint32_t(m_n - place + 1));
         for (std::size_t choice = 0; choice < order.size(); ++choice) {
             const int kind = order[choice];
-            const Wide after = scaled(completions, Wide(std::uint32_t(m_remaining[std::size_t(kind)])), left);
+            const Completions after = scaled(completions, Completions(std::uint32_t(m_remaining[std::size_t(kind)])), left);
             if (rank >= after && choice + 1 < order.size()) {
                 rank -= after;
                 continue;
@@ -142,7 +142,7 @@ bool ArrangementList::stepWithRepeats(std::int32_t *positions) const
     int place = m_n;
     for (; place >= 1; --place) {
         const std::int32_t position = positions[place];
-        const int kind = m_classOf[std::size_t(position)];
+        const int kind = m_kindOf[std::size_t(position)];
         if (m_leaderOf[std::size_t(kind)] != 0)
             clearBit(m_leaders, m_leaderOf[std::size_t(kind)]);
         m_leaderOf[std::size_t(kind)] = position;
@@ -165,7 +165,7 @@ bool ArrangementList::stepWithRepeats(std::int32_t *positions) const
     for (int at = std::max(place, 1); at <= m_n; ++at) {
         clearBit(m_inSuffix, positions[at]);
         clearBit(m_leaders, positions[at]);
-        m_leaderOf[std::size_t(m_classOf[std::size_t(positions[at])])] = 0;
+        m_leaderOf[std::size_t(m_kindOf[std::size_t(positions[at])])] = 0;
     }
     return stepped;
 }

@@ -2,6 +2,8 @@
 
 #include "textsource.h"
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@
 // One thread: reads share the cursors.
 class ArrangementList final : public TextSource {
 public:
+    // Completion counts while unranking: below 2^64 times n, so 128 bits hold them
+    // exactly; a fixed width, kept on the stack.
+    using Completions = boost::multiprecision::uint128_t;
+
     // word: at least one character.
     explicit ArrangementList(std::u16string word);
 
@@ -76,11 +82,11 @@ private:
     bool m_latin1 = true;
     bool m_allDistinct = true;
     LineShape m_shape;
-    std::vector<int> m_classOf;                            // by position: its character's kind
+    std::vector<int> m_kindOf;                            // by position: its character's kind
     std::vector<std::vector<std::int32_t>> m_positionsOf;  // by kind: its positions, increasing
     // m_tail[t]: the completions of the last t places of the identity, exact; the last
     // entry is the first at or above 2^64 (or the whole list's count).
-    std::vector<unsigned __int128> m_tail;
+    std::vector<Completions> m_tail;
 
     // Scratch for stepping and unranking, and the read cursors.
     mutable std::vector<std::uint64_t> m_inSuffix;   // bit per position

@@ -25,13 +25,19 @@ Count Count::exact(std::int64_t value)
     return count;
 }
 
-Count Count::fromWide(WideCount value)
+Count Count::fromExact(const ExactCount &value)
 {
-    if (value <= WideCount(INT64_MAX))
-        return exact(std::int64_t(value));
+    if (value <= INT64_MAX)
+        return exact(value.convert_to<std::int64_t>());
     Count count;
     count.m_exact = false;
-    count.m_mantissa = (long double)value;
+    count.m_mantissa = nearestFloat<long double>(value);
+    if (std::isinf(count.m_mantissa)) {
+        // Beyond a long double: divide by a power of ten first, to some 30 digits.
+        const auto tens = std::int64_t(double(boost::multiprecision::msb(value)) * 0.30102999566398) - 30;
+        count.m_mantissa = nearestFloat<long double>(value / boost::multiprecision::pow(ExactCount(10), unsigned(tens)));
+        count.m_exponent = tens;
+    }
     while (count.m_mantissa >= 10.0L) {
         count.m_mantissa /= 10.0L;
         ++count.m_exponent;
@@ -56,9 +62,9 @@ double Count::log10() const
 Count &Count::operator*=(std::int64_t factor)
 {
     if (m_exact) {
-        std::int64_t product = 0;
-        if (!__builtin_mul_overflow(m_value, factor, &product)) {
-            m_value = product;
+        const ExactCount product = ExactCount(m_value) * factor;
+        if (product >= INT64_MIN && product <= INT64_MAX) {
+            m_value = product.convert_to<std::int64_t>();
             return *this;
         }
         m_exact = false;

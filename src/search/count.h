@@ -1,14 +1,9 @@
 #pragma once
 
+#include "exactcount.h"
+
 #include <cstdint>
 #include <string>
-
-// Pass and candidate counts of a run: exact up to 2^128, which holds n! for n <= 34 and
-// n^n for n <= 26.
-using WideCount = unsigned __int128;
-
-// A wide count in 64 bits, the largest value standing for every count beyond.
-inline std::uint64_t saturated(WideCount value) { return value > WideCount(UINT64_MAX) ? UINT64_MAX : std::uint64_t(value); }
 
 // A whole number of candidates. Exact while it fits in a signed 64-bit integer (every
 // factorial up to 20!); beyond that kept as a mantissa and a decimal exponent, so that
@@ -17,8 +12,9 @@ class Count {
 public:
     Count() = default;
     static Count exact(std::int64_t value);
-    // Exact while the value fits in 63 bits, in the wide form beyond.
-    static Count fromWide(WideCount value);
+    // A non-negative value: exact while it fits in 63 bits, in the wide form beyond (its
+    // mantissa the nearest long double to the value, scaled by tens). O(words + digits).
+    static Count fromExact(const ExactCount &value);
 
     bool isExact() const { return m_exact; }
     std::int64_t exactValue() const { return m_value; }

@@ -2,7 +2,11 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 // A whole number of any size, exact: the count of a list's lines, of the lines matching
 // a pattern, or a line's rank, however long the word. Boost.Multiprecision's cpp_int is
@@ -15,4 +19,45 @@ inline std::u16string decimalText(const ExactCount &value)
 {
     const std::string digits = value.str();
     return std::u16string(digits.begin(), digits.end());
+}
+
+// A non-negative count in 64 bits, the largest value standing for every count beyond.
+inline std::uint64_t saturated(const ExactCount &value)
+{
+    return value > std::numeric_limits<std::uint64_t>::max() ? UINT64_MAX : value.convert_to<std::uint64_t>();
+}
+
+// The floating-point value nearest a non-negative count (ties to even), as a conversion
+// from a built-in integer gives it; +infinity beyond the type's range. O(words).
+template <class Float>
+Float nearestFloat(const ExactCount &value)
+{
+    constexpr int digits = std::numeric_limits<Float>::digits;
+    if (value <= std::numeric_limits<std::uint64_t>::max())
+        return Float(value.convert_to<std::uint64_t>());
+    const int bits = int(boost::multiprecision::msb(value)) + 1;
+    const int dropped = bits - digits;
+    if (dropped <= 0)
+        return value.convert_to<Float>();   // exact: the type holds every bit
+    ExactCount kept = value >> dropped;
+    int exponent = dropped;
+    const bool half = boost::multiprecision::bit_test(value, unsigned(dropped - 1));
+    const bool rest = dropped > 1 && boost::multiprecision::lsb(value) < unsigned(dropped - 1);
+    if (half && (rest || boost::multiprecision::bit_test(kept, 0))) {
+        ++kept;
+        if (boost::multiprecision::msb(kept) >= unsigned(digits)) {   // rounded up to a power of two
+            kept >>= 1;
+            ++exponent;
+        }
+    }
+    return std::ldexp(Float(kept.convert_to<std::uint64_t>()), exponent);
+}
+
+// i! for i = 0..n, exact. O(n) multiplications.
+inline std::vector<ExactCount> factorials(int n)
+{
+    std::vector<ExactCount> table(std::size_t(n) + 1, 1);
+    for (int i = 2; i <= n; ++i)
+        table[std::size_t(i)] = table[std::size_t(i) - 1] * i;
+    return table;
 }

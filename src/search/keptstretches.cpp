@@ -1,84 +1,105 @@
 #include "keptstretches.h"
 
 #include "characterkinds.h"
+#include "odometer.h"
+#include "positionset.h"
 
-#include <bit>
-#include <cmath>
+#include <algorithm>
+#include <climits>
+
+KeptStretches::KeptStretches(const std::u16string &word)
+    : m_n(int(word.size())), m_factorial(::factorials(m_n)), m_weight(PositionOdometer::weights(m_n)),
+      m_next(std::size_t(m_n) + 1, 0)
+{
+    CharacterKinds kinds(word);
+    m_kindOf = std::move(kinds.kindOf);
+    m_positionsOf = std::move(kinds.positions);
+    m_used.assign(m_positionsOf.size(), 0);
+    m_firstSmallWeight = m_n;
+    while (m_firstSmallWeight > 0 && m_weight[std::size_t(m_firstSmallWeight) - 1] <= UINT64_MAX)
+        --m_firstSmallWeight;
+    if (m_n <= longestQuickWord) {
+        for (int i = 0; i <= m_n; ++i) {
+            m_quickFactorial.push_back(m_factorial[std::size_t(i)].convert_to<std::uint64_t>());
+            m_quickWeight.push_back(m_weight[std::size_t(i)].convert_to<std::uint64_t>());
+        }
+        m_sameKind.assign(std::size_t(m_n) + 1, 0);
+        for (int position = 1; position <= m_n; ++position)
+            for (std::int32_t same : m_positionsOf[std::size_t(m_kindOf[std::size_t(position)])])
+                m_sameKind[std::size_t(position)] |= std::uint64_t(1) << same;
+    }
+}
 
 namespace {
 
-constexpr WideCount largestWide = ~WideCount(0);
-
-std::uint64_t bit(std::int32_t position) { return std::uint64_t(1) << position; }
-// The positions below `position` (positions count from 1, bit 0 is never set).
-std::uint64_t below(std::int32_t position) { return bit(position) - 1; }
-int count(std::uint64_t mask) { return std::popcount(mask); }
+// A positive count read as base-n digits d[from..n] (d[j] may be negative), by Horner's
+// rule, saturated at 2^64 - 1: once the digits read so far make at least 2 while the
+// places left weigh 2^64 or more, or make 2^65, the rest cannot bring it below 2^64
+// (they add less than the weight of the place before them in either direction). So the
+// sum never grows past a few words. O(n - from).
+template <class Digit>
+std::uint64_t saturatedReading(int n, int from, int firstSmallWeight, Digit digit)
+{
+    static const ExactCount large = ExactCount(1) << 65;
+    ExactCount sum = 0;
+    for (int j = from; j <= n; ++j) {
+        if (sum >= 2 && (j - 1 < firstSmallWeight || sum >= large))
+            return UINT64_MAX;
+        sum = sum * n + digit(j);
+    }
+    return saturated(sum);
+}
 
 } // namespace
 
-KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(int(word.size())), m_factorial(std::size_t(m_n) + 1, 1), m_next(std::size_t(m_n) + 1, 0)
+std::uint64_t KeptStretches::quickRank(const std::int32_t *x) const
 {
-    CharacterKinds kinds(word);
-    m_class = std::move(kinds.kindOf);
-    m_positions = std::move(kinds.positions);
-    m_used.assign(m_positions.size(), 0);
-    for (int i = 2; i <= m_n; ++i)
-        m_factorial[std::size_t(i)] = m_factorial[std::size_t(i) - 1] * WideCount(i);
-    if (m_n <= longestExactWord) {
-        m_weight.assign(std::size_t(m_n) + 1, 1);
-        for (int i = m_n - 1; i >= 0; --i)
-            m_weight[std::size_t(i)] = m_weight[std::size_t(i) + 1] * WideCount(m_n);   // element 0: n^n
-    } else {
-        m_wideWeight.assign(std::size_t(m_n) + 1, 1);
-        for (int i = m_n - 1; i >= 0; --i)
-            m_wideWeight[std::size_t(i)] = m_wideWeight[std::size_t(i) + 1] * m_n;
+    std::uint64_t result = 0;
+    std::uint64_t used = 0;
+    for (int i = 1; i <= m_n; ++i) {
+        const std::uint64_t bit = std::uint64_t(1) << x[i];
+        result += std::uint64_t(x[i] - 1 - countQuick(used & (bit - 1))) * m_quickFactorial[std::size_t(m_n - i)];
+        used |= bit;
     }
+    return result;
 }
 
-WideCount KeptStretches::settingsBetween(const std::int32_t *x, const std::int32_t *y, int from) const
+std::uint64_t KeptStretches::quickReading(const std::int32_t *x) const
 {
-    if (!m_weight.empty()) {
-        // Exact modulo 2^128, and the true difference is below n^n < 2^128.
-        WideCount difference = 0;
-        for (int i = from; i <= m_n; ++i)
-            difference += (WideCount(std::uint32_t(y[i])) - WideCount(std::uint32_t(x[i]))) * m_weight[std::size_t(i)];
-        return difference;
-    }
-    long double difference = 0;
-    for (int i = from; i <= m_n; ++i)
-        difference += (long double)(y[i] - x[i]) * m_wideWeight[std::size_t(i)];
-    return std::isfinite(difference) && difference < 3.4e38L ? WideCount(std::max(difference, 1.0L)) : largestWide;
-}
-
-WideCount KeptStretches::settingsToWrap(const std::int32_t *x) const
-{
-    // On to n, ..., n, then round to the identity: n^n less the way from the identity to x.
-    if (!m_weight.empty()) {
-        WideCount difference = m_weight[0];
-        for (int i = 1; i <= m_n; ++i)
-            difference += (WideCount(std::uint32_t(i)) - WideCount(std::uint32_t(x[i]))) * m_weight[std::size_t(i)];
-        return difference;
-    }
-    return largestWide;
-}
-
-WideCount KeptStretches::value(const std::int32_t *x) const
-{
-    WideCount total = 0;
+    std::uint64_t total = 0;
     for (int i = 1; i <= m_n; ++i)
-        total += WideCount(std::uint32_t(x[i] - 1)) * m_weight[std::size_t(i)];
+        total += std::uint64_t(x[i]) * m_quickWeight[std::size_t(i)];
     return total;
 }
 
-WideCount KeptStretches::rank(const std::int32_t *x) const
+std::uint64_t KeptStretches::settingsBetween(const std::int32_t *x, const std::int32_t *y, int from) const
 {
-    WideCount result = 1;
-    std::uint64_t used = 0;
+    return saturatedReading(m_n, from, m_firstSmallWeight, [&](int j) { return y[j] - x[j]; });
+}
+
+std::uint64_t KeptStretches::settingsToWrap(const std::int32_t *x) const
+{
+    // On to n, ..., n, then round to the identity: n^n less the way from the identity to x.
+    return saturatedReading(m_n, 0, m_firstSmallWeight, [&](int j) { return j == 0 ? 1 : j - x[j]; });
+}
+
+ExactCount KeptStretches::value(const std::int32_t *x) const
+{
+    ExactCount total = 0;
+    for (int i = 1; i <= m_n; ++i)
+        total = total * m_n + (x[i] - 1);
+    return total;
+}
+
+ExactCount KeptStretches::rank(const std::int32_t *x) const
+{
+    ExactCount result = 1;
+    PositionSet used(m_n);
     for (int i = 1; i <= m_n; ++i) {
-        const int smallerLeft = x[i] - 1 - count(used & below(x[i]));
-        result += WideCount(std::uint32_t(smallerLeft)) * m_factorial[std::size_t(m_n - i)];
-        used |= bit(x[i]);
+        const int smallerRight = x[i] - 1 - used.countBelow(x[i]);
+        if (smallerRight != 0)
+            result += m_factorial[std::size_t(m_n - i)] * smallerRight;
+        used.add(x[i]);
     }
     return result;
 }
@@ -90,34 +111,36 @@ KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsK
     int keptPrefix = 0;
     if (xIsKept) {
         keptPrefix = n;
-        for (std::size_t c = 0; c < m_positions.size(); ++c)
-            m_used[c] = int(m_positions[c].size());
+        for (std::size_t c = 0; c < m_positionsOf.size(); ++c)
+            m_used[c] = int(m_positionsOf[c].size());
     } else {
         std::fill(m_used.begin(), m_used.end(), 0);
     }
     while (keptPrefix < n) {
         const std::int32_t position = x[keptPrefix + 1];
-        const int c = m_class[std::size_t(position)];
-        if (m_positions[std::size_t(c)][std::size_t(m_used[std::size_t(c)])] != position)
+        const int c = m_kindOf[std::size_t(position)];
+        if (m_positionsOf[std::size_t(c)][std::size_t(m_used[std::size_t(c)])] != position)
             break;
         ++m_used[std::size_t(c)];
         ++keptPrefix;
     }
 
     // From the right: give back each place's position, and look for a larger valid value.
-    std::uint64_t right = 0;        // the positions at places i..n
-    WideCount rankOfTail = 0;       // x's rank among the orderings of its places i..n, less 1
+    PositionSet right(n);       // the positions at places i..n
+    ExactCount rankOfTail = 0;  // x's rank among the orderings of its places i..n, less 1
     for (int i = n; i >= 1; --i) {
         const std::int32_t position = x[i];
         if (i <= keptPrefix)
-            --m_used[std::size_t(m_class[std::size_t(position)])];
-        rankOfTail += WideCount(std::uint32_t(count(right & below(position)))) * m_factorial[std::size_t(n - i)];
-        right |= bit(position);
+            --m_used[std::size_t(m_kindOf[std::size_t(position)])];
+        const int smallerRight = right.countBelow(position);
+        if (smallerRight != 0)
+            rankOfTail += m_factorial[std::size_t(n - i)] * smallerRight;
+        right.add(position);
         if (i > keptPrefix + 1)
             continue;
         std::int32_t raised = INT32_MAX;
-        for (std::size_t c = 0; c < m_positions.size(); ++c) {
-            const std::vector<std::int32_t> &positions = m_positions[c];
+        for (std::size_t c = 0; c < m_positionsOf.size(); ++c) {
+            const std::vector<std::int32_t> &positions = m_positionsOf[c];
             const std::size_t used = std::size_t(m_used[c]);
             if (used < positions.size() && positions[used] > position && positions[used] < raised)
                 raised = positions[used];
@@ -128,12 +151,13 @@ KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsK
         stretch.toKept = true;
         stretch.from = i;
         m_next[std::size_t(i)] = raised;
-        std::uint64_t rest = right & ~bit(raised);
+        right.remove(raised);
+        std::int32_t rest = 0;
         for (int place = i + 1; place <= n; ++place) {
-            m_next[std::size_t(place)] = std::countr_zero(rest);
-            rest &= rest - 1;
+            rest = right.firstAbove(rest);
+            m_next[std::size_t(place)] = rest;
         }
-        stretch.passes = WideCount(std::uint32_t(count(right & below(raised)))) * m_factorial[std::size_t(n - i)] - rankOfTail;
+        stretch.passes = m_factorial[std::size_t(n - i)] * right.countBelow(raised) - rankOfTail;
         stretch.settings = settingsBetween(x, m_next.data(), i);
         return stretch;
     }
@@ -142,32 +166,29 @@ KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsK
     return last;
 }
 
-KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, WideCount settingsAhead)
+KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, std::uint64_t settingsAhead)
 {
     const int n = m_n;
-    const WideCount target = value(x) + settingsAhead;
+    const ExactCount target = value(x) + settingsAhead;
     Stretch stretch;
     stretch.from = 1;
-    if (settingsAhead >= m_weight[0] || target >= m_weight[0]) {
+    if (target >= m_weight[0]) {
         // Past n, ..., n: the setting lies in the last permutation's advance.
         for (int i = 1; i <= n; ++i)
             m_next[std::size_t(i)] = n + 1 - i;
     } else {
         // The target's digits, as positions 1..n.
         std::vector<std::int32_t> digit(std::size_t(n) + 1, 0);
-        WideCount rest = target;
+        ExactCount rest = target;
         for (int i = n; i >= 1; --i) {
-            digit[std::size_t(i)] = std::int32_t(rest % WideCount(std::uint32_t(n))) + 1;
-            rest /= WideCount(std::uint32_t(n));
+            digit[std::size_t(i)] = (rest % n).convert_to<std::int32_t>() + 1;
+            rest /= n;
         }
-        // Its longest prefix of distinct digits, and the masks of each prefix.
-        std::vector<std::uint64_t> prefixMask(std::size_t(n) + 2, 0);
+        // Its longest prefix of distinct digits.
+        PositionSet prefix(n);
         int distinct = 0;
-        while (distinct < n && !(prefixMask[std::size_t(distinct)] & bit(digit[std::size_t(distinct) + 1]))) {
-            prefixMask[std::size_t(distinct) + 1] = prefixMask[std::size_t(distinct)] | bit(digit[std::size_t(distinct) + 1]);
-            ++distinct;
-        }
-        const std::uint64_t all = below(n + 1) & ~std::uint64_t(1);
+        while (distinct < n && !prefix.has(digit[std::size_t(distinct) + 1]))
+            prefix.add(digit[std::size_t(++distinct)]);
         if (distinct == n) {
             for (int i = 1; i <= n; ++i)
                 m_next[std::size_t(i)] = digit[std::size_t(i)];
@@ -175,18 +196,23 @@ KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, WideCou
             // The rightmost place that can go below the target's digit, the largest such
             // value there, then the rest in decreasing order. x itself qualifies, so one does.
             for (int i = distinct + 1; i >= 1; --i) {
-                const std::uint64_t free = all & ~prefixMask[std::size_t(i) - 1] & below(digit[std::size_t(i)]);
-                if (free == 0)
+                if (i <= distinct)
+                    prefix.remove(digit[std::size_t(i)]);   // now the digits of places 1..i-1
+                std::int32_t lower = digit[std::size_t(i)] - 1;
+                while (lower >= 1 && prefix.has(lower))
+                    --lower;
+                if (lower < 1)
                     continue;
                 for (int place = 1; place < i; ++place)
                     m_next[std::size_t(place)] = digit[std::size_t(place)];
-                const std::int32_t lower = 63 - std::countl_zero(free);
                 m_next[std::size_t(i)] = lower;
-                std::uint64_t left = all & ~prefixMask[std::size_t(i) - 1] & ~bit(lower);
+                prefix.add(lower);
+                std::int32_t largest = n + 1;
                 for (int place = i + 1; place <= n; ++place) {
-                    const std::int32_t largest = 63 - std::countl_zero(left);
+                    do
+                        --largest;
+                    while (prefix.has(largest));
                     m_next[std::size_t(place)] = largest;
-                    left &= ~bit(largest);
                 }
                 break;
             }

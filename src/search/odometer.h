@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exactcount.h"
 #include "pacer.h"
 
 #include <algorithm>
@@ -17,16 +18,19 @@
 // This odometer does not visit the rejected settings one by one: an advance finds the
 // next permutation directly (amortised O(1), like std::next_permutation) and tells the
 // pump in one call how many settings lay between, the difference of the two settings
-// read as base-n numbers. So an advance costs O(1) amortised, not O(n^2) per setting,
-// and the pump still accounts n^n calls for a complete walk. Counts are exact for
-// n <= 15 (n^n < 2^64); beyond, a count too large for 64 bits is passed as the largest
-// 64-bit value.
+// read as base-n numbers over the places that changed. So an advance costs O(1)
+// amortised, not O(n^2) per setting, and the pump still accounts n^n calls for a complete
+// walk. Counts are exact for n <= 15 (n^n < 2^64); beyond, a count too large for 64 bits
+// is passed as the largest 64-bit value.
 class PositionOdometer {
 public:
     // Set up: element 0 is 0, element i is i.
     explicit PositionOdometer(int n);
 
-    int size() const { return m_n; }
+    // The weight of each wheel read as a digit: n^(n-i) for wheel i, element 0's n^n the
+    // whole walk. Exact, for any n. O(n) multiplications.
+    static std::vector<ExactCount> weights(int n);
+
     // Elements 0..n; element 0 counts the wraps.
     const std::vector<std::int32_t> &positions() const { return m_positions; }
     std::int32_t operator[](int i) const { return m_positions[std::size_t(i)]; }
@@ -45,25 +49,7 @@ public:
     // without telling the pump, and says whether it wrapped. A caller accounts the
     // settings of many such steps at once: the difference of two readings. Amortised
     // O(1), the cost of one std::next_permutation step.
-    bool stepQuietly()
-    {
-        std::int32_t *p = m_positions.data();
-        const int n = m_n;
-        int k = n - 1;
-        while (k >= 1 && p[k] > p[k + 1])
-            --k;
-        if (k < 1) {
-            std::reverse(p + 1, p + n + 1);
-            p[0] += 1;
-            return true;
-        }
-        int l = n;
-        while (p[l] < p[k])
-            --l;
-        std::swap(p[k], p[l]);
-        std::reverse(p + k + 1, p + n + 1);
-        return false;
-    }
+    bool stepQuietly() { return step() == 0; }
     // The setting with its wraps, read as one base-n number (element 0 the most
     // significant digit), modulo 2^64. O(n).
     std::uint64_t reading() const;
@@ -73,15 +59,37 @@ public:
     bool wrapped() const { return m_positions[0] != 0; }
 
 private:
-    void advanceExactly(Pacer &pump);
-    // The settings between `before` (places from..n) and the current setting, for words
-    // of more than 15 characters: saturated at the largest 64-bit value.
-    std::uint64_t settingsBetween(int from, const std::int32_t *before) const;
+    // The next permutation: raise the rightmost wheel k that has a larger value on its
+    // right to the smallest such, then put the wheels right of it in increasing order;
+    // from the last permutation n, ..., 1 back to the identity, element 0 taking the
+    // carry. Returns k, 0 for the wrap. Amortised O(1).
+    int step()
+    {
+        std::int32_t *p = m_positions.data();
+        const int n = m_n;
+        int k = n - 1;
+        while (k >= 1 && p[k] > p[k + 1])
+            --k;
+        if (k < 1) {
+            std::reverse(p + 1, p + n + 1);
+            p[0] += 1;
+            return 0;
+        }
+        int l = n;
+        while (p[l] < p[k])
+            --l;
+        std::swap(p[k], p[l]);
+        std::reverse(p + k + 1, p + n + 1);
+        return k;
+    }
+    // What the step that changed places k..n (k = 0: the wrap) added to the reading, in
+    // `weights` (exact modulo 2^64, or long double). O(n - k).
+    template <class Number>
+    Number stepChange(int k, const Number *weights) const;
 
     int m_n;
     std::vector<std::int32_t> m_positions;
-    std::vector<std::uint64_t> m_weights;   // n^(n-i) for wheel i, exact while m_exact
-    std::vector<long double> m_wideWeights; // the same in long double, for n > 15
-    std::vector<std::int32_t> m_before;     // scratch: the digits an advance changes, for n > 15
+    std::vector<std::uint64_t> m_weights;   // n^(n-i) for wheel i, modulo 2^64: exact while m_exact
+    std::vector<long double> m_wideWeights; // the same in long double, for n > 15 (infinite past the range)
     bool m_exact;                           // n^n fits in 64 bits
 };

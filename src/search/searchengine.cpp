@@ -1,33 +1,46 @@
 #include "searchengine.h"
 
+#include <cmath>
+
 SearchEngine::SearchEngine(std::u16string searchWord)
     : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
       m_odometer(m_n), m_filter(searchWord)
 {
-    if (m_n <= KeptStretches::longestWord) {
-        m_factorial = 1;
-        for (int i = 2; i <= m_n; ++i)
-            m_factorial *= WideCount(i);
-        if (!m_filter.allDistinct())
-            m_stretches = std::make_unique<KeptStretches>(searchWord);
+    if (!m_filter.allDistinct()) {
+        m_stretches = std::make_unique<KeptStretches>(searchWord);
+        m_factorial = m_stretches->factorials().back();
+    } else {
+        m_factorial = factorials(m_n).back();
     }
     m_list = std::make_shared<const ArrangementList>(std::move(searchWord));
 }
 
 Count SearchEngine::totalCount() const
 {
-    return m_factorial != 0 ? Count::fromWide(m_factorial + 1 - m_duplicates) : m_numposs;
+    return Count::fromExact(m_factorial + 1 - m_duplicates);
 }
 
-SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pump)
+double SearchEngine::percentage() const
+{
+    return std::isinf(m_numpossValue) ? 0.0 : nearestFloat<double>(m_numdone) / m_numpossValue * 100;
+}
+
+SearchEngine::Ending SearchEngine::run(Pacer &pacer)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     const bool batches = m_filter.allDistinct() && m_odometer.countsExactly();
+    const bool keptBatches = m_stretches && m_n <= KeptStretches::longestQuickWord;
     for (;;) {
-        if (searching == 0)
+        if (!pacer.keepGoing())
             return Ending::Aborted;
-        if (batches && pump.callsBeforeLook() == UINT64_MAX) {
-            if (runBatch(pump))
+        const bool nobodyLooks = pacer.callsBeforeLook() == UINT64_MAX;
+        if (batches && nobodyLooks) {
+            if (runBatch(pacer))
+                return Ending::Done;
+            continue;
+        }
+        if (keptBatches && nobodyLooks && m_atKept) {
+            if (runKeptBatch(pacer))
                 return Ending::Done;
             continue;
         }
@@ -36,11 +49,11 @@ SearchEngine::Ending SearchEngine::run(const std::int16_t &searching, Pacer &pum
         if (!isNew)
             ++m_duplicates;
         if (m_stretches) {
-            if (walkStretch(isNew, pump))
+            if (walkStretch(isNew, pacer))
                 return Ending::Done;
             continue;
         }
-        m_odometer.advance(pump);
+        m_odometer.advance(pacer);
         m_found += isNew;
         ++m_numdone;
         if (m_odometer.wrapped())
@@ -64,7 +77,7 @@ bool SearchEngine::runBatch(Pacer &pump)
     }
     const bool fromFirstPass = m_numdone == 1;
     m_duplicates += fromFirstPass ? 1 : 0;
-    m_numdone += WideCount(passes - 1);
+    m_numdone += passes - 1;
     m_found += std::uint64_t(passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
     pump.pump(m_odometer.reading() - start);
     m_found += fromFirstPass && passes == 1 ? 0 : 1;
@@ -72,11 +85,64 @@ bool SearchEngine::runBatch(Pacer &pump)
     return wrapped;
 }
 
+bool SearchEngine::runKeptBatch(Pacer &pump)
+{
+    // Kept settings k = 0..K-1 hand their passes on: each is new (but the run's first
+    // pass, the word itself), and the passes between them are duplicates. The steps
+    // measure nothing: the batch's passes and settings are the differences of the ranks
+    // and readings at its ends. The pump hears of the whole batch during the last pass's
+    // advance: that pass is the last kept setting's own when its stretch is one pass long
+    // (its line counts after the advance), else a duplicate; only the batch's last step
+    // measures its stretch, to tell which.
+    constexpr int keptPerBatch = 1024;
+    const KeptStretches &stretches = *m_stretches;
+    const std::vector<std::int32_t> &at = m_odometer.positions();
+    m_kept.assign(at.begin(), at.end());
+    std::int32_t *x = m_kept.data();
+    const std::uint64_t startRank = stretches.quickRank(x);
+    const std::uint64_t startReading = stretches.quickReading(x);
+    std::uint64_t lastPasses = 0;
+    std::uint64_t wrapSettings = 0;
+    // All but the last step quietly; the last one measures its stretch.
+    int kept = stretches.stepKept(x, keptPerBatch - 1);
+    bool wrapped = kept < keptPerBatch - 1;
+    std::uint64_t ignored = 0;
+    if (!wrapped && stretches.stepKept(x, lastPasses, ignored))
+        ++kept;
+    else
+        wrapped = true;
+    if (wrapped) {
+        // No kept setting follows x: its stretch runs round to the identity.
+        ++kept;
+        wrapSettings = m_stretches->following(x, true).settings;
+    }
+    std::uint64_t passes = stretches.quickRank(x) - startRank;
+    const std::uint64_t settings = stretches.quickReading(x) - startReading + wrapSettings;
+    if (wrapped) {
+        lastPasses = (m_factorial + 1 - m_numdone).convert_to<std::uint64_t>() - passes;
+        passes += lastPasses;
+    }
+    const int fromFirstPass = m_numdone == 1 ? 1 : 0;
+    const std::uint64_t newLines = std::uint64_t(kept - fromFirstPass);
+    const bool lastIsKept = lastPasses == 1 && !(fromFirstPass && kept == 1);
+    m_duplicates += std::uint64_t(fromFirstPass) + (passes - std::uint64_t(kept));
+    m_numdone += passes - 1;
+    m_found += newLines - (lastIsKept ? 1 : 0);
+    pump.pump(settings);
+    m_found += lastIsKept ? 1 : 0;
+    ++m_numdone;
+    if (wrapped)
+        m_odometer.wrapToIdentity();
+    else
+        m_odometer.jumpTo(1, x);
+    return wrapped;
+}
+
 bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     const KeptStretches::Stretch stretch = m_stretches->following(positions, m_atKept);
-    const WideCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_numdone;
+    const ExactCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_numdone;
     const std::uint64_t beforeLook = pump.callsBeforeLook();
 
     if (passes == 1 || beforeLook == UINT64_MAX || stretch.settings < beforeLook) {
@@ -87,7 +153,7 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
             m_numdone += passes - 1;
             m_duplicates += passes - 1;
         }
-        pump.pump(saturated(stretch.settings));
+        pump.pump(stretch.settings);
         if (passes == 1)
             m_found += isNew;
         if (stretch.toKept)
@@ -101,18 +167,16 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
 
     // Someone looks inside the stretch: account the passes before the one whose advance
     // holds that call, then walk that one.
-    if (m_n <= KeptStretches::longestExactWord) {
-        const KeptStretches::Stretch part = m_stretches->upToSetting(positions, beforeLook - 1);
-        if (part.passes > 0) {
-            m_found += isNew;
-            m_numdone += part.passes - 1;
-            m_duplicates += part.passes - 1;
-            pump.pump(saturated(part.settings));
-            m_odometer.jumpTo(part.from, m_stretches->next());
-            m_atKept = false;
-            ++m_numdone;
-            return false;
-        }
+    const KeptStretches::Stretch part = m_stretches->upToSetting(positions, beforeLook - 1);
+    if (part.passes > 0) {
+        m_found += isNew;
+        m_numdone += part.passes - 1;
+        m_duplicates += part.passes - 1;
+        pump.pump(part.settings);
+        m_odometer.jumpTo(part.from, m_stretches->next());
+        m_atKept = false;
+        ++m_numdone;
+        return false;
     }
     m_odometer.advance(pump);
     m_found += isNew;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One search over a word: the odometer, the duplicate rule and the counts, stepping with
 // a pacer (the event pump), on the C++ standard library alone.
@@ -19,26 +20,26 @@
 // is written per line: the list is the first foundCount() lines of an ArrangementList,
 // computed when read. The advance calls the pacer once per examined setting; inside it
 // every other handler of the program may run, and those handlers see the run only
-// through the counters below. A run reads `searching` at each loop test and ends
-// as Aborted when it is 0; it ends as Done after the last permutation's pass.
+// through the counters below. A run asks the pacer keepGoing() at each loop test, once a
+// pass, and ends as Aborted on false; it ends as Done after the last permutation's pass.
 //
-// Skipping. For a word with repeated characters (of up to 34) most candidates are
-// duplicates. From a kept setting the run finds the next kept one directly
-// (KeptStretches) and accounts the passes and examined settings between in bulk: the
-// counters jump to those of the last duplicate pass before it, and the pump takes the
-// stretch's settings as one block. So a run costs O(lines), not O(n!). Whenever someone
-// looks (a test hook at an exact call, or the pump servicing every call) inside a
-// stretch, the stretch is split there, so the observer sees the exact pass its call
-// belongs to; a servicing at the end of a block sees the pass that block ends in. The
-// run ends when no kept setting follows, after accounting the rest of the walk.
+// Skipping. For a word with repeated characters most candidates are duplicates. From a
+// kept setting the run finds the next kept one directly (KeptStretches) and accounts the
+// passes and examined settings between in bulk: the counters jump to those of the last
+// duplicate pass before it, and the pump takes the stretch's settings as one block. So a
+// run costs O(lines), not O(n!), whatever the word's length: the counts are exact at any
+// size. Whenever someone looks (a test hook at an exact call, or the pump servicing every
+// call) inside a stretch, the stretch is split there, so the observer sees the exact pass
+// its call belongs to; a servicing at the end of a block sees the pass that block ends
+// in. The run ends when no kept setting follows, after accounting the rest of the walk.
 //
-// Batches. A word whose characters all differ keeps every candidate; while nobody looks
-// at single calls its passes go in batches of 1024: the odometer steps without the pump
-// (one std::next_permutation step a pass, nothing else), and the batch's last pass tells
-// the pump every setting the batch examined, during its own advance.
-//
-// Counts are exact in 128 bits up to 34 characters; beyond, passes are walked one by
-// one and the total stays n!, as a wide count.
+// Batches. While nobody looks at single calls, passes go in batches: a word whose
+// characters all differ steps the odometer 1024 passes (one std::next_permutation step a
+// pass, nothing else); a word with repeats of up to 15 characters steps 1024 kept
+// settings (one generator step each, its passes and settings summed in 64 bits). The
+// batch's last pass tells the pump every setting the batch examined, during its own
+// advance, with the counters of that pass; the loop test follows the batch, as it
+// follows the block that a single stretch is.
 class SearchEngine {
 public:
     enum class Ending { Done, Aborted };
@@ -46,18 +47,18 @@ public:
     // searchWord: the upper-cased word, at least one character.
     explicit SearchEngine(std::u16string searchWord);
 
-    // Runs to the ending. `searching` is read at every loop test; 0 ends the run as
-    // Aborted. Handlers inside the pacer's calls may clear it.
-    Ending run(const std::int16_t &searching, Pacer &pump);
+    // Runs to the ending. The pacer's keepGoing() is read at every loop test; false ends
+    // the run as Aborted. Handlers inside the pacer's calls may make it false.
+    Ending run(Pacer &pacer);
 
     int length() const { return m_n; }
     const Count &numposs() const { return m_numposs; }
     // The pass in hand: 1 at the start, n! + 1 after a complete run.
-    WideCount numdone() const { return m_numdone; }
+    const ExactCount &numdone() const { return m_numdone; }
     std::uint64_t foundCount() const { return m_found; }
     Count totalCount() const;
-    // numdone / numposs x 100, unrounded.
-    double percentage() const { return double(m_numdone) / m_numpossValue * 100; }
+    // numdone / numposs x 100, unrounded; 0 when numposs is beyond a double.
+    double percentage() const;
     // The whole list the run walks towards; the run has reached its first foundCount()
     // lines.
     const std::shared_ptr<const ArrangementList> &list() const { return m_list; }
@@ -70,17 +71,21 @@ private:
     // A batch of passes of a word whose characters all differ, while nobody looks at
     // single calls. True when the run is done.
     bool runBatch(Pacer &pump);
+    // A batch of stretches from a kept setting of a word with repeats of up to 15
+    // characters, while nobody looks at single calls. True when the run is done.
+    bool runKeptBatch(Pacer &pump);
 
     int m_n;
     Count m_numposs;
     double m_numpossValue;
-    WideCount m_factorial = 0;   // n!, when exact
     PositionOdometer m_odometer;
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
+    ExactCount m_factorial;                 // n!
+    std::vector<std::int32_t> m_kept;       // scratch for kept batches: elements 1..n of a kept setting
     std::shared_ptr<const ArrangementList> m_list;
-    WideCount m_numdone = 1;
-    WideCount m_duplicates = 0;
+    ExactCount m_numdone = 1;
+    ExactCount m_duplicates = 0;
     std::uint64_t m_found = 1;
     bool m_atKept = true;           // the odometer's setting is a kept one (skipping words)
 };

@@ -1,4 +1,5 @@
 #include "arrangementlist.h"
+#include "exactcount.h"
 #include "testsupport.h"
 
 #include <algorithm>
@@ -56,20 +57,18 @@ std::vector<std::u16string> everyPattern(int n)
     return words;
 }
 
-using Wide = unsigned __int128;
-
-// n! / (k1! k2! ...), exactly, for n <= 34.
-Wide multinomial(const std::map<char16_t, int> &counts)
+// n! / (k1! k2! ...), exactly.
+ExactCount multinomial(const std::map<char16_t, int> &counts)
 {
-    Wide result = 1;
-    Wide total = 0;
+    ExactCount result = 1;
+    ExactCount total = 0;
     for (const auto &[unit, count] : counts) {
-        for (Wide j = 1; j <= Wide(count); ++j) {
+        for (ExactCount j = 1; j <= ExactCount(count); ++j) {
             ++total;
             // result * total is divisible by j; divide first where they share factors.
-            Wide a = result, b = j;
+            ExactCount a = result, b = j;
             while (b != 0) {
-                const Wide r = a % b;
+                const ExactCount r = a % b;
                 a = b;
                 b = r;
             }
@@ -80,14 +79,14 @@ Wide multinomial(const std::map<char16_t, int> &counts)
 }
 
 // The line of a kept setting: for each place, the completions of every smaller choice.
-Wide rankOf(const std::u16string &word, const Setting &setting)
+ExactCount rankOf(const std::u16string &word, const Setting &setting)
 {
     const int n = int(word.size());
     std::map<char16_t, int> remaining;
     for (char16_t unit : word)
         ++remaining[unit];
     std::vector<bool> used(std::size_t(n) + 1, false);
-    Wide rank = 0;
+    ExactCount rank = 0;
     for (int place = 1; place <= n; ++place) {
         const std::int32_t chosen = setting[std::size_t(place)];
         std::map<char16_t, bool> seen;
@@ -188,7 +187,7 @@ TEST_CASE("random lines of long words unrank exactly")
         std::sort(sorted.begin(), sorted.end());
         for (int i = 0; i < n; ++i)
             REQUIRE(sorted[std::size_t(i)] == i + 1);
-        REQUIRE(rankOf(word, setting) == Wide(line));
+        REQUIRE(rankOf(word, setting) == ExactCount(line));
         if (line + 1 < count) {
             Setting next = setting;
             REQUIRE(list.step(next.data()));

@@ -2,17 +2,8 @@
 #include "progresstext.h"
 #include "testsupport.h"
 
-namespace {
-
-WideCount wideFromDigits(const std::string &text)
-{
-    WideCount value = 0;
-    for (char digit : text)
-        value = value * 10 + WideCount(digit - '0');
-    return value;
-}
-
-} // namespace
+#include <cmath>
+#include <limits>
 
 TEST_CASE("factorials become text exactly, or in scientific form beyond 64 bits")
 {
@@ -55,7 +46,7 @@ TEST_CASE("wide counts keep exact digits while they fit in 63 bits")
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        const Count count = Count::fromWide(wideFromDigits(row.digits));
+        const Count count = Count::fromExact(ExactCount(row.digits));
         CHECK(count.text() == u16(row.text));
         CHECK(count.isExact() == (std::string(row.digits) == row.text));
     }
@@ -111,7 +102,7 @@ TEST_CASE("the progress texts, with counts of any size")
 {
     const Count six = Count::exact(6);
     const Count huge = FindFactorial(25);
-    const Count wide = Count::fromWide(factorial(34) + 1);
+    const Count wide = Count::fromExact(factorial(34) + 1);
     struct Row {
         const char *name;
         std::u16string text;
@@ -136,4 +127,51 @@ TEST_CASE("the progress texts, with counts of any size")
         CAPTURE(row.name);
         CHECK(printable(row.text) == row.expected);
     }
+}
+
+// Exact counts of any size keep the text of their nearest 15 significant digits, beyond
+// the range of a long double too (1755! > 1.19E+4932).
+TEST_CASE("exact factorials of any size become 15 significant digits")
+{
+    struct Row {
+        int n;
+        const char *text;
+    };
+    for (const Row row : {Row{35, "1.03331479663861E+40"}, Row{171, "1.24101807021767E+309"},
+                          Row{1000, "4.02387260077094E+2567"}, Row{1755, "3.47360461713429E+4933"},
+                          Row{2001, "6.63586645999372E+5738"}}) {
+        CAPTURE(row.n);
+        CHECK(printable(Count::fromExact(factorial(row.n)).text()) == row.text);
+    }
+}
+
+// A count beyond 64 bits becomes the nearest double or long double, ties to even, as a
+// conversion from a built-in integer does.
+TEST_CASE("exact counts round to the nearest float, ties to even")
+{
+    const ExactCount two64 = ExactCount(1) << 64;
+    const ExactCount two65 = ExactCount(1) << 65;
+    struct Row {
+        const char *name;
+        ExactCount value;
+        double nearestDouble;
+        long double nearestLong;
+    };
+    const Row rows[] = {
+        {"2^64 + 1 rounds down", two64 + 1, std::ldexp(1.0, 64), std::ldexp(1.0L, 64)},
+        {"a tie below 2^65 stays even", two65 + (ExactCount(1) << 12), std::ldexp(1.0, 65), std::ldexp(1.0L, 65) + std::ldexp(1.0L, 12)},
+        {"just past the tie rounds up", two65 + (ExactCount(1) << 12) + 1, std::ldexp(1.0, 65) + std::ldexp(1.0, 13),
+         std::ldexp(1.0L, 65) + std::ldexp(1.0L, 12)},
+        {"an odd tie rounds up to even", two65 + (ExactCount(3) << 12), std::ldexp(1.0, 65) + std::ldexp(1.0, 14),
+         std::ldexp(1.0L, 65) + std::ldexp(3.0L, 12)},
+        {"all ones carry into the next power", (ExactCount(1) << 70) - 1, std::ldexp(1.0, 70), std::ldexp(1.0L, 70)},
+        {"a long double's tie at 2^66 stays even", (ExactCount(1) << 66) + 4, std::ldexp(1.0, 66), std::ldexp(1.0L, 66)},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(nearestFloat<double>(row.value) == row.nearestDouble);
+        if (std::numeric_limits<long double>::digits == 64)
+            CHECK(nearestFloat<long double>(row.value) == row.nearestLong);
+    }
+    CHECK(std::isinf(nearestFloat<double>(factorial(171))));
 }

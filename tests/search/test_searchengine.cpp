@@ -1,11 +1,13 @@
 #include "arrangementfilter.h"
 #include "oracle.h"
+#include "runlook.h"
 #include "progresstext.h"
 #include "searchengine.h"
 #include "testpacer.h"
 #include "testsupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -20,38 +22,6 @@ std::vector<std::uint64_t> lookCalls(std::uint64_t calls, bool everyCall)
         if (everyCall || call % 37 == 0 || call % 101 == 1 || call + 3 > calls)
             chosen.push_back(call);
     return chosen;
-}
-
-// The list as far as a run has got.
-std::u16string listSoFar(const SearchEngine &engine)
-{
-    const ArrangementList &list = *engine.list();
-    std::u16string text(std::size_t(list.unitsOfLines(engine.foundCount())), u'?');
-    list.read(0, std::int64_t(text.size()), text.data());
-    return text;
-}
-
-std::u16string progressLine(const SearchEngine &engine)
-{
-    return ProgressText::progressLine(ProgressText::wholePercent(engine.percentage()), engine.foundCount(),
-                                      engine.totalCount());
-}
-
-// What a look at a run sees, against what the step-by-step search shows at the same
-// call; empty when they agree.
-std::string differenceAt(std::uint64_t call, const SearchEngine &engine, const Oracle::Walk &expected, bool withList)
-{
-    const std::size_t pass = expected.passOfCall(call);
-    const Oracle::Pass &want = expected.passes[pass - 1];
-    const double percentage = double(pass) / double(expected.passes.size()) * 100;
-    std::ostringstream out;
-    if (engine.numdone() != pass || engine.foundCount() != std::uint64_t(want.found)
-        || engine.totalCount().text() != u16(std::to_string(want.total))
-        || progressLine(engine) != Oracle::statusLine(expected, pass) || engine.percentage() != percentage
-        || (withList && listSoFar(engine) != Oracle::joined(expected.lines, std::size_t(want.found))))
-        out << "call " << call << ": pass " << digits(engine.numdone()) << ", '" << printable(progressLine(engine))
-            << "'; expected pass " << pass << ", '" << printable(Oracle::statusLine(expected, pass)) << "'";
-    return out.str();
 }
 
 void checkCompleteRun(const SearchEngine &engine, const Oracle::Walk &expected, const TestPacer &pump)
@@ -100,7 +70,6 @@ TEST_CASE("hooks see the literal search's pass and counts at their exact call")
         const Oracle::Walk expected = Oracle::walk(u16(row.word));
         TestPacer pump(row.servicing);
         SearchEngine engine(u16(row.word));
-        std::int16_t searching = 1;
         std::string firstDifference;
         std::size_t looks = 0;
         const std::vector<std::uint64_t> calls = lookCalls(expected.pumpCalls, row.everyCall);
@@ -111,7 +80,7 @@ TEST_CASE("hooks see the literal search's pass and counts at their exact call")
                     firstDifference = differenceAt(call, engine, expected, std::string(row.word).size() <= 5);
             });
         }
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(firstDifference == "");
         CHECK(looks == calls.size());
         checkCompleteRun(engine, expected, pump);
@@ -133,7 +102,6 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
         const Oracle::Walk expected = Oracle::walk(u16(word));
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(u16(word));
-        std::int16_t searching = 1;
         std::string firstDifference;
         std::size_t servicings = 0;
         pump.onService = [&] {
@@ -141,7 +109,7 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
             if (firstDifference.empty())
                 firstDifference = differenceAt(pump.calls(), engine, expected, true);
         };
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(firstDifference == "");
         CHECK(servicings > 0);
         checkCompleteRun(engine, expected, pump);
@@ -170,9 +138,8 @@ TEST_CASE("Stop at any call ends as the literal search does")
             CAPTURE(call);
             TestPacer pump;
             SearchEngine engine(u16(word));
-            std::int16_t searching = 1;
-            pump.atCall(call, [&] { searching = 0; });
-            const SearchEngine::Ending ending = engine.run(searching, pump);
+                pump.atCall(call, [&] { pump.stop(); });
+            const SearchEngine::Ending ending = engine.run(pump);
 
             const std::size_t pass = expected.passOfCall(call);
             const Oracle::Pass &want = expected.passes[pass - 1];
@@ -216,8 +183,7 @@ TEST_CASE("random words list what std::next_permutation lists")
         CAPTURE(printable(word));
         TestPacer pump(round % 2 ? TestPacer::Servicing::EndOfBlock : TestPacer::Servicing::Never);
         SearchEngine engine(word);
-        std::int16_t searching = 1;
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         const std::u16string text = listSoFar(engine);
         std::vector<std::u16string> lines;
         for (std::size_t at = 0; at <= text.size(); at += std::size_t(n) + 2)
@@ -245,8 +211,7 @@ TEST_CASE("few lines among many candidates")
         const std::u16string word = std::u16string(std::size_t(row.length) - 1, u'A') + u'B';
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(word);
-        std::int16_t searching = 1;
-        REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         std::vector<std::u16string> expected;
         for (int b = row.length - 1; b >= 0; --b)
             expected.push_back(std::u16string(std::size_t(b), u'A') + u'B' + std::u16string(std::size_t(row.length - 1 - b), u'A'));
@@ -258,53 +223,120 @@ TEST_CASE("few lines among many candidates")
 }
 
 // Hooks far into stretches of many millions of passes see the pass their call belongs
-// to, as the odometer walked pass by pass finds it.
+// to, as the odometer walked pass by pass finds it, for words within 64-bit counts and
+// far beyond them.
 TEST_CASE("hooks far into long stretches")
 {
-    const std::u16string word = std::u16string(14, u'A') + u'B';
-    const std::vector<std::uint64_t> calls = {1, 14, 15, 1000, 1000000, 1000000000, 1000000000000};
-    struct Seen {
-        std::uint64_t pass = 0, found = 0, duplicates = 0;
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::vector<std::uint64_t> calls;
     };
-    std::vector<Seen> expected;
-    {
-        TestPacer pump;
-        PositionOdometer odometer(15);
-        ArrangementFilter filter(word);
-        Seen at{1, 1, 0};
-        std::size_t next = 0;
-        while (next < calls.size()) {
-            const bool isNew = at.pass != 1 && filter.isFirstOfItsArrangement(odometer.positions().data());
-            if (!isNew)
-                ++at.duplicates;
-            odometer.advance(pump);
-            while (next < calls.size() && calls[next] <= pump.calls()) {
-                expected.push_back(at);
-                ++next;
+    const Row rows[] = {
+        {"fifteen letters", std::u16string(14, u'A') + u'B', {1, 14, 15, 1000, 1000000, 1000000000, 1000000000000}},
+        {"forty-one letters", std::u16string(40, u'A') + u'B', {1, 40, 41, 1000, 1000000, 1000000000}},
+        {"forty letters, two of them single", std::u16string(38, u'A') + u"BC", {1, 2, 39, 40, 1000, 3000000}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const int n = int(row.word.size());
+        struct Seen {
+            std::uint64_t pass = 0, found = 0;
+            ExactCount duplicates = 0;
+        };
+        std::vector<Seen> expected;
+        {
+            TestPacer pump;
+            PositionOdometer odometer(n);
+            ArrangementFilter filter(row.word);
+            Seen at{1, 1, 0};
+            std::size_t next = 0;
+            while (next < row.calls.size()) {
+                const bool isNew = at.pass != 1 && filter.isFirstOfItsArrangement(odometer.positions().data());
+                if (!isNew)
+                    ++at.duplicates;
+                odometer.advance(pump);
+                while (next < row.calls.size() && row.calls[next] <= pump.calls()) {
+                    expected.push_back(at);
+                    ++next;
+                }
+                at.found += isNew ? 1 : 0;
+                ++at.pass;
             }
-            at.found += isNew ? 1 : 0;
-            ++at.pass;
         }
+        TestPacer pump;
+        SearchEngine engine(row.word);
+        std::vector<Seen> seen;
+        std::vector<std::u16string> totals;
+        for (std::uint64_t call : row.calls)
+            pump.atCall(call, [&] {
+                seen.push_back({engine.numdone().convert_to<std::uint64_t>(), engine.foundCount(), 0});
+                totals.push_back(engine.totalCount().text());
+            });
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
+        REQUIRE(seen.size() == expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            CAPTURE(row.calls[i]);
+            CHECK(seen[i].pass == expected[i].pass);
+            CHECK(seen[i].found == expected[i].found);
+            CHECK(totals[i] == Count::fromExact(factorial(n) + 1 - expected[i].duplicates).text());
+        }
+        CHECK(engine.foundCount() == engine.list()->lineCount());
     }
-    TestPacer pump;
-    SearchEngine engine(word);
-    std::int16_t searching = 1;
-    std::vector<Seen> seen;
-    std::vector<std::u16string> totals;
-    for (std::uint64_t call : calls)
-        pump.atCall(call, [&] {
-            seen.push_back({std::uint64_t(engine.numdone()), engine.foundCount(), 0});
-            totals.push_back(engine.totalCount().text());
-        });
-    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
-    REQUIRE(seen.size() == expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        CAPTURE(calls[i]);
-        CHECK(seen[i].pass == expected[i].pass);
-        CHECK(seen[i].found == expected[i].found);
-        CHECK(totals[i] == u16(std::to_string(1307674368000ull + 1 - expected[i].duplicates)));
+}
+
+// Words far past 64-bit counts have few lines among astronomically many candidates: the
+// run skips to the end at once, with the exact line count, every distinct arrangement
+// once, the exact last pass and the pump's count saturated.
+TEST_CASE("words of any length end at once with exact counts")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::uint64_t lines;
+        const char *done;
+    };
+    const Row rows[] = {
+        {"forty A and a B", std::u16string(40, u'A') + u'B', 41, "Done! (41 combinations found)"},
+        {"thirty-eight A, B and C", std::u16string(38, u'A') + u"BC", 1560, "Done! (1560 combinations found)"},
+        {"two thousand A and a B", std::u16string(2000, u'A') + u'B', 2001, "Done! (2001 combinations found)"},
+        {"carriage returns and a non-Latin-1 unit", std::u16string(30, u'\r') + u"\u0416\u0416\n", 16368,
+         "Done! (16368 combinations found)"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const int n = int(row.word.size());
+        TestPacer pump(TestPacer::Servicing::EndOfBlock);
+        SearchEngine engine(row.word);
+        std::size_t servicings = 0;
+        bool progressReadable = true;
+        pump.onService = [&] {
+            ++servicings;
+            const std::u16string line = progressLine(engine);
+            progressReadable = progressReadable && line.find(u"% done (") != std::u16string::npos;
+        };
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
+        CHECK(engine.foundCount() == row.lines);
+        CHECK(printable(ProgressText::doneLine(engine.totalCount())) == row.done);
+        CHECK(digits(engine.numdone()) == digits(factorial(n) + 1));
+        CHECK(pump.calls() == UINT64_MAX);
+        CHECK(servicings > 0);
+        CHECK(progressReadable);
+
+        std::u16string sorted = row.word;
+        std::sort(sorted.begin(), sorted.end());
+        std::set<std::u16string> distinct;
+        do
+            distinct.insert(sorted);
+        while (std::next_permutation(sorted.begin(), sorted.end()));
+        const std::u16string text = listSoFar(engine);
+        std::set<std::u16string> lines;
+        for (std::size_t at = 0; at <= text.size(); at += std::size_t(n) + 2)
+            lines.insert(text.substr(at, std::size_t(n)));
+        CHECK(text.substr(0, std::size_t(n)) == row.word);
+        CHECK(lines.size() == row.lines);
+        CHECK(lines == distinct);
     }
-    CHECK(engine.foundCount() == 15);
 }
 
 // A word whose characters all differ keeps every candidate: n! lines, n^n calls.
@@ -312,8 +344,7 @@ TEST_CASE("a word of different letters keeps every candidate")
 {
     TestPacer pump(TestPacer::Servicing::EndOfBlock);
     SearchEngine engine(u"ABCDEFGH");
-    std::int16_t searching = 1;
-    REQUIRE(engine.run(searching, pump) == SearchEngine::Ending::Done);
+    REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
     CHECK(engine.foundCount() == 40320);
     CHECK(engine.list()->unitsOfLines(engine.foundCount()) == 40320 * 10 - 2);
     CHECK(pump.calls() == 16777216);

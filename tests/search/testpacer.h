@@ -16,6 +16,8 @@
 //   calls, so the engine batches and skips exactly as it does for the user.
 // - Servicing::EveryCall runs onService once per call (a block of k, k times), and asks
 //   for blocks of one.
+// - stop() makes keepGoing() false from then on: Stop as a test gives it, typically from a
+//   hook.
 class TestPacer final : public Pacer {
 public:
     enum class Servicing { Never, EndOfBlock, EveryCall };
@@ -53,6 +55,9 @@ public:
         return m_hooks.empty() ? UINT64_MAX : m_hooks.begin()->first - m_calls;
     }
 
+    bool keepGoing() const override { return m_going; }
+    void stop() { m_going = false; }
+
     void atCall(std::uint64_t call, std::function<void()> hook) { m_hooks.emplace(call, std::move(hook)); }
     std::uint64_t calls() const { return m_calls; }
 
@@ -61,5 +66,6 @@ public:
 private:
     Servicing m_servicing;
     std::uint64_t m_calls = 0;
+    bool m_going = true;
     std::multimap<std::uint64_t, std::function<void()>> m_hooks;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "count.h"
+#include "text16.h"
 
 #include <doctest/doctest.h>
 
@@ -9,42 +10,16 @@
 #include <random>
 #include <string>
 
-// Helpers shared by the engine's tests: text of plain ASCII, wide numbers as digits,
+// Helpers shared by the engine's tests: exact numbers as digits, factorials and powers,
 // and the seed of randomised tests.
 
-inline std::u16string u16(const std::string &ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+inline std::string digits(const ExactCount &value) { return value.str(); }
 
-// For messages: the units below 0x80 as they are, others as \uXXXX.
-inline std::string printable(const std::u16string &text)
+inline ExactCount factorial(int n)
 {
-    std::string out;
-    for (char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7F) {
-            out += char(unit);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(unit));
-            out += escape;
-        }
-    }
-    return out;
-}
-
-inline std::string digits(WideCount value)
-{
-    std::string text;
-    do {
-        text.insert(text.begin(), char('0' + int(value % 10)));
-        value /= 10;
-    } while (value != 0);
-    return text;
-}
-
-inline WideCount factorial(int n)
-{
-    WideCount result = 1;
+    ExactCount result = 1;
     for (int i = 2; i <= n; ++i)
-        result *= WideCount(i);
+        result *= i;
     return result;
 }
 

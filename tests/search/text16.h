@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Text in 16-bit units for the engine's tests and fuzzer: made from plain ASCII, and
+// written out for messages.
+
+inline std::u16string u16(const std::string &ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// For messages: the units below 0x80 as they are, others as \uXXXX.
+inline std::string printable(const std::u16string &text)
+{
+    std::string out;
+    for (char16_t unit : text) {
+        if (unit >= 0x20 && unit < 0x7F) {
+            out += char(unit);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(unit));
+            out += escape;
+        }
+    }
+    return out;
+}
