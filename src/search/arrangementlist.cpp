@@ -29,7 +29,11 @@ std::int32_t nextSetBit(const std::vector<std::uint64_t> &bits, std::int32_t at)
 }
 
 // M * part / whole, exactly, where the result is known to be whole and M * part may not fit.
-Completions scaled(const Completions &m, const Completions &part, const Completions &whole) { return (m / whole) * part + (m % whole) * part / whole; }
+template <class Number>
+Number scaled(const Number &m, const Number &part, const Number &whole)
+{
+    return (m / whole) * part + (m % whole) * part / whole;
+}
 
 } // namespace
 
@@ -55,12 +59,15 @@ ArrangementList::ArrangementList(std::u16string word)
     // Completions of the identity's last t places: each place added in front multiplies
     // them by t and divides by how often its character occurs in those t places.
     std::vector<int> inTail(m_positionsOf.size(), 0);
+    Completions tail = 1;
     m_tail.push_back(1);
-    for (int t = 1; t <= m_n && m_tail.back() < many; ++t) {
+    for (int t = 1; t <= m_n && tail < many; ++t) {
         const int kind = m_kindOf[std::size_t(m_n - t + 1)];
         ++inTail[std::size_t(kind)];
-        m_tail.push_back(m_tail.back() * Completions(std::uint32_t(t)) / Completions(std::uint32_t(inTail[std::size_t(kind)])));
+        tail = tail * Completions(std::uint32_t(t)) / Completions(std::uint32_t(inTail[std::size_t(kind)]));
+        m_tail.push_back(tail < many ? tail.convert_to<std::uint64_t>() : UINT64_MAX);
     }
+    m_lastTail = tail;
 
     const std::size_t words = std::size_t(m_n) / 64 + 1;
     m_inSuffix.assign(words, 0);
@@ -72,14 +79,14 @@ ArrangementList::ArrangementList(std::u16string word)
 
 std::uint64_t ArrangementList::lineCount() const
 {
-    return m_tail.back() >= many ? UINT64_MAX : m_tail.back().convert_to<std::uint64_t>();
+    return m_tail.back();
 }
 
 void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
 {
     // The shortest tail whose completions exceed the line: everything before it is the
     // identity's. Its completions are exact: at most the previous count (<= line) times t.
-    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), Completions(line));
+    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), line);
     const int t = int(tailEnd - m_tail.begin());
     const int head = m_n - t;
     for (int place = 1; place <= head; ++place)
@@ -98,13 +105,22 @@ void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
         }
     }
 
-    Completions completions = *tailEnd;
-    Completions rank = line;
+    // Below 2^64, as every count of a word whose list has fewer lines, in 64 bits.
+    if (tailEnd + 1 != m_tail.end() || m_lastTail < many)
+        chooseTail(head, *tailEnd, line, order, positions);
+    else
+        chooseTail(head, m_lastTail, Completions(line), order, positions);
+}
+
+template <class Number>
+void ArrangementList::chooseTail(int head, Number completions, Number rank, std::vector<int> &order,
+                                 std::int32_t *positions) const
+{
     for (int place = head + 1; place <= m_n; ++place) {
-        const Completions left = Completions(std::uint32_t(m_n - place + 1));
+        const Number left = Number(std::uint32_t(m_n - place + 1));
         for (std::size_t choice = 0; choice < order.size(); ++choice) {
             const int kind = order[choice];
-            const Completions after = scaled(completions, Completions(std::uint32_t(m_remaining[std::size_t(kind)])), left);
+            const Number after = scaled(completions, Number(std::uint32_t(m_remaining[std::size_t(kind)])), left);
             if (rank >= after && choice + 1 < order.size()) {
                 rank -= after;
                 continue;

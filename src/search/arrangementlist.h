@@ -76,6 +76,10 @@ private:
     };
     const std::int32_t *positionsOfLine(std::uint64_t line) const;
     bool stepWithRepeats(std::int32_t *positions) const;
+    // Unranking's choices at places head+1..n among the kinds in `order`: Number is 64
+    // bits when the tail's completions are below 2^64, else Completions.
+    template <class Number>
+    void chooseTail(int head, Number completions, Number rank, std::vector<int> &order, std::int32_t *positions) const;
 
     std::u16string m_word;
     int m_n;
@@ -84,9 +88,11 @@ private:
     LineShape m_shape;
     std::vector<int> m_kindOf;                            // by position: its character's kind
     std::vector<std::vector<std::int32_t>> m_positionsOf;  // by kind: its positions, increasing
-    // m_tail[t]: the completions of the last t places of the identity, exact; the last
-    // entry is the first at or above 2^64 (or the whole list's count).
-    std::vector<Completions> m_tail;
+    // m_tail[t]: the completions of the last t places of the identity, exact below 2^64;
+    // the last entry is the first at or above 2^64 (saturated here, exact in m_lastTail)
+    // or the whole list's count.
+    std::vector<std::uint64_t> m_tail;
+    Completions m_lastTail;
 
     // Scratch for stepping and unranking, and the read cursors.
     mutable std::vector<std::uint64_t> m_inSuffix;   // bit per position

@@ -169,10 +169,14 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
     // holds that call, then walk that one.
     const KeptStretches::Stretch part = m_stretches->upToSetting(positions, beforeLook - 1);
     if (part.passes > 0) {
-        m_found += isNew;
+        // As for a whole stretch: when the part is this one pass, its line counts after
+        // the advance the block ends in.
+        const bool onePass = part.passes == 1;
+        m_found += onePass ? false : isNew;
         m_numdone += part.passes - 1;
         m_duplicates += part.passes - 1;
         pump.pump(part.settings);
+        m_found += onePass ? isNew : false;
         m_odometer.jumpTo(part.from, m_stretches->next());
         m_atKept = false;
         ++m_numdone;

@@ -116,6 +116,39 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
     }
 }
 
+// Someone looking at one call splits the stretch that holds it, while the pump services
+// at the end of every block, the split ones too: each servicing still sees the literal
+// search. (A fuzzer's find: a part of one pass counted its line before its advance.)
+TEST_CASE("servicings at block ends beside a hook see the literal search")
+{
+    struct Row {
+        const char *word;
+        std::uint64_t hookCall;
+    };
+    for (const Row row : {Row{"AABC", 256}, Row{"AABC", 201}, Row{"ABAB", 100}, Row{"MISSIS", 30000}, Row{"AAABBB", 5000},
+                          Row{"AABBCCD", 400000}}) {
+        CAPTURE(row.word);
+        CAPTURE(row.hookCall);
+        const Oracle::Walk expected = Oracle::walk(u16(row.word));
+        TestPacer pump(TestPacer::Servicing::EndOfBlock);
+        SearchEngine engine(u16(row.word));
+        std::string firstDifference;
+        std::size_t servicings = 0;
+        pump.onService = [&] {
+            ++servicings;
+            if (firstDifference.empty())
+                firstDifference = differenceAt(pump.calls(), engine, expected, true);
+        };
+        bool hookRan = false;
+        pump.atCall(row.hookCall, [&] { hookRan = true; });
+        REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
+        CHECK(firstDifference == "");
+        CHECK(hookRan);
+        CHECK(servicings > 1);
+        checkCompleteRun(engine, expected, pump);
+    }
+}
+
 // Stop given at a pump call: the pass in hand still keeps its candidate, and the run
 // ends at the next loop test, or as done when that pass was the last.
 TEST_CASE("Stop at any call ends as the literal search does")
