@@ -1,33 +1,23 @@
 #include "linerank.h"
 
-#include "listarithmetic.h"
+#include <limits>
 
 ExactCount exactLineCount(const ArrangementList &list)
 {
     return multinomial(WordTally(list.word()).counts);
 }
 
-std::optional<ExactCount> lineOf(const ArrangementList &list, std::u16string_view arrangement)
-{
-    const WordTally tally(list.word());
-    if (arrangement.size() != std::size_t(tally.length()))
-        return std::nullopt;
-    std::vector<int> kindAt;
-    kindAt.reserve(arrangement.size());
-    std::vector<int> seen(tally.counts.size(), 0);
-    for (const char16_t unit : arrangement) {
-        const std::optional<int> kind = tally.kindOf(unit);
-        if (!kind || ++seen[std::size_t(*kind)] > tally.counts[std::size_t(*kind)])
-            return std::nullopt;
-        kindAt.push_back(*kind);
-    }
+LineRanker::LineRanker(std::u16string_view word) : m_tally(word), m_lines(multinomial(m_tally.counts)) {}
 
+template<class Count>
+Count LineRanker::rank(const std::vector<int> &kindAt, const Count &lines) const
+{
     // The choices tried before this place's kind each leave M r_i / R completions; their
     // sum is M (the sum of their r_i) / R, a whole number.
-    ChoiceOrder order(tally);
-    ExactCount completions = multinomial(tally.counts);
-    ExactCount rank = 0;
-    unsigned left = unsigned(tally.length());
+    ChoiceOrder order(m_tally);
+    Count completions = lines;
+    Count rank = 0;
+    unsigned left = unsigned(m_tally.length());
     for (const int kind : kindAt) {
         unsigned before = 0;
         for (const int other : order.kinds()) {
@@ -36,10 +26,33 @@ std::optional<ExactCount> lineOf(const ArrangementList &list, std::u16string_vie
             before += unsigned(order.remaining(other));
         }
         if (before != 0)
-            rank += completions * before / left;
-        completions = completions * unsigned(order.remaining(kind)) / left;
+            rank += scaledCount(completions, before, left);
+        completions = scaledCount(completions, unsigned(order.remaining(kind)), left);
         order.take(kind);
         --left;
     }
     return rank;
+}
+
+std::optional<ExactCount> LineRanker::lineOf(std::u16string_view arrangement) const
+{
+    if (arrangement.size() != std::size_t(m_tally.length()))
+        return std::nullopt;
+    std::vector<int> kindAt;
+    kindAt.reserve(arrangement.size());
+    std::vector<int> seen(m_tally.counts.size(), 0);
+    for (const char16_t unit : arrangement) {
+        const std::optional<int> kind = m_tally.kindOf(unit);
+        if (!kind || ++seen[std::size_t(*kind)] > m_tally.counts[std::size_t(*kind)])
+            return std::nullopt;
+        kindAt.push_back(*kind);
+    }
+    if (m_lines <= std::numeric_limits<std::uint64_t>::max())
+        return ExactCount(rank(kindAt, static_cast<std::uint64_t>(m_lines)));
+    return rank(kindAt, m_lines);
+}
+
+std::optional<ExactCount> lineOf(const ArrangementList &list, std::u16string_view arrangement)
+{
+    return LineRanker(list.word()).lineOf(arrangement);
 }

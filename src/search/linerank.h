@@ -2,6 +2,7 @@
 
 #include "arrangementlist.h"
 #include "exactcount.h"
+#include "listarithmetic.h"
 
 #include <optional>
 #include <string_view>
@@ -13,6 +14,23 @@
 // The number of lines of the list of `list`'s word: n! / (c1! c2! ...). O(n) products.
 ExactCount exactLineCount(const ArrangementList &list);
 
-// The line (0-based) holding `arrangement`, or nullopt when it is not an arrangement of
-// the word (another length, or other characters). O(n k) for n units of k kinds.
+// Ranks many arrangements of one word: the word's tally is made once. Counts in 64 bits
+// while the list's lines fit there, in ExactCount beyond.
+class LineRanker {
+public:
+    explicit LineRanker(std::u16string_view word);
+
+    // The line (0-based) holding `arrangement`, or nullopt when it is not an arrangement
+    // of the word (another length, or other characters). O(n k) for n units of k kinds.
+    std::optional<ExactCount> lineOf(std::u16string_view arrangement) const;
+
+private:
+    template<class Count>
+    Count rank(const std::vector<int> &kindAt, const Count &lines) const;
+
+    WordTally m_tally;
+    ExactCount m_lines;
+};
+
+// LineRanker(list.word()).lineOf(arrangement).
 std::optional<ExactCount> lineOf(const ArrangementList &list, std::u16string_view arrangement);

@@ -33,6 +33,15 @@ struct WordTally {
 // (c1 + c2 + ...)! / (c1! c2! ...), exactly. O(total) multiplications.
 ExactCount multinomial(const std::vector<int> &counts);
 
+// M part / whole, exactly, where the result is known to be whole: M times the units of one
+// or more kinds over the units left, a sum of completion counts. In 64 bits M part may not
+// fit, so the quotient and the remainder of M / whole are scaled apart.
+inline std::uint64_t scaledCount(std::uint64_t m, unsigned part, unsigned whole)
+{
+    return (m / whole) * part + (m % whole) * part / whole;
+}
+inline ExactCount scaledCount(const ExactCount &m, unsigned part, unsigned whole) { return m * part / whole; }
+
 // The kinds still to be placed, in the order they are tried at the next place: by their
 // smallest unused position. Taking a kind moves it back or drops it, O(k) for k kinds.
 class ChoiceOrder {
