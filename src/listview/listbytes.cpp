@@ -40,13 +40,20 @@ ListBytes::ListBytes(std::shared_ptr<const TextSource> source, std::int64_t unit
 {
 }
 
+ListBytes::ListBytes(ListEncoder encoder)
+    : m_units(0), m_totalBytes(encoder.totalBytes()), m_encoder(std::move(encoder))
+{
+}
+
 std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
 {
     const std::int64_t units = text.size();
-    if (const auto *list = dynamic_cast<const ArrangementList *>(text.source().get())) {
+    if (const auto list = std::dynamic_pointer_cast<const ArrangementList>(text.source())) {
+        const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(list->length() + 2);
+        if (std::none_of(list->word().begin(), list->word().end(), [](char16_t unit) { return isHigh(unit) || isLow(unit); }))
+            return std::make_unique<ListBytes>(ListEncoder(list, ExactCount(0), lines, ListEncoder::Separator::CrLf));
         auto own = std::make_shared<const ArrangementList>(list->word());
         const std::u16string &word = own->word();
-        const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(own->length() + 2);
         // Lines rearrange single units, so a pair in the word may come apart: each of its
         // units is counted as half a pair's 4 bytes, the most it can take.
         std::uint64_t lineBytes = 2;
@@ -69,6 +76,8 @@ std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
 
 std::size_t ListBytes::fill(char *buffer, std::size_t capacity)
 {
+    if (m_encoder)
+        return m_encoder->fill(buffer, capacity);
     std::size_t written = 0;
     // Each unit takes at most 3 bytes (a pair 4 for 2 units); two more are kept for the end.
     while (m_read < m_units && written + 8 <= capacity) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "listencoder.h"
 #include "sharedtext.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TextSource;
@@ -13,13 +15,16 @@ namespace ListView {
 // A text's bytes as a file holds them: UTF-8, its own "\r\n" line breaks kept, and one
 // more "\r\n" after its last line, so the file is the clipboard's text plus a text file's
 // last line break. Made chunk by chunk from the source on whatever thread calls fill();
-// memory is one chunk of units, whatever the text's length.
+// memory is one chunk, whatever the text's length.
 //
-// The source must be safe to read from that thread alone: a computed list shares its
-// read cursors, so forSaving() gives a list a fresh copy of its own (O(its word)).
+// A computed list is written by the engine's ListEncoder, which reads a list of its own
+// and so may run beside the interface's reads. A list whose word holds surrogates, and a
+// stored text, are read here in chunks of units and encoded as QString::toUtf8() (the
+// clipboard) does, a lone surrogate as '?'; such a list is then read from a fresh copy.
 class ListBytes {
 public:
     ListBytes(std::shared_ptr<const TextSource> source, std::int64_t units, std::uint64_t totalBytes);
+    explicit ListBytes(ListEncoder encoder);
 
     // The bytes of a view of a text, read from a source of their own. O(1) for a computed
     // list (every line has its word's length in bytes), one pass over a stored text. The
@@ -39,6 +44,7 @@ private:
     std::uint64_t m_totalBytes;
     bool m_endWritten = false;
     std::vector<char16_t> m_chunk;
+    std::optional<ListEncoder> m_encoder;
 };
 
 } // namespace ListView
