@@ -4,7 +4,7 @@
 #include "resultview.h"
 
 #include <QAccessible>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,15 +20,30 @@ GoToBar::GoToBar(ResultView *view) : ResultBar(view), m_field(new QLineEdit(this
     m_field->setAccessibleName(tr("Line number"));
     m_note->setObjectName(QStringLiteral("goToNote"));
     m_note->setAccessibleName(tr("Go to line note"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 1, 2, 1);
-    row->addWidget(label);
-    row->addWidget(m_field, 1);
-    row->addWidget(m_note, 2);
-    connect(m_field, &QLineEdit::textEdited, m_note, &QLabel::clear);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 1, 2, 1);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_field, 0, 1);
+    grid->addWidget(m_note, 1, 0, 1, 2);
+    connect(m_field, &QLineEdit::textEdited, this, [this] { showNote({}); });
 }
 
 QString GoToBar::note() const { return m_note->text(); }
+
+// The note under the field, shown only when there is one, and told to screen readers.
+void GoToBar::showNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    m_field->setAccessibleDescription(note);
+    if (!note.isEmpty()) {
+        QAccessibleEvent alert(m_note, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
 
 QWidget *GoToBar::focusTarget()
 {
@@ -39,15 +54,9 @@ QWidget *GoToBar::focusTarget()
 void GoToBar::enter(bool)
 {
     const LineNumber::Target target = LineNumber::target(m_field->text(), view()->lineCount());
-    if (target.line < 0) {
-        m_note->setText(target.problem);
-        m_field->setAccessibleDescription(target.problem);
-        QAccessibleEvent alert(m_note, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
+    showNote(target.problem);
+    if (target.line < 0)
         return;
-    }
-    m_note->clear();
-    m_field->setAccessibleDescription({});
     close();
     view()->goToLine(target.line);
     view()->setFocus(Qt::OtherFocusReason);

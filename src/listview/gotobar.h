@@ -27,6 +27,8 @@ protected:
     void enter(bool backwards) override;
 
 private:
+    void showNote(const QString &note);
+
     QLineEdit *m_field;
     QLabel *m_note;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScrollBar>
 
 namespace ListView {
@@ -19,9 +20,8 @@ ResultBar::ResultBar(ResultView *view) : QFrame(view), m_view(view)
 
 void ResultBar::open()
 {
-    m_view->setBottomMargin(sizeHint().height());
-    place();
     show();
+    place();
     raise();
     focusTarget()->setFocus(Qt::ShortcutFocusReason);
 }
@@ -37,11 +37,22 @@ void ResultBar::close()
         m_view->setFocus(Qt::OtherFocusReason);
 }
 
-// Below the view's text, above its horizontal scroll bar, as wide as the text.
+// Below the view's text, above its horizontal scroll bar, as wide as the text and as high
+// as its rows need at that width (a note may wrap).
 void ResultBar::place()
 {
+    const int width = m_view->viewport()->width();
+    const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    m_view->setBottomMargin(height);
     const QRect text = m_view->viewport()->geometry();
-    setGeometry(text.left(), text.bottom() + 1, text.width(), sizeHint().height());
+    setGeometry(text.left(), text.bottom() + 1, text.width(), height);
+}
+
+bool ResultBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        place();
+    return QFrame::event(event);
 }
 
 void ResultBar::keyPressEvent(QKeyEvent *event)

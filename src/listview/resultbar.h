@@ -27,6 +27,7 @@ protected:
     // Enter (Return) was pressed in the strip; `backwards` with Shift.
     virtual void enter(bool backwards) = 0;
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "resulttools.h"
 
+#include "findbar.h"
 #include "gotobar.h"
 #include "listsaver.h"
 #include "resultview.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 
@@ -30,19 +32,65 @@ QString askWithFileDialog(QWidget *parent, const QString &suggested)
                                         ResultTools::tr("Text files (*.txt);;All files (*)"));
 }
 
+// The standard keys of a command, less the one going to a line keeps.
+QList<QKeySequence> keysBut(QKeySequence::StandardKey command, const QKeySequence &kept)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    keys.removeAll(kept);
+    return keys;
+}
+
 } // namespace
 
-ResultTools::ResultTools(ResultView *view) : QObject(view), m_view(view), m_goTo(new GoToBar(view))
+ResultTools::ResultTools(ResultView *view)
+    : QObject(view), m_view(view), m_goTo(new GoToBar(view)), m_find(new FindBar(view))
 {
+    const QKeySequence goToKey(Qt::CTRL | Qt::Key_G);
+    connect(addAction(view, tr("Find"), keysBut(QKeySequence::Find, goToKey)), &QAction::triggered, this,
+            &ResultTools::openFind);
+    connect(addAction(view, tr("Find next"), keysBut(QKeySequence::FindNext, goToKey)), &QAction::triggered, this,
+            &ResultTools::findNext);
+    connect(addAction(view, tr("Find previous"), keysBut(QKeySequence::FindPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G))),
+            &QAction::triggered, this, &ResultTools::findPrevious);
     AskPath = [view](const QString &suggested) { return askWithFileDialog(view->window(), suggested); };
-    connect(addAction(view, tr("Go to line"), {QKeySequence(Qt::CTRL | Qt::Key_G)}), &QAction::triggered, this,
-            &ResultTools::openGoTo);
+    connect(addAction(view, tr("Go to line"), {goToKey}), &QAction::triggered, this, &ResultTools::openGoTo);
     m_save = addAction(view, tr("Save list as\u2026"), QKeySequence::keyBindings(QKeySequence::Save));
     connect(m_save, &QAction::triggered, this, &ResultTools::saveAs);
     view->ExtendContextMenu = [this](QMenu *menu) { addToContextMenu(menu); };
 }
 
-void ResultTools::openGoTo() { m_goTo->open(); }
+void ResultTools::openGoTo()
+{
+    m_find->close();
+    m_goTo->open();
+}
+
+void ResultTools::openFind()
+{
+    m_goTo->close();
+    m_find->open();
+}
+
+// Find Next and Previous with no pattern yet open the strip to type one.
+void ResultTools::findNext()
+{
+    if (m_find->field()->text().isEmpty())
+        return openFind();
+    m_goTo->close();
+    if (m_find->isHidden())
+        m_find->open();
+    m_find->findNext();
+}
+
+void ResultTools::findPrevious()
+{
+    if (m_find->field()->text().isEmpty())
+        return openFind();
+    m_goTo->close();
+    if (m_find->isHidden())
+        m_find->open();
+    m_find->findPrevious();
+}
 
 void ResultTools::addToContextMenu(QMenu *menu)
 {

@@ -8,15 +8,18 @@ class QMenu;
 
 namespace ListView {
 
+class FindBar;
 class GoToBar;
 class ResultView;
 class SaveProgressDialog;
 
 // The tools a result view offers beyond copying, on standard keys while the focus is in
-// the view or in one of its strips: Ctrl+G opens the go-to strip (GoToBar), and Save
-// (Ctrl+S, also in the view's context menu) writes the lines the view has at that moment
-// to a file the user picks, through a ListSaver and its SaveProgressDialog. Nothing shows
-// and nothing takes space until a tool is used.
+// the view or in one of its strips: Ctrl+G opens the go-to strip (GoToBar); Find opens
+// the find strip (FindBar), and Find Next and Find Previous go from match to match (F3,
+// Shift+F3; the desktop's Ctrl+G for Find Next stays going to a line); Save (Ctrl+S, also
+// in the view's context menu) writes the lines the view has at that moment to a file the
+// user picks, through a ListSaver and its SaveProgressDialog. One strip is open at a
+// time. Nothing shows and nothing takes space until a tool is used.
 class ResultTools : public QObject {
     Q_OBJECT
 
@@ -24,6 +27,7 @@ public:
     explicit ResultTools(ResultView *view);
 
     GoToBar *goToBar() const { return m_goTo; }
+    FindBar *findBar() const { return m_find; }
     QAction *saveAction() const { return m_save; }
     // The save under way or just ended, if its window is open.
     SaveProgressDialog *saveProgress() const { return m_progress; }
@@ -35,6 +39,9 @@ public:
 
 public slots:
     void openGoTo();
+    void openFind();
+    void findNext();
+    void findPrevious();
     void saveAs();
 
 private:
@@ -42,6 +49,7 @@ private:
 
     ResultView *m_view;
     GoToBar *m_goTo;
+    FindBar *m_find;
     QAction *m_save;
     SaveProgressDialog *m_progress = nullptr;
 };
