@@ -60,6 +60,10 @@ FindBar::FindBar(ResultView *view)
     grid->addWidget(m_words, 0, 4);
     grid->addWidget(m_note, 1, 0, 1, 5);
     grid->setColumnStretch(1, 1);
+    // Tab from the pattern reaches Words first; the arrows have their keys.
+    setTabOrder(m_field, m_words);
+    m_previous->setFocusPolicy(Qt::NoFocus);
+    m_next->setFocusPolicy(Qt::NoFocus);
 
     connect(m_field, &QLineEdit::textEdited, this, &FindBar::showCount);
     connect(m_next, &QToolButton::clicked, this, &FindBar::findNext);
