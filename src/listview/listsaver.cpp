@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QSaveFile>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <span>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -16,6 +19,82 @@ namespace ListView {
 namespace {
 
 constexpr std::size_t bufferBytes = std::size_t(1) << 20;
+
+// Makes a list's bytes on a thread of its own, up to `bufferCount` buffers ahead of the
+// writer, so that making the bytes and writing them overlap: the save runs at the pace of
+// the slower of the two instead of their sum. Memory: `bufferCount` buffers.
+class Prefetcher {
+public:
+    explicit Prefetcher(ListBytes &bytes) : m_bytes(bytes)
+    {
+        for (std::vector<char> &buffer : m_buffers)
+            buffer.resize(bufferBytes);
+        m_thread = std::thread([this] { produce(); });
+    }
+    ~Prefetcher()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // The next buffer of bytes, empty at the end; the one returned before is given back.
+    std::span<const char> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_released = m_taken;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_filled > m_taken || m_done; });
+        if (m_filled == m_taken)
+            return {};
+        const std::size_t slot = m_taken++ % bufferCount;
+        return {m_buffers[slot].data(), m_sizes[slot]};
+    }
+
+private:
+    static constexpr std::size_t bufferCount = 4;
+
+    void produce()
+    {
+        for (;;) {
+            std::size_t slot;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_filled < m_released + bufferCount; });
+                if (m_stop)
+                    return;
+                slot = m_filled % bufferCount;
+            }
+            const std::size_t size = m_bytes.fill(m_buffers[slot].data(), bufferBytes);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_sizes[slot] = size;
+                if (size == 0)
+                    m_done = true;
+                else
+                    ++m_filled;
+            }
+            m_changed.notify_all();
+            if (size == 0)
+                return;
+        }
+    }
+
+    ListBytes &m_bytes;
+    std::vector<char> m_buffers[bufferCount];
+    std::size_t m_sizes[bufferCount] = {};
+    std::size_t m_filled = 0;     // buffers made so far
+    std::size_t m_taken = 0;      // buffers handed to the writer
+    std::size_t m_released = 0;   // buffers the writer has given back
+    bool m_done = false;
+    bool m_stop = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+};
 
 // Writes all `size` bytes, or says the system's reason why not. On Unix straight to the
 // file's descriptor, as QFile loses errno on a short write (a file-size limit then reads
@@ -83,14 +162,16 @@ void ListSaver::run()
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    std::vector<char> buffer(bufferBytes);
-    while (!m_cancelled.load(std::memory_order_relaxed)) {
-        const std::size_t bytes = m_bytes->fill(buffer.data(), buffer.size());
-        if (bytes == 0)
-            break;
-        if (!writeAll(file, buffer.data(), bytes, reason))
-            return failed();
-        m_written.fetch_add(bytes, std::memory_order_relaxed);
+    {
+        Prefetcher bytes(*m_bytes);
+        while (!m_cancelled.load(std::memory_order_relaxed)) {
+            const std::span<const char> chunk = bytes.next();
+            if (chunk.empty())
+                break;
+            if (!writeAll(file, chunk.data(), chunk.size(), reason))
+                return failed();
+            m_written.fetch_add(chunk.size(), std::memory_order_relaxed);
+        }
     }
     if (m_cancelled.load()) {
         file.cancelWriting();

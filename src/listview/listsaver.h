@@ -11,7 +11,8 @@
 namespace ListView {
 
 // Writes a list's bytes (ListBytes) to a file on a thread of its own, so that the window
-// keeps answering; one chunk of memory whatever the list's size. Nothing is ever
+// keeps answering; a second thread makes the bytes a few 1 MiB buffers ahead of the
+// writing, so memory stays the same whatever the list's size. Nothing is ever
 // half-written: the bytes go to a temporary file beside the target (QSaveFile; on Linux
 // a file with no name at all until it is complete), are flushed to the disk (fsync), and
 // only then take the target's name in one rename. Cancel, an error, or the program ending
