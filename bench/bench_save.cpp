@@ -3,6 +3,7 @@
 // peak memory above the idle program; bench/save_side_by_side.sh runs it beside dd.
 //
 //   bench_save <letters> <path>   prints: bytes seconds idle_kib peak_kib
+//   bench_save <letters> -        the same for making the bytes alone, written nowhere
 #include "listsaver.h"
 
 #include "arrangementlist.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,17 @@ int main(int argc, char **argv)
     const auto list = std::make_shared<const ArrangementList>(QString::fromLocal8Bit(argv[1]).toUpper().toStdU16String());
     const ListView::SharedText text(list, list->unitsOfLines(list->lineCount()));
     const long idle = peakKib();
+    if (qstrcmp(argv[2], "-") == 0) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto bytes = ListView::ListBytes::forSaving(text);
+        std::vector<char> buffer(std::size_t(1) << 20);
+        unsigned long long total = 0;
+        while (const std::size_t made = bytes->fill(buffer.data(), buffer.size()))
+            total += made;
+        std::printf("%llu %.3f %ld %ld\n", total, double(clock.nsecsElapsed()) / 1e9, idle, peakKib());
+        return 0;
+    }
     auto *saver = new ListView::ListSaver(QString::fromLocal8Bit(argv[2]), ListView::ListBytes::forSaving(text),
                                           list->lineCount(), &app);
     QElapsedTimer clock;

@@ -12,6 +12,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from e2e_window import RESULT_BOX, Desktop, Program, XServer, poll  # noqa: E402
@@ -35,7 +36,6 @@ def main(app, out):
         desktop.type("p*s")
         desktop.key("Return", "Return")
         desktop.pointer_away()
-        poll("the second match", lambda: True, bool)
         desktop.tool("import", "-window", p.window, os.path.join(out, "find-bar.png"))
         p.stop()
 
@@ -53,10 +53,10 @@ def main(app, out):
         desktop.key("ctrl+a")
         desktop.type(os.path.join(workdir, "twelve.txt"))
         desktop.key("Return")
+        started = time.monotonic()
         progress = poll("the progress window", lambda: [w for w in desktop.visible_windows(p.proc.pid)
                                                         if desktop.name_of(w) == "Save list"], bool)
-        poll("a few seconds of progress", lambda: desktop.name_of(progress[0]), bool, seconds=3)
-        desktop.tool("sleep", "3", check=False) if shutil.which("sleep") else None
+        poll("a second of progress", lambda: time.monotonic(), lambda now: now - started > 1.5)
         desktop.tool("import", "-window", progress[0], os.path.join(out, "save-progress.png"))
         p.stop()
     finally:
