@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 
 namespace ListView {
 
@@ -95,15 +94,22 @@ void ResultTools::findPrevious()
 void ResultTools::addToContextMenu(QMenu *menu)
 {
     menu->addSeparator();
-    menu->addAction(m_save);
-    m_save->setEnabled(!m_view->text().isEmpty() && !m_progress);
+    QAction *save = menu->addAction(m_save->text(), this, &ResultTools::saveAs);
+    save->setShortcut(m_save->shortcut());
+    save->setEnabled(!m_view->text().isEmpty() && (!m_progress || m_progress->hasEnded()));
 }
 
-// The lines the view has now are saved, also while a search goes on adding to them.
+// The lines the view has now are saved, also while a search goes on adding to them. One
+// save runs at a time; the window of one that has ended closes for the next.
 void ResultTools::saveAs()
 {
-    if (m_view->text().isEmpty() || m_progress)
+    if (m_view->text().isEmpty() || (m_progress && !m_progress->hasEnded()))
         return;
+    if (m_progress) {
+        m_progress->close();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
     const SharedText text = m_view->text();
     const auto lines = quint64(m_view->lineCount());
     const QString first = m_view->line(0).trimmed();

@@ -28,7 +28,6 @@ public:
 
     GoToBar *goToBar() const { return m_goTo; }
     FindBar *findBar() const { return m_find; }
-    QAction *saveAction() const { return m_save; }
     // The save under way or just ended, if its window is open.
     SaveProgressDialog *saveProgress() const { return m_progress; }
 

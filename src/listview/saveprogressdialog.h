@@ -27,6 +27,7 @@ public:
     ListSaver *saver() const { return m_saver; }
     QString statusText() const;
     QPushButton *button() const { return m_button; }
+    bool hasEnded() const { return m_ended; }
 
     // "1.2 GB of 6.7 GB, 512.0 MB/s, 11 s left": what a save has written, at what rate
     // and how long the rest takes at that rate, after `elapsedMs` milliseconds.

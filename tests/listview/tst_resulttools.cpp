@@ -6,6 +6,7 @@
 #include "saveprogressdialog.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,7 +177,8 @@ private slots:
         const SharedText text = computedList(QStringLiteral("ABCDEFGH"), 30000);
         Window window(text);
         QString suggested;
-        window.tools->AskPath = [&](const QString &name) { suggested = name; return path; };
+        int asked = 0;
+        window.tools->AskPath = [&](const QString &name) { suggested = name; ++asked; return path; };
         press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("ABCDEFGH.txt"));
         SaveProgressDialog *progress = window.tools->saveProgress();
@@ -189,6 +191,34 @@ private slots:
         QCOMPARE(file.readAll(), text.toString().toUtf8() + "\r\n");
         progress->button()->click();
         QTRY_VERIFY(!window.tools->saveProgress());
+        // Once it has ended, Ctrl+S in the box saves again.
+        QApplication::setActiveWindow(&window.dialog);
+        window.view->setFocus();
+        press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
+        QCOMPARE(asked, 2);
+        QVERIFY(window.tools->saveProgress());
+        QTRY_COMPARE(window.tools->saveProgress()->statusText(), QStringLiteral("Saved 30000 lines"));
+    }
+
+    // While a save runs (eleven letters, 519 MB) its menu item is off and Ctrl+S asks for
+    // no second file; Cancel closes the window and leaves no file.
+    void oneSaveAtATimeAndCancel()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("eleven.txt"));
+        Window window(computedList(QStringLiteral("ABCDEFGHIJK")));
+        int asked = 0;
+        window.tools->AskPath = [&](const QString &) { ++asked; return path; };
+        press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
+        SaveProgressDialog *progress = window.tools->saveProgress();
+        QVERIFY(progress && !progress->hasEnded());
+        std::unique_ptr<QMenu> menu(window.view->createStandardContextMenu());
+        QCOMPARE(menu->actions().last()->isEnabled(), false);
+        press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
+        QCOMPARE(asked, 1);
+        progress->button()->click();
+        QTRY_VERIFY(!window.tools->saveProgress());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The view's context menu offers the save, enabled while there is a list.
