@@ -12,6 +12,9 @@ case "${1:-run}" in
     packages+=(xvfb xauth trayer xdotool xclip x11-utils imagemagick python3 libbenchmark-dev)
     # The engine's tests run on doctest, a header-only framework that builds for any target.
     packages+=(doctest-dev)
+    # The system word list (/usr/share/dict/words) that the find strip's Words button reads,
+    # for its end-to-end test and its benchmark.
+    packages+=(wamerican)
     # The engine's tests as Windows programs: the mingw-w64 cross compiler, and wine to run them.
     packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
     # The engine's fuzzer: clang with libFuzzer and its sanitizer runtimes.

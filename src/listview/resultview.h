@@ -76,8 +76,23 @@ public:
 
     QMenu *createStandardContextMenu(QWidget *parent = nullptr);
 
+    // The line that holds the caret.
+    qsizetype cursorLine() const { return m_index.lineOf(m_cursor); }
+    // Puts the caret at the start of `line` (clamped to the lines there are), with nothing
+    // selected, and scrolls the line into sight: a third down the view when it was out of
+    // sight. Costs finding one line's start (O(1) on a list that vouches for its lines).
+    void goToLine(qsizetype line);
+    // Selects `line` whole, without its break, the caret at its end, scrolled into sight
+    // as goToLine() does.
+    void selectLine(qsizetype line);
+    // Gives the rows under the text to a strip of `pixels` (a tool bar over the box), or
+    // back to the text with 0. The box's own size stays.
+    void setBottomMargin(int pixels);
+
     // Called when a copy is refused because its data would not fit in memory.
     std::function<void()> CopyRefused;
+    // Called with the context menu before it opens, to add a tool's items.
+    std::function<void(QMenu *)> ExtendContextMenu;
 
 public slots:
     void selectAll();
@@ -127,6 +142,7 @@ private:
     void moveVertically(qsizetype lines, bool scrollPage, bool extend);
 
     void moveCursor(qsizetype position, bool extend);
+    void showRange(qsizetype anchor, qsizetype cursor);
     void ensureCursorVisible();
     void updateScrollBars();
     // The greatest first visible line: the one that shows the last line at the bottom.

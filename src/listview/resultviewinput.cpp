@@ -208,6 +208,8 @@ QMenu *ResultView::createStandardContextMenu(QWidget *parent)
     QAction *selectAllAction = menu->addAction(tr("Select All"), this, &ResultView::selectAll);
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     selectAllAction->setEnabled(!m_text.isEmpty());
+    if (ExtendContextMenu)
+        ExtendContextMenu(menu);
     return menu;
 }
 

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QtGlobal>
+#include <climits>
 
 // How a view's first visible line, a qsizetype, is shown on a QScrollBar, which holds an
-// int. `lastLine` is the greatest first line the view allows (0 or more). While it fits
-// in an int the bar counts lines one to one; beyond, the bar runs from 0 to INT_MAX and
-// line l stands at floor(l * INT_MAX / lastLine). Pure and O(1); exact (128-bit products).
+// int. `lastLine` is the greatest first line the view allows (0 or more). While it is at
+// most `units` the bar counts lines one to one; beyond, the bar runs from 0 to `units`
+// and line l stands at floor(l * units / lastLine). Pure and O(1); exact (128-bit products).
 namespace ListView::ScrollBarScale {
 
-// The bar's maximum: lastLine, or INT_MAX when lastLine does not fit.
+// The bar's greatest range. Qt places the thumb by integer arithmetic, which puts it
+// exactly at both ends of its track, only while the bar's range is at most INT_MAX / 4096;
+// past that it divides in floating point and truncates, and the thumb of a bar at its
+// maximum can stop a pixel short of the track's end. Within this range the thumb touches
+// the end for every track shorter than 4096 pixels.
+constexpr int units = INT_MAX / 4096;
+
+// The bar's maximum: lastLine, or `units` when lastLine is more.
 int maximum(qsizetype lastLine);
 // The bar value that shows `line` (clamped to [0, lastLine]).
 int valueOfLine(qsizetype line, qsizetype lastLine);

@@ -50,6 +50,9 @@ public:
         return position + (pair ? 2 : 1);
     }
 
+    // The source this is a view of (null for an empty text).
+    const std::shared_ptr<const TextSource> &source() const { return m_source; }
+
     // Whether both are views of one source (one may be longer than the other).
     bool sharesSourceWith(const SharedText &other) const { return m_source && m_source == other.m_source; }
     // Whether this is `earlier` grown: a view of the same source, at least as long. Since

@@ -1,5 +1,6 @@
 #include "resultbox.h"
 
+#include "resulttools.h"
 #include "resultview.h"
 
 namespace Runtime {
@@ -11,6 +12,7 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
     view->setAttribute(Qt::WA_NoMousePropagation);
     view->viewport()->setAttribute(Qt::WA_NoMousePropagation);
     view->CopyRefused = [this] { if (CopyRefused) CopyRefused(); };
+    new ListView::ResultTools(view);   // going to a line and saving, shown only when used
     attachWidget(view);
     routeMouse(view->viewport(), {}, [this] { if (Click) Click(); }, false);
 }

@@ -4,6 +4,9 @@
 
 #include "resultviewtesting.h"
 
+#include <QStyle>
+#include <QStyleOptionSlider>
+
 class tst_ResultView : public QObject {
     Q_OBJECT
 
@@ -303,7 +306,7 @@ private slots:
 
     // A view of the computed list shows it as far as the run has got: each longer view
     // shows as many lines, the last of them the arrangement that belongs there, and takes
-    // no scan; the bar counts lines until they pass an int, then scales.
+    // no scan; the bar counts lines until they pass its units, then scales.
     void followsAComputedListAsItGrows()
     {
         const auto list = std::make_shared<const ArrangementList>(thirteenLetters.toStdU16String());
@@ -317,13 +320,61 @@ private slots:
             QCOMPARE(view.line(lines - 1), arrangementLine(thirteenLetters, lines - 1));
             QCOMPARE(view.lineIndex().unitsIndexed(), qsizetype(0));
             const qsizetype lastFirst = std::max<qsizetype>(0, lines - view.visibleLineCount());
-            QCOMPARE(qsizetype(bar->maximum()), std::min<qsizetype>(lastFirst, INT_MAX));
+            QCOMPARE(qsizetype(bar->maximum()), std::min<qsizetype>(lastFirst, ListView::ScrollBarScale::units));
             if (lines == 1000) {
                 view.setFirstVisibleLine(600);
                 view.setSelection(17, 40);
             }
             QCOMPARE(view.firstVisibleLine(), lines >= 1000 ? 600 : 0);
             QCOMPARE(view.cursorPosition(), lines >= 1000 ? 40 : 0);
+        }
+    }
+
+    // At the last line the bar's thumb touches the bottom of its track, as at the first it
+    // touches the top, for lists whose line counts fit the bar and lists it scales.
+    void thumbTouchesTheTrackEndsAtTheListEnds_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addRow("seven letters, lines one to one") << QStringLiteral("ABCDEFG");
+        QTest::addRow("AABBCCDDEEFFGG, 681080400 lines") << QStringLiteral("AABBCCDDEEFFGG");
+        QTest::addRow("thirteen distinct letters") << thirteenLetters;
+    }
+
+    void thumbTouchesTheTrackEndsAtTheListEnds()
+    {
+        QFETCH(QString, letters);
+        ResultView view;
+        view.resize(320, 200);
+        view.setText(computedList(letters));
+        view.show();
+        QScrollBar *bar = view.verticalScrollBar();
+        const auto thumbAndTrack = [bar] {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.subControls = QStyle::SC_All;
+            option.orientation = Qt::Vertical;
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            QStyle *style = bar->style();
+            return std::pair(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+                             style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar));
+        };
+        // Each height gives the thumb another track length; a truncating placement misses
+        // the end on some of them.
+        for (int height = 100; height <= 420; ++height) {
+            view.resize(320, height);
+            view.setFirstVisibleLine(0);
+            auto [thumb, track] = thumbAndTrack();
+            QCOMPARE(thumb.top(), track.top());
+            press(&view, {key(Qt::Key_End, Qt::ControlModifier)});
+            QCOMPARE(view.firstVisibleLine(), view.lineCount() - view.visibleLineCount());
+            std::tie(thumb, track) = thumbAndTrack();
+            if (thumb.bottom() != track.bottom())
+                QFAIL(qPrintable(QStringLiteral("%1 px short in a view %2 px high").arg(track.bottom() - thumb.bottom()).arg(height)));
         }
     }
 

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(lines, qsizetype(6227020800));
         const int visible = view.visibleLineCount();
         QScrollBar *bar = view.verticalScrollBar();
-        QCOMPARE(bar->maximum(), INT_MAX);
+        QCOMPARE(bar->maximum(), ListView::ScrollBarScale::units);
         const auto caretLine = [&view] { return view.lineIndex().lineOf(view.cursorPosition()); };
         const auto caretInSight = [&view] { return view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())); };
 

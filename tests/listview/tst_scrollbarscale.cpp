@@ -1,5 +1,6 @@
 #include "scrollbarscale.h"
 
+#include <QStyle>
 #include <QtTest>
 #include <climits>
 #include <set>
@@ -29,6 +30,9 @@ private slots:
         QTest::addRow("nothing to scroll") << qsizetype(0);
         QTest::addRow("one line to scroll") << qsizetype(1);
         QTest::addRow("a thousand lines") << qsizetype(1000);
+        QTest::addRow("exactly the bar's units") << qsizetype(Scale::units);
+        QTest::addRow("one past the bar's units") << qsizetype(Scale::units) + 1;
+        QTest::addRow("AABBCCDDEEFFGG") << qsizetype(681080400) - 9;
         QTest::addRow("exactly INT_MAX") << qsizetype(INT_MAX);
         QTest::addRow("one past INT_MAX") << qsizetype(INT_MAX) + 1;
         QTest::addRow("thirteen distinct letters") << qsizetype(6227020800) - 9;
@@ -39,9 +43,9 @@ private slots:
     void mapsLinesToTheBarAndBack()
     {
         QFETCH(qsizetype, lastLine);
-        const bool fits = lastLine <= INT_MAX;
+        const bool fits = lastLine <= Scale::units;
         const int maximum = Scale::maximum(lastLine);
-        QCOMPARE(qsizetype(maximum), fits ? lastLine : qsizetype(INT_MAX));
+        QCOMPARE(qsizetype(maximum), fits ? lastLine : qsizetype(Scale::units));
         QCOMPARE(Scale::valueOfLine(0, lastLine), 0);
         QCOMPARE(Scale::valueOfLine(lastLine, lastLine), maximum);
         QCOMPARE(Scale::lineOfValue(0, lastLine), qsizetype(0));
@@ -55,7 +59,7 @@ private slots:
 
         // Lines near the ends and the middle: the bar value stays in range and in order,
         // and leads back to the least line shown at that value, within a bar unit's lines.
-        const qsizetype linesPerUnit = fits ? 1 : lastLine / INT_MAX + 1;
+        const qsizetype linesPerUnit = fits ? 1 : lastLine / Scale::units + 1;
         int previousValue = -1;
         for (const qsizetype line : samplesUpTo(lastLine)) {
             const int value = Scale::valueOfLine(line, lastLine);
@@ -77,6 +81,34 @@ private slots:
         }
     }
 
+    // At the first line the thumb sits at the top of its track and at the last line at
+    // its bottom, for every track length up to 4095 pixels: Qt's placing of the thumb is
+    // asked with the bar's own range and value.
+    void thumbTouchesTheTrackEnds_data()
+    {
+        QTest::addColumn<qsizetype>("lastLine");
+        QTest::addRow("a thousand lines") << qsizetype(1000);
+        QTest::addRow("exactly the bar's units") << qsizetype(Scale::units);
+        QTest::addRow("one past the bar's units") << qsizetype(Scale::units) + 1;
+        QTest::addRow("AABBCCDDEEFFGG") << qsizetype(681080400) - 9;
+        QTest::addRow("exactly INT_MAX") << qsizetype(INT_MAX);
+        QTest::addRow("thirteen distinct letters") << qsizetype(6227020800) - 9;
+        QTest::addRow("the largest qsizetype") << std::numeric_limits<qsizetype>::max();
+    }
+
+    void thumbTouchesTheTrackEnds()
+    {
+        QFETCH(qsizetype, lastLine);
+        const int maximum = Scale::maximum(lastLine);
+        const int atStart = Scale::valueOfLine(0, lastLine);
+        const int atEnd = Scale::valueOfLine(lastLine, lastLine);
+        for (int span = 1; span < 4096; ++span) {
+            QCOMPARE(QStyle::sliderPositionFromValue(0, maximum, atStart, span), 0);
+            if (QStyle::sliderPositionFromValue(0, maximum, atEnd, span) != span)
+                QFAIL(qPrintable(QStringLiteral("a track of %1 pixels").arg(span)));
+        }
+    }
+
     // A page is its lines while lines fit the bar, and its share of the bar beyond, never
     // less than one unit.
     void pageStep_data()
@@ -85,10 +117,10 @@ private slots:
         QTest::addColumn<qsizetype>("lastLine");
         QTest::addColumn<int>("step");
         QTest::addRow("lines fit") << 12 << qsizetype(500) << 12;
-        QTest::addRow("lines fit exactly") << 12 << qsizetype(INT_MAX) << 12;
+        QTest::addRow("lines fit exactly") << 12 << qsizetype(Scale::units) << 12;
         QTest::addRow("scaled below a unit") << 2 << qsizetype(6227020800) << 1;
-        QTest::addRow("scaled, a few units") << 12 << qsizetype(6227020800) << 4;
-        QTest::addRow("scaled to whole units") << (1 << 30) << qsizetype(INT_MAX) * 4 << (1 << 30) / 4;
+        QTest::addRow("scaled, a few units") << 12 << qsizetype(Scale::units) * 4 << 3;
+        QTest::addRow("scaled to whole units") << (1 << 20) << qsizetype(Scale::units) * 4 << (1 << 20) / 4;
     }
 
     void pageStep()

@@ -1,0 +1,201 @@
+#include "findbar.h"
+
+#include "arrangementlist.h"
+#include "listfinder.h"
+#include "resultview.h"
+#include "wordmatch.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <fstream>
+
+namespace ListView {
+
+FindBar::FindBar(ResultView *view)
+    : ResultBar(view), m_field(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
+      m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this)),
+      m_wordListPath(QStringLiteral("/usr/share/dict/words"))
+{
+    setObjectName(QStringLiteral("findBar"));
+    setAccessibleName(tr("Find"));
+    auto *label = new QLabel(tr("&Find:"), this);
+    label->setBuddy(m_field);
+    m_field->setObjectName(QStringLiteral("findField"));
+    m_field->setAccessibleName(tr("Pattern"));
+    m_field->setToolTip(tr("Whole lines: ? for one character, * for any run"));
+    m_previous->setArrowType(Qt::UpArrow);
+    m_previous->setAccessibleName(tr("Previous match"));
+    m_previous->setToolTip(tr("Previous match (Shift+Enter)"));
+    m_next->setArrowType(Qt::DownArrow);
+    m_next->setAccessibleName(tr("Next match"));
+    m_next->setToolTip(tr("Next match (Enter)"));
+    m_words->setObjectName(QStringLiteral("wordsButton"));
+    m_words->setAccessibleName(tr("Words"));
+    m_words->setAutoDefault(false);
+    m_note->setObjectName(QStringLiteral("findNote"));
+    m_note->setAccessibleName(tr("Find note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+
+    // The words appear in a list of their own above the strip, chosen by Enter or a click.
+    m_wordsList->setObjectName(QStringLiteral("wordsList"));
+    m_wordsList->setAccessibleName(tr("Words among the lines"));
+    m_wordsList->setWindowFlags(Qt::Popup);
+    m_wordsList->hide();
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 1, 2, 1);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_field, 0, 1);
+    grid->addWidget(m_previous, 0, 2);
+    grid->addWidget(m_next, 0, 3);
+    grid->addWidget(m_words, 0, 4);
+    grid->addWidget(m_note, 1, 0, 1, 5);
+    grid->setColumnStretch(1, 1);
+    // Tab from the pattern reaches Words first; the arrows have their keys.
+    setTabOrder(m_field, m_words);
+    m_previous->setFocusPolicy(Qt::NoFocus);
+    m_next->setFocusPolicy(Qt::NoFocus);
+
+    connect(m_field, &QLineEdit::textEdited, this, &FindBar::showCount);
+    connect(m_next, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(m_previous, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(m_words, &QPushButton::clicked, this, &FindBar::showWords);
+    connect(m_wordsList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { chooseWord(m_wordsList->row(item)); });
+}
+
+QString FindBar::note() const { return m_note->text(); }
+
+QWidget *FindBar::focusTarget()
+{
+    m_field->selectAll();
+    return m_field;
+}
+
+void FindBar::enter(bool backwards) { find(backwards); }
+void FindBar::findNext() { find(false); }
+void FindBar::findPrevious() { find(true); }
+
+// The search's list the view shows, or null for any other text.
+const ArrangementList *FindBar::list() const
+{
+    return dynamic_cast<const ArrangementList *>(view()->text().source().get());
+}
+
+void FindBar::showNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    m_field->setAccessibleDescription(note);
+    if (!note.isEmpty()) {
+        QAccessibleEvent alert(m_note, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+void FindBar::showCount()
+{
+    const ArrangementList *shown = list();
+    if (!shown || m_field->text().isEmpty())
+        return showNote({});
+    showNote(ListFinder(*shown, m_field->text()).countNote(std::uint64_t(view()->lineCount())));
+}
+
+// From the caret: a selection's start, or the caret, at a line's start counts that line
+// as after it (the next match may be that line) unless the line is selected whole,
+// which is where the last match was.
+void FindBar::find(bool backwards)
+{
+    const ArrangementList *shown = list();
+    if (!shown) {
+        showNote(tr("Finding works on a search's list"));
+        return;
+    }
+    if (m_field->text().isEmpty())
+        return showNote({});
+    const ListFinder finder(*shown, m_field->text());
+    const auto found = std::uint64_t(view()->lineCount());
+    const qsizetype from = std::min(view()->anchorPosition(), view()->cursorPosition());
+    const qsizetype to = std::max(view()->anchorPosition(), view()->cursorPosition());
+    const LineIndex &index = view()->lineIndex();
+    const qsizetype line = index.lineOf(from);
+    const bool atStart = from == index.lineStart(line);
+    const bool lineSelected = atStart && to == index.lineEnd(view()->text(), line) && to > from;
+    ListFinder::Found match;
+    if (backwards)
+        match = finder.previous(atStart ? line - 1 : line, found);
+    else
+        match = finder.next(std::uint64_t(atStart && !lineSelected ? line : line + 1), found);
+    if (match.line)
+        view()->selectLine(qsizetype(*match.line));
+    showNote(finder.noteFor(match, found));
+}
+
+// One pass over the word list; the lines past those found are listed as not reached.
+void FindBar::showWords()
+{
+    m_wordsList->hide();
+    const ArrangementList *shown = list();
+    if (!shown) {
+        showNote(tr("Finding works on a search's list"));
+        return;
+    }
+    std::ifstream file(m_wordListPath.toStdString(), std::ios::binary);
+    if (!file) {
+        showNote(tr("No word list at %1: install one, for instance the wamerican package").arg(m_wordListPath));
+        return;
+    }
+    const std::vector<WordLine> words = wordsOfList(shown->word(), file);
+    const auto found = ExactCount(view()->lineCount());
+    if (words.empty()) {
+        showNote(tr("No line is a word of %1").arg(m_wordListPath));
+        return;
+    }
+    m_wordsList->clear();
+    qsizetype reached = 0;
+    for (const WordLine &word : words) {
+        const QString line = countDigits(word.line + 1);
+        const bool isReached = word.line < found;
+        reached += isReached;
+        auto *item = new QListWidgetItem(isReached ? tr("%1 \u2013 line %2").arg(QString::fromStdString(word.word), line)
+                                                   : tr("%1 \u2013 line %2, not reached").arg(QString::fromStdString(word.word), line),
+                                         m_wordsList);
+        item->setData(Qt::UserRole, isReached ? QVariant(qlonglong(word.line)) : QVariant());
+    }
+    showNote(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
+    const int rows = std::min(m_wordsList->count(), 8);
+    const int height = rows * m_wordsList->sizeHintForRow(0) + 2 * m_wordsList->frameWidth();
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    m_wordsList->setGeometry(corner.x(), corner.y() - height, width(), height);
+    m_wordsList->setCurrentRow(0);
+    m_wordsList->show();
+    m_wordsList->setFocus();
+}
+
+void FindBar::chooseWord(int row)
+{
+    const QListWidgetItem *item = m_wordsList->item(row);
+    if (!item)
+        return;
+    m_wordsList->hide();
+    const QVariant line = item->data(Qt::UserRole);
+    if (!line.isValid()) {
+        showNote(tr("%1: the search has not reached that line").arg(item->text().section(u'\u2013', 0, 0).trimmed()));
+        m_field->setFocus();
+        return;
+    }
+    view()->selectLine(qsizetype(line.toLongLong()));
+    showNote(item->text());
+    m_field->setFocus();
+}
+
+} // namespace ListView

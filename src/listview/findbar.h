@@ -1,0 +1,64 @@
+#pragma once
+
+#include "resultbar.h"
+
+#include <memory>
+
+class ArrangementList;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace ListView {
+
+class ListFinder;
+
+// The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
+// run, others themselves; upper-cased as the word): Enter or Next selects the next whole
+// matching line from the caret, Shift+Enter or Previous the one before, wrapping at the
+// ends with a note; the note under the field says "match i of N", or "no match" and why,
+// counted exactly by arithmetic (ListFinder) over the lines the view has. Words lists the
+// lines that are words of the system word list, each with its line, in line order;
+// choosing one selects its line. Esc closes the strip and leaves the match selected.
+class FindBar : public ResultBar {
+    Q_OBJECT
+
+public:
+    explicit FindBar(ResultView *view);
+
+    QLineEdit *field() const { return m_field; }
+    QPushButton *wordsButton() const { return m_words; }
+    QListWidget *wordsList() const { return m_wordsList; }
+    QString note() const;
+
+    // The word list Words reads; /usr/share/dict/words unless set.
+    void setWordListPath(const QString &path) { m_wordListPath = path; }
+
+public slots:
+    void findNext();
+    void findPrevious();
+    void showWords();
+
+protected:
+    QWidget *focusTarget() override;
+    void enter(bool backwards) override;
+
+private:
+    const ArrangementList *list() const;
+    void find(bool backwards);
+    void showCount();
+    void showNote(const QString &note);
+    void chooseWord(int row);
+
+    QLineEdit *m_field;
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    QPushButton *m_words;
+    QLabel *m_note;
+    QListWidget *m_wordsList;
+    QString m_wordListPath;
+};
+
+} // namespace ListView

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "arrangementlist.h"
+#include "exactcount.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A run of a list's lines as UTF-8, each line followed by a separator, handed out in
+// chunks into the caller's buffers: what a file, a pipe or the clipboard gets, streamed
+// from the computed list without holding it.
+//
+// Pieces: its own ArrangementList of the word (so that it can run on another thread than
+// the list it was given), the setting of the current line, a byte table by position, and
+// a staging line for a line that does not fit whole into the caller's buffer.
+// Data flow: unrank the first line once, then per line encode the setting through the
+// table and step to the next setting.
+//
+// Characters: each 16-bit unit is one character, encoded in 1 to 3 bytes; a high
+// surrogate directly followed by a low one in a line is one character of 4 bytes; a
+// surrogate without its partner is encoded as U+FFFD.
+//
+// Costs: O(n k) to start at any line; per line O(n) bytes written plus a step (amortised
+// O(1) for a word whose characters all differ). Memory O(n).
+class ListEncoder {
+public:
+    enum class Separator { CrLf, Lf };
+
+    // Lines [firstLine, firstLine + lineCount) of `list`'s word, the range cut at the
+    // list's end; firstLine may be any size.
+    ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
+                Separator separator);
+
+    // Writes the next bytes into buffer[0, capacity) and returns how many: capacity,
+    // unless the run ends first; 0 when it has ended.
+    std::size_t fill(char *buffer, std::size_t capacity);
+
+    // The lines of the run (after cutting at the list's end), and the lines written whole.
+    std::uint64_t lineTotal() const { return m_lineTotal; }
+    std::uint64_t linesDone() const { return m_linesDone; }
+    // The bytes of the whole run, exact; UINT64_MAX when there are at least that many.
+    // O(1), by arithmetic, except for a word that holds both high and low surrogates,
+    // whose lines differ in length: then one pass over the run on the first call.
+    std::uint64_t totalBytes() const;
+
+private:
+    char *encodeLine(const std::int32_t *positions, char *out) const;
+    char *encodeLineWithSurrogates(const std::int32_t *positions, char *out) const;
+    void nextLine();
+
+    ArrangementList m_list;
+    int m_n;
+    bool m_ascii = true;         // every unit one byte
+    bool m_pairsPossible = false;   // the word holds high and low surrogates
+    std::vector<std::uint32_t> m_bytesOf;   // by position: the unit's UTF-8, lowest byte first
+    std::vector<std::uint8_t> m_lengthOf;   // by position: its byte count
+    std::uint8_t m_separator[2];
+    std::size_t m_separatorLength;
+    std::size_t m_longestLine;              // bytes, separator included
+
+    std::vector<std::int32_t> m_positions;  // the current line's setting, elements 1..n
+    std::uint64_t m_lineTotal = 0;
+    std::uint64_t m_linesDone = 0;
+    std::vector<char> m_staged;             // the current line, when it is handed out in parts
+    std::size_t m_stagedAt = 0;             // bytes of it already handed out
+    mutable std::optional<std::uint64_t> m_totalBytes;
+    ExactCount m_firstLine;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "exactcount.h"
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of a word's list that are words of a word list.
+//
+// One pass over the word list, none over the arrangements: each entry (a line of UTF-8;
+// a final carriage return is dropped) is upper-cased as the window upper-cases a word,
+// and kept when it holds the same units as the word, as often; a kept entry is then
+// ranked to its line. Apostrophes, accents and other characters are units like letters.
+// Cost: O(bytes of the list) to read, O(n) per entry of the word's length, O(n k) per
+// kept entry to rank; the word's length matters only there.
+struct WordLine {
+    std::string word;   // as the word list spells it, UTF-8
+    ExactCount line;    // 0-based
+};
+
+// word: upper-cased already. Returns the kept entries by increasing line, one per line
+// (the first the list gives, when "tea" and "Tea" meet on one line).
+std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList);

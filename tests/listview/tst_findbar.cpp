@@ -1,0 +1,288 @@
+#include "arrangementlist.h"
+#include "findbar.h"
+#include "keypresses.h"
+#include "resulttools.h"
+#include "resultview.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace ListView;
+
+namespace {
+
+SharedText computedList(const QString &letters, qsizetype lines = -1)
+{
+    const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
+    return SharedText(list, list->unitsOfLines(lines < 0 ? list->lineCount() : std::uint64_t(lines)));
+}
+
+// The lines of the view that a pattern matches, by a scan: '?' one character, '*' any
+// run, others themselves, upper-cased.
+QList<qsizetype> scannedMatches(const ResultView &view, qsizetype lines, const QString &pattern)
+{
+    QString expression;
+    for (const QChar c : pattern.toUpper())
+        expression += c == u'?' ? QStringLiteral(".") : c == u'*' ? QStringLiteral(".*") : QRegularExpression::escape(c);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression));
+    QList<qsizetype> matches;
+    for (qsizetype line = 0; line < lines; ++line)
+        if (whole.match(view.line(line)).hasMatch())
+            matches << line;
+    return matches;
+}
+
+struct Window {
+    QDialog dialog;
+    ResultView *view = new ResultView(&dialog);
+    ResultTools *tools = new ResultTools(view);
+
+    explicit Window(const SharedText &text)
+    {
+        auto *column = new QVBoxLayout(&dialog);
+        column->addWidget(view);
+        view->setText(text);
+        dialog.resize(320, 260);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        view->setFocus();
+    }
+    FindBar *bar() const { return tools->findBar(); }
+    qsizetype selectedLine() const
+    {
+        const qsizetype line = view->lineIndex().lineOf(view->anchorPosition());
+        const bool whole = view->anchorPosition() == view->lineIndex().lineStart(line)
+                           && view->cursorPosition() == view->lineIndex().lineEnd(view->text(), line);
+        return whole ? line : -1;
+    }
+    bool lineInSight(qsizetype line) const
+    {
+        return line >= view->firstVisibleLine() && line < view->firstVisibleLine() + view->visibleLineCount();
+    }
+};
+
+} // namespace
+
+// The find strip against a scan of the lines, and the words of a word list among them.
+class tst_FindBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepsThroughMatchesAsAScanFindsThem_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<qsizetype>("found");   // -1: the whole list
+        QTest::addColumn<QString>("pattern");
+        QTest::addRow("an arrangement") << "ABCDE" << qsizetype(-1) << "CEBDA";
+        QTest::addRow("lower case") << "ABCDE" << qsizetype(-1) << "ce?da";
+        QTest::addRow("fixed first letter") << "ABCDE" << qsizetype(-1) << "D????";
+        QTest::addRow("a star") << "ABCDE" << qsizetype(-1) << "B*A";
+        QTest::addRow("a star for nothing") << "ABCDE" << qsizetype(-1) << "ABC*DE";
+        QTest::addRow("only a star") << "ABCD" << qsizetype(-1) << "*";
+        QTest::addRow("repeats") << "AABBC" << qsizetype(-1) << "?A?B?";
+        QTest::addRow("repeats, a star") << "AABBC" << qsizetype(-1) << "B*C";
+        QTest::addRow("a stopped list") << "ABCDE" << qsizetype(60) << "?A*";
+        QTest::addRow("a stopped list, the match not reached") << "ABCDEF" << qsizetype(400) << "FEDCBA";
+    }
+
+    // Enter from the top selects each match in turn, whole and in sight, "match i of N";
+    // past the last it wraps to the first. Shift+Enter goes the other way.
+    void stepsThroughMatchesAsAScanFindsThem()
+    {
+        QFETCH(QString, letters);
+        QFETCH(qsizetype, found);
+        QFETCH(QString, pattern);
+        Window window(computedList(letters, found));
+        const qsizetype lines = window.view->lineCount();
+        const QList<qsizetype> expected = scannedMatches(*window.view, lines, pattern);
+        const auto listLines = qsizetype(ArrangementList(letters.toStdU16String()).lineCount());
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QVERIFY(window.bar()->field()->hasFocus());
+        QTest::keyClicks(window.bar()->field(), pattern);
+        QString tail;
+        if (found >= 0) {
+            ResultView whole;
+            whole.setText(computedList(letters));
+            const qsizetype past = scannedMatches(whole, listLines, pattern).size() - expected.size();
+            tail = QStringLiteral("; %1 more past the %2 lines found").arg(past).arg(found);
+        }
+        if (expected.isEmpty()) {
+            QCOMPARE(window.bar()->note(), QStringLiteral("no match") + tail);
+            press(window.bar()->field(), {key(Qt::Key_Return)});
+            QCOMPARE(window.selectedLine(), qsizetype(-1));
+            QCOMPARE(window.bar()->note(), QStringLiteral("no match") + tail);
+            return;
+        }
+        QCOMPARE(window.bar()->note(), (expected.size() == 1 ? QStringLiteral("1 match")
+                                                              : QStringLiteral("%1 matches").arg(expected.size())) + tail);
+        for (qsizetype i = 0; i <= expected.size(); ++i) {
+            press(window.bar()->field(), {key(Qt::Key_Return)});
+            const qsizetype at = i % expected.size();
+            QCOMPARE(window.selectedLine(), expected[at]);
+            QVERIFY(window.lineInSight(expected[at]));
+            QString note = QStringLiteral("match %1 of %2").arg(at + 1).arg(expected.size()) + tail;
+            if (i == expected.size() && expected.size() > 0)
+                note += QStringLiteral(" (wrapped around)");
+            if (i < expected.size() || expected.size() > 1)
+                QCOMPARE(window.bar()->note(), note);
+        }
+        // Back from the first match: the last, then on down.
+        window.view->selectLine(expected.first());
+        for (qsizetype i = 1; i <= expected.size(); ++i) {
+            press(window.bar()->field(), {key(Qt::Key_Return, Qt::ShiftModifier)});
+            QCOMPARE(window.selectedLine(), expected[(expected.size() - i) % expected.size()]);
+        }
+        // Esc leaves the match selected and the focus in the view.
+        const qsizetype chosen = window.selectedLine();
+        press(window.bar()->field(), {key(Qt::Key_Escape)});
+        QVERIFY(window.bar()->isHidden());
+        QVERIFY(window.view->hasFocus());
+        QCOMPARE(window.selectedLine(), chosen);
+    }
+
+    // F3 and Shift+F3 go on from the caret with the strip's pattern: from a line's start
+    // the next match may be that line.
+    void findNextGoesOnFromTheCaret()
+    {
+        Window window(computedList(QStringLiteral("ABCDE")));
+        const QList<qsizetype> expected = scannedMatches(*window.view, window.view->lineCount(), QStringLiteral("?B*"));
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("?b*"));
+        press(window.bar()->field(), {key(Qt::Key_Escape)});
+        window.view->goToLine(expected[2]);
+        press(window.view, {key(Qt::Key_F3)});
+        QCOMPARE(window.selectedLine(), expected[2]);
+        press(window.view, {key(Qt::Key_F3)});
+        QCOMPARE(window.selectedLine(), expected[3]);
+        press(window.view, {key(Qt::Key_F3, Qt::ShiftModifier)});
+        QCOMPARE(window.selectedLine(), expected[2]);
+        QCOMPARE(window.bar()->note(), QStringLiteral("match 3 of %1").arg(expected.size()));
+    }
+
+    void saysWhyNothingMatches_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("wrong length") << "ABC" << "no match: the word has 5 characters, the pattern 3";
+        QTest::addRow("too long with a star") << "ABCDEF*" << "no match: the word has 5 characters, the pattern needs at least 6";
+        QTest::addRow("a letter the word lacks") << "ABCDZ" << "no match: the word has no Z";
+        QTest::addRow("too many of a letter") << "AABCD" << "no match: too many A, the word has 1";
+        QTest::addRow("two stars") << "A*B*" << "no match: a pattern may hold one * at most";
+    }
+
+    // A pattern that cannot match says why, and nothing moves.
+    void saysWhyNothingMatches()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, note);
+        Window window(computedList(QStringLiteral("ABCDE")));
+        window.view->setSelection(8, 10);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::keyClicks(window.bar()->field(), pattern);
+        QCOMPARE(window.bar()->note(), note);
+        press(window.bar()->field(), {key(Qt::Key_Return)});
+        QCOMPARE(window.bar()->note(), note);
+        QCOMPARE(window.view->anchorPosition(), qsizetype(8));
+        QCOMPARE(window.view->cursorPosition(), qsizetype(10));
+    }
+
+    // Thirteen letters: an arrangement's line and the count of a pattern, exact, at once.
+    void findsInThirteenLetters()
+    {
+        Window window(computedList(QStringLiteral("ABCDEFGHIJKLM")));
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("MLKJIHGFEDCBA"));
+        press(window.bar()->field(), {key(Qt::Key_Return)});
+        QCOMPARE(window.selectedLine(), qsizetype(6227020799));
+        QCOMPARE(window.bar()->note(), QStringLiteral("match 1 of 1"));
+        window.bar()->field()->clear();
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("TE*"));
+        QCOMPARE(window.bar()->note(), QStringLiteral("no match: the word has no T"));
+        window.bar()->field()->clear();
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("M?L*"));
+        QCOMPARE(window.bar()->note(), QStringLiteral("39916800 matches"));
+    }
+
+    // Words lists the lines that are words of the list, in line order with their line
+    // numbers, case ignored; choosing one selects its line. Words past a stopped list's
+    // lines are listed as not reached.
+    void wordsListsTheWordsAmongTheLines_data()
+    {
+        QTest::addColumn<qsizetype>("found");
+        QTest::addRow("a finished list") << qsizetype(-1);
+        QTest::addRow("a stopped list") << qsizetype(3);
+    }
+
+    void wordsListsTheWordsAmongTheLines()
+    {
+        QFETCH(qsizetype, found);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("words"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ate\nEat\nbeta\ntea\nt'ea\n\xC3\xa9te\nTEAS\nta\neta\r\n");
+        file.close();
+        Window window(computedList(QStringLiteral("TEA"), found));
+        window.bar()->setWordListPath(path);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QListWidget *list = window.bar()->wordsList();
+        QTRY_VERIFY(list->isVisible());
+        ResultView whole;
+        whole.setText(computedList(QStringLiteral("TEA")));
+        QStringList expected;
+        for (qsizetype line = 0; line < whole.lineCount(); ++line) {
+            const QString text = whole.line(line);
+            for (const QString word : {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
+                if (word.toUpper() == text)
+                    expected << (found < 0 || line < found ? QStringLiteral("%1 \u2013 line %2").arg(word).arg(line + 1)
+                                                           : QStringLiteral("%1 \u2013 line %2, not reached").arg(word).arg(line + 1));
+        }
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        QCOMPARE(shown, expected);
+        QVERIFY(list->hasFocus());
+        press(list, {key(Qt::Key_Down), key(Qt::Key_Return)});
+        QVERIFY(list->isHidden());
+        const qsizetype chosenLine = shown[1].section(QStringLiteral("line "), 1).section(u',', 0, 0).toLongLong() - 1;
+        if (found < 0 || chosenLine < found)
+            QCOMPARE(window.selectedLine(), chosenLine);
+        else
+            QCOMPARE(window.bar()->note(), shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
+    }
+
+    void wordsSaysWhenThereIsNoWordList()
+    {
+        Window window(computedList(QStringLiteral("TEA")));
+        window.bar()->setWordListPath(QStringLiteral("/nonexistent/words"));
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QCOMPARE(window.bar()->note(),
+                 QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));
+        QVERIFY(window.bar()->wordsList()->isHidden());
+    }
+
+    // Every control of the strip is named for screen readers.
+    void controlsAreNamed()
+    {
+        Window window(computedList(QStringLiteral("TEA")));
+        for (QWidget *control : window.bar()->findChildren<QWidget *>()) {
+            if (qobject_cast<QLabel *>(control) && !control->objectName().isEmpty())
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control) || qobject_cast<QListWidget *>(control))
+                QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+        }
+    }
+};
+
+QTEST_MAIN(tst_FindBar)
+#include "tst_findbar.moc"

@@ -1,0 +1,138 @@
+#include "arrangementlist.h"
+#include "linerank.h"
+#include "listencoder.h"
+#include "testsupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The plain way: the lines as the list reads them, each unit or surrogate pair to UTF-8
+// one code point at a time, a lone surrogate as U+FFFD, then the separator.
+std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count, const std::string &separator)
+{
+    const int n = list.length();
+    std::string out;
+    std::u16string line(std::size_t(n), u' ');
+    for (std::uint64_t k = first; k < first + count && k < list.lineCount(); ++k) {
+        list.read(std::int64_t(k) * (n + 2), n, line.data());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char32_t code = line[i];
+            if (code >= 0xD800 && code < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] < 0xE000)
+                code = 0x10000 + ((code - 0xD800) << 10) + (line[++i] - 0xDC00);
+            else if (code >= 0xD800 && code < 0xE000)
+                code = 0xFFFD;
+            if (code < 0x80) {
+                out += char(code);
+            } else if (code < 0x800) {
+                out += char(0xC0 | (code >> 6));
+                out += char(0x80 | (code & 0x3F));
+            } else if (code < 0x10000) {
+                out += char(0xE0 | (code >> 12));
+                out += char(0x80 | ((code >> 6) & 0x3F));
+                out += char(0x80 | (code & 0x3F));
+            } else {
+                out += char(0xF0 | (code >> 18));
+                out += char(0x80 | ((code >> 12) & 0x3F));
+                out += char(0x80 | ((code >> 6) & 0x3F));
+                out += char(0x80 | (code & 0x3F));
+            }
+        }
+        out += separator;
+    }
+    return out;
+}
+
+std::string drain(ListEncoder &encoder, std::size_t chunk)
+{
+    std::string out;
+    std::vector<char> buffer(chunk);
+    while (const std::size_t got = encoder.fill(buffer.data(), buffer.size())) {
+        REQUIRE(got <= chunk);
+        out.append(buffer.data(), got);
+    }
+    return out;
+}
+
+struct Word {
+    const char *name;
+    std::u16string text;
+};
+
+const Word words[] = {
+    {"distinct ASCII", u"LISTEN"},
+    {"repeats", u"BANANAS"},
+    {"Latin-1", u"\u00C9T\u00C9S"},
+    {"non-Latin-1", u"\u03A9\u65E5A\u03A9"},
+    {"carriage return and line feed", u"A\rB\nA"},
+    {"a surrogate pair", u"\U0001F600AB"},
+    {"a lone surrogate", u"A\xDC00" u"BA"},
+    {"one character", u"Z"},
+};
+
+} // namespace
+
+TEST_CASE("the encoder's bytes are the plain encoding of the lines")
+{
+    for (const Word &word : words) {
+        const auto list = std::make_shared<const ArrangementList>(word.text);
+        const std::uint64_t lines = list->lineCount();
+        struct Range {
+            std::uint64_t first, count;
+        };
+        const Range ranges[] = {{0, lines}, {0, 1}, {lines / 2, lines / 3 + 1}, {lines - 1, 5}, {lines, 3}, {1, 0}};
+        for (const auto separator : {ListEncoder::Separator::CrLf, ListEncoder::Separator::Lf}) {
+            const std::string ends = separator == ListEncoder::Separator::CrLf ? "\r\n" : "\n";
+            for (const Range &range : ranges) {
+                CAPTURE(word.name);
+                CAPTURE(range.first);
+                CAPTURE(range.count);
+                CAPTURE(ends.size());
+                const std::string expected = referenceBytes(*list, range.first, range.count, ends);
+                ListEncoder whole(list, range.first, range.count, separator);
+                CHECK(whole.totalBytes() == expected.size());
+                CHECK(drain(whole, 1 << 16) == expected);
+                CHECK(whole.linesDone() == whole.lineTotal());
+                CHECK(whole.lineTotal() == std::min(range.count, lines - std::min(range.first, lines)));
+                for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
+                    ListEncoder pieces(list, range.first, range.count, separator);
+                    CHECK(drain(pieces, chunk) == expected);
+                }
+            }
+        }
+    }
+}
+
+TEST_CASE("lines done counts whole lines handed out")
+{
+    const auto list = std::make_shared<const ArrangementList>(u"\u00C9TAT");
+    ListEncoder encoder(list, 0, 100, ListEncoder::Separator::CrLf);
+    // Each line is six bytes (É is two) and CR LF: 8 bytes.
+    char buffer[12];
+    CHECK(encoder.fill(buffer, sizeof buffer) == 12);
+    CHECK(encoder.linesDone() == 1);
+    CHECK(encoder.fill(buffer, 4) == 4);
+    CHECK(encoder.linesDone() == 2);
+    CHECK(encoder.totalBytes() == 12 * 7);
+}
+
+TEST_CASE("a run may start past 2^64 lines")
+{
+    // 'A' x 20 then 'B' .. 'U' has 40! / 20! lines, about 3.4E+29.
+    std::u16string word(20, u'A');
+    for (char16_t letter = u'B'; letter <= u'U'; ++letter)
+        word += letter;
+    const auto list = std::make_shared<const ArrangementList>(word);
+    const ExactCount last = exactLineCount(*list) - 1;
+    REQUIRE(last > ExactCount(std::numeric_limits<std::uint64_t>::max()));
+    ListEncoder encoder(list, last - 1, 10, ListEncoder::Separator::Lf);
+    CHECK(encoder.lineTotal() == 2);
+    const std::string text = drain(encoder, 7);
+    // The last two lines: the letters in falling order, the A's last; the one before puts
+    // the first A before the B.
+    const std::string lastLine = "UTSRQPONMLKJIHGFEDCB" + std::string(20, 'A');
+    const std::string before = "UTSRQPONMLKJIHGFEDCAB" + std::string(19, 'A');
+    CHECK(text == before + "\n" + lastLine + "\n");
+}
