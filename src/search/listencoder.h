@@ -17,7 +17,10 @@
 // the list it was given), the setting of the current line, a byte table by position, and
 // a staging line for a line that does not fit whole into the caller's buffer.
 // Data flow: unrank the first line once, then per line encode the setting through the
-// table and step to the next setting.
+// table and step to the next setting. For a short word of distinct ASCII characters the
+// line's bytes are permuted themselves, ordered by the positions they come from (the
+// list's step is std::next_permutation of the positions for such a word), and copied out
+// whole: as fast as a plain loop over the characters.
 //
 // Characters: each 16-bit unit is one character, encoded in 1 to 3 bytes; a high
 // surrogate directly followed by a low one in a line is one character of 4 bytes; a
@@ -50,11 +53,15 @@ private:
     char *encodeLine(const std::int32_t *positions, char *out) const;
     char *encodeLineWithSurrogates(const std::int32_t *positions, char *out) const;
     void nextLine();
+    // The whole lines that fit into [out, out + room - 8) of a short word of distinct ASCII
+    // characters, kept in locals the stores cannot alias; returns the bytes written.
+    std::size_t fillShortDistinctAscii(char *out, std::size_t room);
 
     ArrangementList m_list;
     int m_n;
     bool m_ascii = true;         // every unit one byte
     bool m_pairsPossible = false;   // the word holds high and low surrogates
+    bool m_allDistinct = false;     // no character twice
     std::vector<std::uint32_t> m_bytesOf;   // by position: the unit's UTF-8, lowest byte first
     std::vector<std::uint8_t> m_lengthOf;   // by position: its byte count
     std::uint8_t m_separator[2];

@@ -96,7 +96,8 @@ TEST_CASE("the encoder's bytes are the plain encoding of the lines")
                 CHECK(drain(whole, 1 << 16) == expected);
                 CHECK(whole.linesDone() == whole.lineTotal());
                 CHECK(whole.lineTotal() == std::min(range.count, lines - std::min(range.first, lines)));
-                for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
+                // Chunks that split lines anywhere, and ones that take a line or two whole.
+                for (const std::size_t chunk : {1, 2, 3, 4, 5, 6, 7, 19, 31}) {
                     ListEncoder pieces(list, range.first, range.count, separator);
                     CHECK(drain(pieces, chunk) == expected);
                 }
