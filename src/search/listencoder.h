@@ -2,6 +2,7 @@
 
 #include "arrangementlist.h"
 #include "exactcount.h"
+#include "linepattern.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,18 @@ public:
     // list's end; firstLine may be any size.
     ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
                 Separator separator);
+    // Only the lines of that range that match `filter`, a pattern over the same word
+    // (the range below 2^64 lines). From a match it steps on while the next lines match
+    // and jumps to the next match (O(n k)) after a few that do not.
+    ListEncoder(std::shared_ptr<const ArrangementList> list, std::uint64_t firstLine, std::uint64_t lineCount,
+                Separator separator, std::shared_ptr<const LinePattern> filter);
 
     // Writes the next bytes into buffer[0, capacity) and returns how many: capacity,
     // unless the run ends first; 0 when it has ended.
     std::size_t fill(char *buffer, std::size_t capacity);
 
-    // The lines of the run (after cutting at the list's end), and the lines written whole.
+    // The lines of the run (after cutting at the list's end, and filtering), and the lines
+    // written whole.
     std::uint64_t lineTotal() const { return m_lineTotal; }
     std::uint64_t linesDone() const { return m_linesDone; }
     // The bytes of the whole run, exact; UINT64_MAX when there are at least that many.
@@ -69,6 +76,10 @@ private:
     std::size_t m_longestLine;              // bytes, separator included
 
     std::vector<std::int32_t> m_positions;  // the current line's setting, elements 1..n
+    std::shared_ptr<const LinePattern> m_filter;
+    std::uint64_t m_line = 0;               // with a filter: the current line, and the range's end
+    std::uint64_t m_limit = 0;
+    std::uint64_t m_rangeLines = 0;         // the lines asked for
     std::uint64_t m_lineTotal = 0;
     std::uint64_t m_linesDone = 0;
     std::vector<char> m_staged;             // the current line, when it is handed out in parts

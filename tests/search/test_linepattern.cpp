@@ -28,20 +28,6 @@ std::vector<std::u16string> linesOf(const std::u16string &word)
     return lines;
 }
 
-// The plain reading of a pattern: '?' one unit, '*' any run, others themselves.
-bool plainMatch(std::u16string_view pattern, std::u16string_view line)
-{
-    if (pattern.empty())
-        return line.empty();
-    if (pattern[0] == u'*') {
-        for (std::size_t skip = 0; skip <= line.size(); ++skip)
-            if (plainMatch(pattern.substr(1), line.substr(skip)))
-                return true;
-        return false;
-    }
-    return !line.empty() && (pattern[0] == u'?' || pattern[0] == line[0]) && plainMatch(pattern.substr(1), line.substr(1));
-}
-
 // Every answer of the pattern against a scan of the lines: the count, the count before
 // each line, the next match from each line (with limits), the previous match of each.
 void checkAgainstScan(const std::u16string &word, const std::vector<std::u16string> &lines, const std::u16string &pattern)
