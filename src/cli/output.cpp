@@ -8,9 +8,26 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
+
+namespace {
+
+// Whether the failed write went to a pipe whose reader has closed it. The C runtime on
+// Windows reports that as EINVAL, without the system's code: a write to a pipe that
+// fails is taken as the reader gone.
+bool readerGone()
+{
+#ifdef _WIN32
+    return errno == EPIPE || (errno == EINVAL && GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE);
+#else
+    return errno == EPIPE;
+#endif
+}
+
+} // namespace
 
 namespace Output {
 
@@ -34,9 +51,9 @@ void write(const char *bytes, std::size_t length)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == EPIPE)
+            if (readerGone())
                 std::_Exit(1);
-            fail(std::string("cannot write the output: ") + std::strerror(errno), 1);
+            fail(std::string("cannot write the output: ") + std::strerror(errno) , 1);
         }
         bytes += written;
         length -= std::size_t(written);
