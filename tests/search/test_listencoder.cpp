@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 #include "linerank.h"
 #include "listencoder.h"
+#include "plainmatch.h"
 #include "testsupport.h"
 
 #include <memory>

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <string_view>
 
 // Helpers shared by the engine's tests: text of plain ASCII, wide numbers as digits,
 // and the seed of randomised tests.
@@ -65,18 +64,4 @@ inline std::uint32_t testSeed()
     const std::uint32_t seed = given ? std::uint32_t(std::strtoul(given, nullptr, 10)) : std::random_device{}();
     MESSAGE("LETTRUNE_SEED=" << seed);
     return seed;
-}
-
-// The plain reading of a line pattern: '?' one unit, '*' any run, others themselves.
-inline bool plainMatch(std::u16string_view pattern, std::u16string_view line)
-{
-    if (pattern.empty())
-        return line.empty();
-    if (pattern[0] == u'*') {
-        for (std::size_t skip = 0; skip <= line.size(); ++skip)
-            if (plainMatch(pattern.substr(1), line.substr(skip)))
-                return true;
-        return false;
-    }
-    return !line.empty() && (pattern[0] == u'?' || pattern[0] == line[0]) && plainMatch(pattern.substr(1), line.substr(1));
 }
