@@ -88,7 +88,7 @@ TEST_CASE("patterns over small words count and find what a scan finds")
     const Row rows[] = {
         {"TEA", {"TEA", "AET", "T??", "?E?", "???", "*", "T*", "*A", "E*T", "*TEA", "TEA*", "??", "????", "T?*", "X??", "TT?", "**", "T*A*"}},
         {"BANANA", {"B*", "*B", "?A?A?A", "A*A", "NN*", "*N?N*", "AAAB??", "BANANA", "NANABA", "AAAA??", "?????", "*NNN", "Q*"}},
-        {"MISSISSIPPI", {"M*", "*I", "S?S*", "?????SSSS??", "PP*II", "IIII*", "IIIII*", "*M?", "MISSISSIPPI", "IPPISSISSIM"}},
+        {"SISSIPPI", {"S*", "*I", "S?S*", "????SS??", "PP*II", "III*", "IIII*", "*S?", "SISSIPPI", "IPPISSIS"}},
         {"A\rB\nA", {"A*", "\r*\n", "?\n*", "A\rB\nA", "\n\n*"}},
     };
     for (const Row &row : rows) {
