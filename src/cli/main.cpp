@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t chunkBytes = std::size_t(1) << 17;
+constexpr std::size_t chunkBytes = std::size_t(1) << 16;   // a pipe's whole buffer
 
 std::string utf8Of(const std::u16string &text) { return utf8FromUtf16(text); }
 
