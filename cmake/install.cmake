@@ -2,19 +2,20 @@
 #   cmake --install <build dir> [--prefix <prefix>]
 #
 #   bin/lettrune
+#   bin/lettrune-list                                   the command-line program
 #   share/applications/lettrune.desktop                 the desktop entry
 #   share/metainfo/io.github.lettrune.lettrune.metainfo.xml   AppStream, for software centres
 #   share/icons/hicolor/<n>x<n>/apps/lettrune.png       n = 16, 32 (the 16-colour window and
 #                                                        tray pictures), 48, 64, 128, 256
 #   share/icons/hicolor/scalable/apps/lettrune.svg
-#   share/man/man1/lettrune.1.gz                        the manual page
+#   share/man/man1/lettrune.1.gz, lettrune-list.1.gz    the manual pages
 #   share/doc/lettrune/copyright, changelog.gz
 include(GNUInstallDirs)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS lettrune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS lettrune lettrune-list RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/lettrune.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/io.github.lettrune.lettrune.metainfo.xml
@@ -32,7 +33,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/lettrune.svg
 if(UNIX)
   find_program(LETTRUNE_GZIP gzip REQUIRED)
   set(compressed)
-  foreach(pair "docs/lettrune.1:lettrune.1.gz" "assets/package/changelog:changelog.gz")
+  foreach(pair "docs/lettrune.1:lettrune.1.gz" "docs/lettrune-list.1:lettrune-list.1.gz"
+               "assets/package/changelog:changelog.gz")
     string(REPLACE ":" ";" pair "${pair}")
     list(GET pair 0 source)
     list(GET pair 1 output)
@@ -42,7 +44,8 @@ if(UNIX)
     list(APPEND compressed ${CMAKE_BINARY_DIR}/${output})
   endforeach()
   add_custom_target(lettrune_compressed_docs ALL DEPENDS ${compressed})
-  install(FILES ${CMAKE_BINARY_DIR}/lettrune.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/lettrune.1.gz ${CMAKE_BINARY_DIR}/lettrune-list.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/package/copyright ${CMAKE_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lettrune)
 endif()

@@ -21,6 +21,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "Lettrune is a small desktop utility that lists every distinct arrangement of\n"
        "the characters of a word, with a live progress line and bar, statistics once\n"
        "a second, a Stop button, copying to the clipboard and an icon in the\n"
-       "notification area. A word can also be given on the command line.")
+       "notification area. A word can also be given on the command line.\n"
+       ".\n"
+       "lettrune-list writes the same list to standard output for pipes and scripts,\n"
+       "and finds a line's count, an arrangement's rank, pattern matches and words.")
 
 include(CPack)

@@ -1,5 +1,6 @@
 #include "linerank.h"
 
+#include <algorithm>
 #include <limits>
 
 ExactCount exactLineCount(const ArrangementList &list)
@@ -7,14 +8,19 @@ ExactCount exactLineCount(const ArrangementList &list)
     return multinomial(WordTally(list.word()).counts);
 }
 
-LineRanker::LineRanker(std::u16string_view word) : m_tally(word), m_lines(multinomial(m_tally.counts)) {}
+LineRanker::LineRanker(std::u16string_view word)
+    : m_tally(word), m_lines(multinomial(m_tally.counts)), m_order(m_tally), m_seen(m_tally.counts.size(), 0)
+{
+    m_kindAt.reserve(std::size_t(m_tally.length()));
+}
 
 template<class Count>
 Count LineRanker::rank(const std::vector<int> &kindAt, const Count &lines) const
 {
     // The choices tried before this place's kind each leave M r_i / R completions; their
     // sum is M (the sum of their r_i) / R, a whole number.
-    ChoiceOrder order(m_tally);
+    ChoiceOrder &order = m_order;
+    order.reset();
     Count completions = lines;
     Count rank = 0;
     unsigned left = unsigned(m_tally.length());
@@ -38,12 +44,12 @@ std::optional<ExactCount> LineRanker::lineOf(std::u16string_view arrangement) co
 {
     if (arrangement.size() != std::size_t(m_tally.length()))
         return std::nullopt;
-    std::vector<int> kindAt;
-    kindAt.reserve(arrangement.size());
-    std::vector<int> seen(m_tally.counts.size(), 0);
+    std::vector<int> &kindAt = m_kindAt;
+    kindAt.clear();
+    std::fill(m_seen.begin(), m_seen.end(), 0);
     for (const char16_t unit : arrangement) {
         const std::optional<int> kind = m_tally.kindOf(unit);
-        if (!kind || ++seen[std::size_t(*kind)] > m_tally.counts[std::size_t(*kind)])
+        if (!kind || ++m_seen[std::size_t(*kind)] > m_tally.counts[std::size_t(*kind)])
             return std::nullopt;
         kindAt.push_back(*kind);
     }

@@ -14,11 +14,14 @@
 // The number of lines of the list of `list`'s word: n! / (c1! c2! ...). O(n) products.
 ExactCount exactLineCount(const ArrangementList &list);
 
-// Ranks many arrangements of one word: the word's tally is made once. Counts in 64 bits
+// Ranks many arrangements of one word: the word's tally and the scratch of a ranking are
+// made once, so a ranking allocates nothing (one thread at a time). Counts in 64 bits
 // while the list's lines fit there, in ExactCount beyond.
 class LineRanker {
 public:
     explicit LineRanker(std::u16string_view word);
+    LineRanker(const LineRanker &) = delete;   // its choice order refers to its own tally
+    LineRanker &operator=(const LineRanker &) = delete;
 
     // The line (0-based) holding `arrangement`, or nullopt when it is not an arrangement
     // of the word (another length, or other characters). O(n k) for n units of k kinds.
@@ -30,6 +33,9 @@ private:
 
     WordTally m_tally;
     ExactCount m_lines;
+    mutable ChoiceOrder m_order;
+    mutable std::vector<int> m_kindAt;   // by place, from 0
+    mutable std::vector<int> m_seen;     // by kind
 };
 
 // LineRanker(list.word()).lineOf(arrangement).

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <limits>
 
-WordTally::WordTally(std::u16string_view word) : kinds(std::u16string(word))
+WordTally::WordTally(std::u16string_view word) : kinds(std::u16string(word)), kindOfLatin1(0x100, -1)
 {
     counts.reserve(kinds.positions.size());
     for (std::size_t kind = 0; kind < kinds.positions.size(); ++kind) {
         counts.push_back(int(kinds.positions[kind].size()));
-        kindOfUnit.emplace(word[std::size_t(kinds.positions[kind].front()) - 1], int(kind));
+        const char16_t unit = word[std::size_t(kinds.positions[kind].front()) - 1];
+        kindOfUnit.emplace(unit, int(kind));
+        if (unit < 0x100)
+            kindOfLatin1[unit] = int(kind);
     }
 }
 
 std::optional<int> WordTally::kindOf(char16_t unit) const
 {
+    if (unit < 0x100) {
+        const int kind = kindOfLatin1[unit];
+        return kind < 0 ? std::nullopt : std::optional<int>(kind);
+    }
     const auto found = kindOfUnit.find(unit);
     if (found == kindOfUnit.end())
         return std::nullopt;
@@ -35,11 +42,14 @@ ExactCount multinomial(const std::vector<int> &counts)
     return result;
 }
 
-ChoiceOrder::ChoiceOrder(const WordTally &tally)
-    : m_tally(tally), m_remaining(tally.counts), m_used(tally.counts.size(), 0)
+ChoiceOrder::ChoiceOrder(const WordTally &tally) : m_tally(tally) { reset(); }
+
+void ChoiceOrder::reset()
 {
     // Kinds are numbered by their first occurrence, which is their smallest position.
-    m_order.resize(tally.counts.size());
+    m_remaining = m_tally.counts;
+    m_used.assign(m_tally.counts.size(), 0);
+    m_order.resize(m_tally.counts.size());
     for (std::size_t kind = 0; kind < m_order.size(); ++kind)
         m_order[kind] = int(kind);
 }

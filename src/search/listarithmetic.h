@@ -24,6 +24,7 @@ struct WordTally {
     CharacterKinds kinds;
     std::vector<int> counts;                        // by kind: how often it occurs
     std::unordered_map<char16_t, int> kindOfUnit;
+    std::vector<int> kindOfLatin1;                  // by unit below U+0100: its kind, or -1
 
     // The kind of a unit, or nullopt when the word lacks it.
     std::optional<int> kindOf(char16_t unit) const;
@@ -47,6 +48,8 @@ inline ExactCount scaledCount(const ExactCount &m, unsigned part, unsigned whole
 class ChoiceOrder {
 public:
     explicit ChoiceOrder(const WordTally &tally);
+    // Back to the start, with nothing placed: reuses the storage. O(k).
+    void reset();
 
     // The kinds with units left, in the order of their smallest unused positions.
     const std::vector<int> &kinds() const { return m_order; }

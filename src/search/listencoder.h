@@ -2,6 +2,7 @@
 
 #include "arrangementlist.h"
 #include "exactcount.h"
+#include "linepattern.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,10 @@
 // the list it was given), the setting of the current line, a byte table by position, and
 // a staging line for a line that does not fit whole into the caller's buffer.
 // Data flow: unrank the first line once, then per line encode the setting through the
-// table and step to the next setting.
+// table and step to the next setting. For a short word of distinct ASCII characters the
+// line's bytes are permuted themselves, ordered by the positions they come from (the
+// list's step is std::next_permutation of the positions for such a word), and copied out
+// whole: as fast as a plain loop over the characters.
 //
 // Characters: each 16-bit unit is one character, encoded in 1 to 3 bytes; a high
 // surrogate directly followed by a low one in a line is one character of 4 bytes; a
@@ -33,12 +37,18 @@ public:
     // list's end; firstLine may be any size.
     ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
                 Separator separator);
+    // Only the lines of that range that match `filter`, a pattern over the same word
+    // (the range below 2^64 lines). From a match it steps on while the next lines match
+    // and jumps to the next match (O(n k)) after a few that do not.
+    ListEncoder(std::shared_ptr<const ArrangementList> list, std::uint64_t firstLine, std::uint64_t lineCount,
+                Separator separator, std::shared_ptr<const LinePattern> filter);
 
     // Writes the next bytes into buffer[0, capacity) and returns how many: capacity,
     // unless the run ends first; 0 when it has ended.
     std::size_t fill(char *buffer, std::size_t capacity);
 
-    // The lines of the run (after cutting at the list's end), and the lines written whole.
+    // The lines of the run (after cutting at the list's end, and filtering), and the lines
+    // written whole.
     std::uint64_t lineTotal() const { return m_lineTotal; }
     std::uint64_t linesDone() const { return m_linesDone; }
     // The bytes of the whole run, exact; UINT64_MAX when there are at least that many.
@@ -50,11 +60,15 @@ private:
     char *encodeLine(const std::int32_t *positions, char *out) const;
     char *encodeLineWithSurrogates(const std::int32_t *positions, char *out) const;
     void nextLine();
+    // The whole lines that fit into [out, out + room - 8) of a short word of distinct ASCII
+    // characters, kept in locals the stores cannot alias; returns the bytes written.
+    std::size_t fillShortDistinctAscii(char *out, std::size_t room);
 
     ArrangementList m_list;
     int m_n;
     bool m_ascii = true;         // every unit one byte
     bool m_pairsPossible = false;   // the word holds high and low surrogates
+    bool m_allDistinct = false;     // no character twice
     std::vector<std::uint32_t> m_bytesOf;   // by position: the unit's UTF-8, lowest byte first
     std::vector<std::uint8_t> m_lengthOf;   // by position: its byte count
     std::uint8_t m_separator[2];
@@ -62,6 +76,10 @@ private:
     std::size_t m_longestLine;              // bytes, separator included
 
     std::vector<std::int32_t> m_positions;  // the current line's setting, elements 1..n
+    std::shared_ptr<const LinePattern> m_filter;
+    std::uint64_t m_line = 0;               // with a filter: the current line, and the range's end
+    std::uint64_t m_limit = 0;
+    std::uint64_t m_rangeLines = 0;         // the lines asked for
     std::uint64_t m_lineTotal = 0;
     std::uint64_t m_linesDone = 0;
     std::vector<char> m_staged;             // the current line, when it is handed out in parts

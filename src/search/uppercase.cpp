@@ -56,37 +56,3 @@ std::u16string upperCased(std::u16string_view text)
     }
     return out;
 }
-
-std::u16string utf16FromUtf8(std::string_view bytes)
-{
-    std::u16string out;
-    out.reserve(bytes.size());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-        if (lead < 0x80) {
-            out += char16_t(lead);
-            ++at;
-            continue;
-        }
-        const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? (lead < 0xF0 ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
-        char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        bool wellFormed = length != 0 && at + std::size_t(length) <= bytes.size();
-        for (int i = 1; wellFormed && i < length; ++i) {
-            const unsigned char next = static_cast<unsigned char>(bytes[at + std::size_t(i)]);
-            wellFormed = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        // No overlong forms, no surrogates, nothing past U+10FFFF.
-        wellFormed = wellFormed && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10FFFF))
-                  && !(code >= 0xD800 && code < 0xE000);
-        if (!wellFormed) {
-            out += u'\uFFFD';
-            ++at;
-            continue;
-        }
-        appendCode(out, code);
-        at += std::size_t(length);
-    }
-    return out;
-}

@@ -19,7 +19,3 @@ extern const UpperCaseEntry upperCaseTable[];
 extern const std::size_t upperCaseTableSize;
 
 std::u16string upperCased(std::u16string_view text);
-
-// UTF-8 to 16-bit units; each byte that does not begin a well-formed sequence becomes
-// U+FFFD. O(length).
-std::u16string utf16FromUtf8(std::string_view bytes);

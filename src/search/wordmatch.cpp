@@ -1,6 +1,7 @@
 #include "wordmatch.h"
 
 #include "linerank.h"
+#include "textcoding.h"
 #include "uppercase.h"
 
 #include <algorithm>

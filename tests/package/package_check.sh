@@ -26,6 +26,7 @@ if ! DESTDIR="$root" cmake --install "$build_dir" --prefix /usr >"$work/install.
 fi
 usr="$root/usr"
 [ -x "$usr/bin/lettrune" ] || fail "no program in /usr/bin"
+[ -x "$usr/bin/lettrune-list" ] || fail "no lettrune-list in /usr/bin"
 desktop="$usr/share/applications/lettrune.desktop"
 metainfo="$usr/share/metainfo/io.github.lettrune.lettrune.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop entry in /usr/share/applications"
@@ -44,14 +45,16 @@ if [ -f "$svg" ]; then
 else
   fail "no scalable icon in hicolor"
 fi
-manpage="$usr/share/man/man1/lettrune.1.gz"
-if [ -f "$manpage" ]; then
-  man -l "$manpage" 2>/dev/null | grep -q '^NAME' || fail "the manual page does not render"
-  warnings="$(zcat "$manpage" | LC_ALL=C.UTF-8 groff -ww -z -man 2>&1)"
-  [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
-else
-  fail "no manual page lettrune(1) in /usr/share/man/man1"
-fi
+for page in lettrune lettrune-list; do
+  manpage="$usr/share/man/man1/$page.1.gz"
+  if [ -f "$manpage" ]; then
+    man -l "$manpage" 2>/dev/null | grep -q '^NAME' || fail "the manual page $page(1) does not render"
+    warnings="$(zcat "$manpage" | LC_ALL=C.UTF-8 groff -ww -z -man 2>&1)"
+    [ -z "$warnings" ] || fail "groff warns about the manual page $page(1): $warnings"
+  else
+    fail "no manual page $page(1) in /usr/share/man/man1"
+  fi
+done
 for doc in copyright changelog.gz; do
   [ -f "$usr/share/doc/lettrune/$doc" ] || fail "no $doc in /usr/share/doc/lettrune"
 done
@@ -80,10 +83,10 @@ else
     field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks Qt's widgets library: '$(field Depends)'"
     field Depends | grep -q 'libc6' || fail "Depends lacks the C library: '$(field Depends)'"
     dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
-    for path in ./usr/bin/lettrune ./usr/share/applications/lettrune.desktop \
+    for path in ./usr/bin/lettrune ./usr/bin/lettrune-list ./usr/share/applications/lettrune.desktop \
                 ./usr/share/metainfo/io.github.lettrune.lettrune.metainfo.xml \
                 ./usr/share/icons/hicolor/256x256/apps/lettrune.png ./usr/share/icons/hicolor/scalable/apps/lettrune.svg \
-                ./usr/share/man/man1/lettrune.1.gz ./usr/share/doc/lettrune/copyright ./usr/share/doc/lettrune/changelog.gz; do
+                ./usr/share/man/man1/lettrune.1.gz ./usr/share/man/man1/lettrune-list.1.gz ./usr/share/doc/lettrune/copyright ./usr/share/doc/lettrune/changelog.gz; do
       grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
     done
     # Lintian's own profile; E: lines are errors. Run as root, it needs to be told so.
@@ -98,4 +101,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "PASS: install layout, desktop entry, metainfo, manual page and the Debian package"
+echo "PASS: install layout, desktop entry, metainfo, manual pages and the Debian package"

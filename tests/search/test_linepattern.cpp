@@ -1,5 +1,6 @@
 #include "arrangementlist.h"
 #include "linepattern.h"
+#include "plainmatch.h"
 #include "testsupport.h"
 
 #include <optional>
@@ -26,20 +27,6 @@ std::vector<std::u16string> linesOf(const std::u16string &word)
         lines.push_back(settingText(word, setting));
     while (list.step(setting.data()));
     return lines;
-}
-
-// The plain reading of a pattern: '?' one unit, '*' any run, others themselves.
-bool plainMatch(std::u16string_view pattern, std::u16string_view line)
-{
-    if (pattern.empty())
-        return line.empty();
-    if (pattern[0] == u'*') {
-        for (std::size_t skip = 0; skip <= line.size(); ++skip)
-            if (plainMatch(pattern.substr(1), line.substr(skip)))
-                return true;
-        return false;
-    }
-    return !line.empty() && (pattern[0] == u'?' || pattern[0] == line[0]) && plainMatch(pattern.substr(1), line.substr(1));
 }
 
 // Every answer of the pattern against a scan of the lines: the count, the count before
@@ -101,7 +88,7 @@ TEST_CASE("patterns over small words count and find what a scan finds")
     const Row rows[] = {
         {"TEA", {"TEA", "AET", "T??", "?E?", "???", "*", "T*", "*A", "E*T", "*TEA", "TEA*", "??", "????", "T?*", "X??", "TT?", "**", "T*A*"}},
         {"BANANA", {"B*", "*B", "?A?A?A", "A*A", "NN*", "*N?N*", "AAAB??", "BANANA", "NANABA", "AAAA??", "?????", "*NNN", "Q*"}},
-        {"MISSISSIPPI", {"M*", "*I", "S?S*", "?????SSSS??", "PP*II", "IIII*", "IIIII*", "*M?", "MISSISSIPPI", "IPPISSISSIM"}},
+        {"SISSIPPI", {"S*", "*I", "S?S*", "????SS??", "PP*II", "III*", "IIII*", "*S?", "SISSIPPI", "IPPISSIS"}},
         {"A\rB\nA", {"A*", "\r*\n", "?\n*", "A\rB\nA", "\n\n*"}},
     };
     for (const Row &row : rows) {

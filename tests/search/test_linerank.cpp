@@ -62,12 +62,14 @@ ExactCount randomBelow(std::mt19937_64 &random, const ExactCount &bound)
 } // namespace
 
 // Two spellings, so that nothing hangs on the order of the units' values: line breaks and
-// characters past Latin-1 first, then the other way round (up to seven characters).
+// characters past Latin-1 first, then the other way round. Every line of every word up to
+// seven characters; of the 9.9 million lines of the words of eight, every 13th and the
+// last (all of them take minutes in the sanitized build).
 TEST_CASE("every line of every short word ranks back to its line")
 {
     const std::u16string alphabets[] = {u"\r\n\u03A9A\u65E5b\u00E9Z", u"Z\u00E9b\u65E5A\u03A9\n\r"};
     for (const std::u16string &alphabet : alphabets) {
-        for (int n = 1; n <= (alphabet == alphabets[0] ? 8 : 7); ++n) {
+        for (int n = 1; n <= 8; ++n) {
             for (const std::u16string &word : everyPattern(n, alphabet)) {
                 const ArrangementList list(word);
                 const LineRanker ranker(word);
@@ -76,8 +78,10 @@ TEST_CASE("every line of every short word ranks back to its line")
                 std::vector<std::int32_t> setting(std::size_t(n) + 1, 0);
                 list.unrank(0, setting.data());
                 std::int64_t firstDifference = -1;
+                const std::uint64_t stride = n < 8 ? 1 : 13;
                 for (std::uint64_t line = 0; line < list.lineCount() && firstDifference < 0; ++line) {
-                    if (ranker.lineOf(settingText(word, setting)) != ExactCount(line))
+                    if ((line % stride == 0 || line + 1 == list.lineCount())
+                        && ranker.lineOf(settingText(word, setting)) != ExactCount(line))
                         firstDifference = std::int64_t(line);
                     list.step(setting.data());
                 }

@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 #include "linerank.h"
 #include "listencoder.h"
+#include "plainmatch.h"
 #include "testsupport.h"
 
 #include <memory>
@@ -9,15 +10,19 @@
 
 namespace {
 
-// The plain way: the lines as the list reads them, each unit or surrogate pair to UTF-8
-// one code point at a time, a lone surrogate as U+FFFD, then the separator.
-std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count, const std::string &separator)
+// The plain way: the lines as the list reads them (those matching `pattern`, if given),
+// each unit or surrogate pair to UTF-8 one code point at a time, a lone surrogate as
+// U+FFFD, then the separator.
+std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count, const std::string &separator,
+                           const std::u16string *pattern = nullptr)
 {
     const int n = list.length();
     std::string out;
     std::u16string line(std::size_t(n), u' ');
     for (std::uint64_t k = first; k < first + count && k < list.lineCount(); ++k) {
         list.read(std::int64_t(k) * (n + 2), n, line.data());
+        if (pattern && !plainMatch(*pattern, line))
+            continue;
         for (std::size_t i = 0; i < line.size(); ++i) {
             char32_t code = line[i];
             if (code >= 0xD800 && code < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] < 0xE000)
@@ -96,7 +101,8 @@ TEST_CASE("the encoder's bytes are the plain encoding of the lines")
                 CHECK(drain(whole, 1 << 16) == expected);
                 CHECK(whole.linesDone() == whole.lineTotal());
                 CHECK(whole.lineTotal() == std::min(range.count, lines - std::min(range.first, lines)));
-                for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
+                // Chunks that split lines anywhere, and ones that take a line or two whole.
+                for (const std::size_t chunk : {1, 2, 3, 4, 5, 6, 7, 19, 31}) {
                     ListEncoder pieces(list, range.first, range.count, separator);
                     CHECK(drain(pieces, chunk) == expected);
                 }
@@ -135,4 +141,36 @@ TEST_CASE("a run may start past 2^64 lines")
     const std::string lastLine = "UTSRQPONMLKJIHGFEDCB" + std::string(20, 'A');
     const std::string before = "UTSRQPONMLKJIHGFEDCAB" + std::string(19, 'A');
     CHECK(text == before + "\n" + lastLine + "\n");
+}
+
+TEST_CASE("a filtered run holds the matching lines of its range")
+{
+    struct Row {
+        std::u16string word;
+        std::vector<std::u16string> patterns;
+    };
+    // Runs of matches longer and shorter than the steps before a jump.
+    const Row rows[] = {
+        {u"LISTEN", {u"L*", u"*N", u"?I?T??", u"*S?", u"NETSIL", u"X*"}},
+        {u"MISSISSIPPI", {u"M*", u"*M", u"?????M?????", u"S?S*I", u"IIIIPPSSSSM"}},
+        {u"\U0001F600AB", {u"\xD83D*", u"A*"}},
+    };
+    for (const Row &row : rows) {
+        const auto list = std::make_shared<const ArrangementList>(row.word);
+        const std::uint64_t lines = list->lineCount();
+        for (const std::u16string &pattern : row.patterns) {
+            const auto filter = std::make_shared<const LinePattern>(row.word, pattern);
+            for (const auto &[first, count] : {std::pair<std::uint64_t, std::uint64_t>{0, lines}, {lines / 3, lines / 2}, {lines - 1, 9}}) {
+                CAPTURE(printable(pattern));
+                CAPTURE(first);
+                const std::string expected = referenceBytes(*list, first, count, "\r\n", &pattern);
+                ListEncoder whole(list, first, count, ListEncoder::Separator::CrLf, filter);
+                CHECK(whole.totalBytes() == expected.size());
+                CHECK(drain(whole, 1 << 16) == expected);
+                CHECK(whole.linesDone() == whole.lineTotal());
+                ListEncoder pieces(list, first, count, ListEncoder::Separator::CrLf, filter);
+                CHECK(drain(pieces, 5) == expected);
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 #include "linerank.h"
 #include "testsupport.h"
+#include "textcoding.h"
 #include "uppercase.h"
 #include "wordmatch.h"
 
@@ -8,18 +9,20 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> found(std::u16string_view word, const std::string &wordList)
+using Found = std::vector<std::pair<std::string, ExactCount>>;
+
+Found found(std::u16string_view word, const std::string &wordList)
 {
     std::istringstream stream(wordList);
-    std::vector<std::pair<std::string, std::string>> out;
+    Found out;
     for (const WordLine &entry : wordsOfList(word, stream))
-        out.emplace_back(entry.word, entry.line.str());
+        out.emplace_back(entry.word, entry.line);
     return out;
 }
 
-std::string lineOfText(std::u16string_view word, std::u16string_view arrangement)
+ExactCount lineOfText(std::u16string_view word, std::u16string_view arrangement)
 {
-    return lineOf(ArrangementList(std::u16string(word)), arrangement)->str();
+    return *lineOf(ArrangementList(std::u16string(word)), arrangement);
 }
 
 } // namespace
@@ -28,8 +31,7 @@ TEST_CASE("the words of a list are found on their lines, once a line")
 {
     // TEA's lines: TEA TAE ETA EAT ATE AET.
     const std::string list = "ate\nEat\neat\neta\nTea\ntea\nteas\nte\ntee\nat e\nTEA\r\n";
-    using Found = std::vector<std::pair<std::string, std::string>>;
-    CHECK(found(u"TEA", list) == Found{{"Tea", "0"}, {"eta", "2"}, {"Eat", "3"}, {"ate", "4"}});
+    CHECK(found(u"TEA", list) == Found{{"Tea", 0}, {"eta", 2}, {"Eat", 3}, {"ate", 4}});
     CHECK(found(u"TEA", "").empty());
     CHECK(found(u"XYZ", list).empty());
 }
@@ -51,7 +53,7 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
-        std::vector<std::pair<std::string, std::string>> expected;
+        Found expected;
         for (const auto &[entry, line] : row.expected)
             expected.emplace_back(entry, lineOfText(row.word, line));
         CHECK(found(row.word, row.list) == expected);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "exactcount.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a command line of lettrune-list asks for: the word (the words given, joined with
+// single blanks and upper-cased as the window does) and one action on its list.
+// parseArguments is a pure function of the arguments, so it is tested by a table.
+struct ListRequest {
+    enum class Action {
+        List,      // the lines (or the matching lines) of a slice
+        Count,     // the number of lines (or of matching lines)
+        Rank,      // the line number of one arrangement
+        Words,     // the lines that are words of a word list
+        Help,
+        Version,
+    };
+    Action action = Action::List;
+    std::u16string word;
+    bool crlf = false;
+    ExactCount firstLine = 0;                 // 0-based; --from K gives K - 1
+    std::optional<std::uint64_t> lineCount;   // --lines; none: to the end
+    std::optional<std::u16string> pattern;    // --match, upper-cased
+    std::u16string arrangement;               // --rank, upper-cased
+    std::string wordList = "/usr/share/dict/words";
+};
+
+struct ParsedArguments {
+    std::optional<ListRequest> request;
+    std::string error;   // when there is no request: one line naming the problem
+};
+
+// arguments: those after the program's name, as UTF-8.
+ParsedArguments parseArguments(const std::vector<std::string> &arguments);
+
+// The text of --help and of --version.
+std::string helpText();
+std::string versionText();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Standard output as raw bytes: binary mode on Windows, so that the bytes are the same
+// everywhere, and writes that go on after a partial write or an interrupted one.
+// A write to a reader that has gone away (a closed pipe) ends the program at once and
+// quietly: on POSIX the default SIGPIPE does it, as it does for seq; where the signal is
+// ignored, or on Windows, the broken pipe ends the program with status 1 and no message.
+// Any other failed write ends it with status 1 and one line naming the system's reason.
+namespace Output {
+
+void useBinaryMode();
+void write(const char *bytes, std::size_t length);
+inline void write(const std::string &text) { write(text.data(), text.size()); }
+
+// One line on standard error, "lettrune-list: " and the text, and then exit(status).
+[[noreturn]] void fail(const std::string &text, int status);
+
+} // namespace Output

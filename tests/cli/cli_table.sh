@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# lettrune-list's command lines against what they must give: standard output (bytes),
+# standard error and exit status, a table of cases. The expected lines come from the
+# plain reference (reference.py), so the native program and the Windows one under wine
+# are held to the same bytes.
+# Usage: cli_table.sh PROGRAM                  the native program
+#        cli_table.sh --wine PREFIX PROGRAM    a Windows .exe under wine, in PREFIX
+# Exit status 0 when every case passes, 1 with each failure named.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+wine_prefix=""
+if [ "${1:-}" = --wine ]; then
+  wine_prefix="$2"
+  shift 2
+  export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1; }; } 9>"$WINEPREFIX.lock"
+fi
+program="${1:?program}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+lettrune_list() {
+  if [ -n "$wine_prefix" ]; then wine "$program" "$@"; else "$program" "$@"; fi
+}
+reference() { python3 "$here/reference.py" "$@"; }
+
+# check NAME STATUS STDERR EXPECTED_FILE -- ARGUMENTS...: runs the program with its output
+# in files (not pipes: wine's services would hold a pipe open) and compares.
+check() {
+  local name="$1" status="$2" stderr="$3" expected="$4"
+  shift 5
+  local got=0
+  lettrune_list "$@" >"$work/out" 2>"$work/err" </dev/null || got=$?
+  if [ "$got" != "$status" ]; then
+    echo "FAIL $name: status $got, not $status ($(head -c 300 "$work/err"))"; failures=$((failures + 1)); return
+  fi
+  if [ "$(cat "$work/err")" != "$stderr" ]; then
+    echo "FAIL $name: standard error '$(head -c 300 "$work/err")', not '$stderr'"; failures=$((failures + 1)); return
+  fi
+  if ! cmp -s "$work/out" "$expected"; then
+    echo "FAIL $name: standard output differs: $(cmp "$work/out" "$expected" 2>&1 | head -1)"
+    failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+# expect TEXT: a file holding TEXT (printf's %b escapes).
+expect() { printf '%b' "$1" >"$work/expected"; echo "$work/expected"; }
+expect_reference() { reference "$@" >"$work/expected"; echo "$work/expected"; }
+
+# Plain lists ---------------------------------------------------------------------------
+check "plain" 0 "" "$(expect 'TEA\nTAE\nETA\nEAT\nATE\nAET\n')" -- tea
+check "crlf" 0 "" "$(expect 'TEA\r\nTAE\r\nETA\r\nEAT\r\nATE\r\nAET\r\n')" -- --crlf tea
+check "repeats" 0 "" "$(expect_reference lines BOOKKEEP '\n')" -- BookKeep
+check "words joined with one blank" 0 "" "$(expect_reference lines 'TO BE' '\n')" -- to be
+check "a word after --" 0 "" "$(expect_reference lines '-X' '\n')" -- -- -x
+check "non-Latin-1 and accents" 0 "" "$(expect_reference lines 'ÉTÉ日本' '\r\n')" -- --crlf été日本
+check "a word holding a line feed" 0 "" "$(expect_reference lines $'A\nBA' '\n')" -- $'a\nba'
+check "a word holding a carriage return" 0 "" "$(expect_reference lines $'A\rB' '\r\n')" -- --crlf $'a\rb'
+check "upper-cased as the window does" 0 "" "$(expect 'STRASSE\n')" -- --lines 1 straße
+
+# Counts --------------------------------------------------------------------------------
+check "count" 0 "" "$(expect '34650\n')" -- --count mississippi
+check "count of thirteen letters" 0 "" "$(expect '6227020800\n')" -- --count abcdefghijklm
+check "count of 40 A and a B" 0 "" "$(expect '41\n')" -- --count AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB
+check "count of 26 letters" 0 "" "$(expect '403291461126605635584000000\n')" -- --count abcdefghijklmnopqrstuvwxyz
+check "count with crlf" 0 "" "$(expect '6\r\n')" -- --count --crlf tea
+
+# Slices --------------------------------------------------------------------------------
+check "slice at the start" 0 "" "$(expect_reference lines BANANA '\n' 1 4)" -- --lines 4 banana
+check "slice in the middle" 0 "" "$(expect_reference lines BANANA '\n' 17 5)" -- --from 17 --lines 5 banana
+check "slice running past the end" 0 "" "$(expect_reference lines BANANA '\n' 58 10)" -- --from=58 --lines=10 banana
+check "slice past the end" 0 "" "$(expect '')" -- --from 61 banana
+check "slice of thirteen letters at line 3000000001" 0 "" \
+  "$(expect "$(reference nth-distinct ABCDEFGHIJKLM 3000000001)\n$(reference nth-distinct ABCDEFGHIJKLM 3000000002)\n")" \
+  -- --from 3000000001 --lines 2 abcdefghijklm
+check "slice past 2^64 lines" 0 "" "$(expect 'ZYXWVUTSRQPONMLKJIHGFEDCBA\n')" \
+  -- --from 403291461126605635584000000 abcdefghijklmnopqrstuvwxyz
+
+# Ranks ---------------------------------------------------------------------------------
+check "rank of the first line" 0 "" "$(expect '1\n')" -- --rank tea tea
+check "rank of the last line" 0 "" "$(expect '6\n')" -- --rank AET tea
+check "rank of line 3000000001 of thirteen" 0 "" "$(expect '3000000001\n')" \
+  -- --rank "$(reference nth-distinct ABCDEFGHIJKLM 3000000001)" abcdefghijklm
+check "rank of no arrangement" 1 "lettrune-list: TEX is not an arrangement of TEA" "$(expect '')" -- --rank tex tea
+check "rank of too many of a letter" 1 "lettrune-list: TTA is not an arrangement of TEA" "$(expect '')" -- --rank tta tea
+
+# Patterns ------------------------------------------------------------------------------
+check "match in a slice" 0 "" "$(expect_reference lines BANANA '\n' 30 31 '?????B')" -- --match '?????B' --from 30 banana
+check "match with a star" 0 "" "$(expect_reference lines BOOKKEEP '\n' 1 '' 'K*E?')" -- --match 'k*e?' bookkeep
+check "match of a plain arrangement" 0 "" "$(expect 'ETA\n')" -- --match eta tea
+check "match counted" 0 "" "$(expect '3628800\n')" -- --count --match '?K*E?A' abcdefghijklm
+check "match that cannot be" 1 "lettrune-list: no line matches TEX: the word has no X" "$(expect '')" -- --match tex tea
+check "match counted that cannot be" 0 "" "$(expect '0\n')" -- --count --match 'T?' tea
+check "match with two stars" 2 "lettrune-list: a pattern holds at most one *" "$(expect '')" -- --match '*E*' tea
+
+# Words ---------------------------------------------------------------------------------
+printf 'ate\nEat\neat\neta\nTea\nit'"'"'s\n' >"$work/words"
+words_file="$work/words"
+if [ -n "$wine_prefix" ]; then words_file="$(winepath -w "$work/words" 2>/dev/null)"; fi
+check "words of a word list" 0 "" "$(expect '1\tTea\n3\teta\n4\tEat\n5\tate\n')" -- "--words=$words_file" tea
+check "words with an apostrophe" 0 "" "$(expect '1\tit'"'"'s\n')" -- "--words=$words_file" "IT'S"
+check "words of a missing word list" 1 \
+  "lettrune-list: cannot read the word list /nonexistent/words: No such file or directory" "$(expect '')" \
+  -- --words=/nonexistent/words tea
+
+# Usage ---------------------------------------------------------------------------------
+check "version" 0 "" "$(expect 'lettrune-list 1.1.3\n')" -- --version
+check "no word" 2 "lettrune-list: no word given (see --help)" "$(expect '')" --
+check "an empty word" 2 "lettrune-list: the word is empty" "$(expect '')" -- ''
+check "unknown option" 2 "lettrune-list: unknown option '--bogus' (see --help)" "$(expect '')" -- --bogus tea
+check "from zero" 2 "lettrune-list: --from takes a line number from 1, not '0'" "$(expect '')" -- --from 0 tea
+check "lines not a number" 2 "lettrune-list: --lines takes a number of lines, not 'ten'" "$(expect '')" -- --lines ten tea
+check "a value missing" 2 "lettrune-list: --rank needs a value" "$(expect '')" -- tea --rank
+check "rank and count" 2 "lettrune-list: --rank, --words and --count go alone (--count may count the lines of --match)" \
+  "$(expect '')" -- --count --rank tea tea
+
+# Help ----------------------------------------------------------------------------------
+got=0
+lettrune_list --help >"$work/help" 2>"$work/err" </dev/null || got=$?
+if [ "$got" = 0 ] && head -1 "$work/help" | grep -q '^Usage: lettrune-list ' && [ ! -s "$work/err" ]; then
+  echo "ok   help"
+else
+  echo "FAIL help: status $got, '$(head -1 "$work/help")'"; failures=$((failures + 1))
+fi
+
+# A failed write, and a reader that stops early ------------------------------------------
+got=0
+lettrune_list tea >/dev/full 2>"$work/err" </dev/null || got=$?
+if [ "$got" = 1 ] && [ "$(cat "$work/err")" = "lettrune-list: cannot write the output: No space left on device" ]; then
+  echo "ok   full device"
+else
+  echo "FAIL full device: status $got, '$(cat "$work/err")'"; failures=$((failures + 1))
+fi
+# Twelve letters would take seconds to write whole; head takes 3 lines and leaves. The
+# program ends at once (killed by SIGPIPE natively, or status 1), quietly.
+start=$(date +%s)
+statuses="$( (lettrune_list abcdefghijkl 2>"$work/err" </dev/null; echo "$?" >"$work/status") | head -n 3 >"$work/out"; cat "$work/status")"
+took=$(( $(date +%s) - start ))
+if cmp -s "$work/out" "$(expect 'ABCDEFGHIJKL\nABCDEFGHIJLK\nABCDEFGHIKJL\n')" && [ ! -s "$work/err" ] \
+   && { [ "$statuses" = 141 ] || [ "$statuses" = 1 ]; } && [ "$took" -lt 20 ]; then
+  echo "ok   early-closing reader"
+else
+  echo "FAIL early-closing reader: status $statuses after ${took}s, '$(head -c 200 "$work/err")'"; failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] || { echo "$failures failing"; exit 1; }

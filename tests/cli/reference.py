@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""The plain reference of lettrune-list's list, from its definition: every ordering of
+the word's positions in lexicographic order, kept when equal characters keep their
+positions in increasing order (so each distinct arrangement comes once, in the order the
+search finds it). Slow and obvious, for short words.
+
+  reference.py lines WORD SEPARATOR [FIRST COUNT [PATTERN]]
+                                                    the lines (UTF-8), FIRST from 1; with
+                                                    PATTERN those of the slice that match
+  reference.py nth-distinct LETTERS K               line K (from 1) of distinct letters,
+                                                    by the factorial number system
+"""
+import itertools
+import math
+import re
+import sys
+
+
+def kept_lines(word):
+    for order in itertools.permutations(range(len(word))):
+        seen = {}
+        kept = True
+        for position in order:
+            character = word[position]
+            if seen.get(character, -1) > position:
+                kept = False
+                break
+            seen[character] = position
+        if kept:
+            yield "".join(word[p] for p in order)
+
+
+def nth_distinct(letters, k):
+    rest = list(letters)
+    k -= 1
+    out = []
+    for left in range(len(rest), 0, -1):
+        block = math.factorial(left - 1)
+        out.append(rest.pop(k // block))
+        k %= block
+    return "".join(out)
+
+
+def main():
+    # Arguments as UTF-16 units, as the program sees them (surrogate escapes kept).
+    command = sys.argv[1]
+    if command == "lines":
+        word = sys.argv[2]
+        separator = sys.argv[3].encode().decode("unicode_escape")
+        first = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+        count = int(sys.argv[5]) if len(sys.argv) > 5 and sys.argv[5] else None
+        pattern = None
+        if len(sys.argv) > 6:
+            parts = [".*" if c == "*" else "." if c == "?" else re.escape(c) for c in sys.argv[6]]
+            pattern = re.compile("".join(parts), re.DOTALL)
+        out = sys.stdout.buffer
+        for number, line in enumerate(kept_lines(word), start=1):
+            if number < first:
+                continue
+            if count is not None and number >= first + count:
+                break
+            if pattern is None or pattern.fullmatch(line):
+                out.write((line + separator).encode("utf-8"))
+    elif command == "nth-distinct":
+        sys.stdout.write(nth_distinct(sys.argv[2], int(sys.argv[3])))
+
+
+main()

@@ -1,0 +1,93 @@
+#include "arguments.h"
+
+#include <doctest/doctest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = ListRequest::Action;
+
+struct Row {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string error;                 // empty: parsed
+    Action action = Action::List;
+    std::u16string word = u"";
+    bool crlf = false;
+    ExactCount firstLine = 0;
+    std::optional<std::uint64_t> lineCount = std::nullopt;
+    std::optional<std::u16string> pattern = std::nullopt;
+    std::u16string arrangement = u"";
+    std::string wordList = "/usr/share/dict/words";
+};
+
+} // namespace
+
+TEST_CASE("command lines parse to their requests or to one line naming the problem")
+{
+    const ExactCount big("403291461126605635584000000");
+    const Row rows[] = {
+        {"one word, upper-cased", {"tea"}, "", Action::List, u"TEA"},
+        {"words joined with single blanks", {"to", "be", ""}, "", Action::List, u"TO BE "},
+        {"a blank inside a word kept", {"a  b"}, "", Action::List, u"A  B"},
+        {"UTF-8 and special upper cases", {"stra\xC3\x9F" "e", "\xC3\xA9t\xC3\xA9"}, "", Action::List, u"STRASSE \u00C9T\u00C9"},
+        {"a single dash is a word", {"-"}, "", Action::List, u"-"},
+        {"after -- everything is the word", {"--", "--count", "-x"}, "", Action::List, u"--COUNT -X"},
+        {"options after the word", {"tea", "--crlf"}, "", Action::List, u"TEA", true},
+        {"count", {"--count", "tea"}, "", Action::Count, u"TEA"},
+        {"slice", {"--from", "3000000001", "--lines=10", "tea"}, "", Action::List, u"TEA", false, 3000000000, 10},
+        {"slice from past 2^64", {"--from=403291461126605635584000000", "tea"}, "", Action::List, u"TEA", false, big - 1},
+        {"lines past 2^64 are all lines", {"--lines", "99999999999999999999999", "tea"}, "", Action::List, u"TEA", false, 0,
+         UINT64_MAX},
+        {"rank, upper-cased", {"--rank", "aet", "tea"}, "", Action::Rank, u"TEA", false, 0, std::nullopt, std::nullopt, u"AET"},
+        {"match", {"--match", "t?*", "tea"}, "", Action::List, u"TEA", false, 0, std::nullopt, u"T?*"},
+        {"match counted", {"--count", "--match=*a", "tea"}, "", Action::Count, u"TEA", false, 0, std::nullopt, u"*A"},
+        {"match in a slice", {"--match", "?", "--from", "2", "a"}, "", Action::List, u"A", false, 1, std::nullopt, u"?"},
+        {"words from the system list", {"--words", "tea"}, "", Action::Words, u"TEA"},
+        {"words from a file", {"--words=my words.txt", "tea"}, "", Action::Words, u"TEA", false, 0, std::nullopt, std::nullopt,
+         u"", "my words.txt"},
+        {"help goes before anything", {"--count", "-h"}, "", Action::Help},
+        {"version", {"--version"}, "", Action::Version},
+        {"no word", {"--crlf"}, "no word given (see --help)"},
+        {"an empty word", {""}, "the word is empty"},
+        {"unknown option", {"--reverse", "tea"}, "unknown option '--reverse' (see --help)"},
+        {"a short option not known", {"-x", "tea"}, "unknown option '-x' (see --help)"},
+        {"a flag given a value", {"--count=3", "tea"}, "--count takes no value"},
+        {"a value missing at the end", {"tea", "--from"}, "--from needs a value"},
+        {"from zero", {"--from", "0", "tea"}, "--from takes a line number from 1, not '0'"},
+        {"from negative", {"--from=-3", "tea"}, "--from takes a line number from 1, not '-3'"},
+        {"lines with grouping", {"--lines", "1,000", "tea"}, "--lines takes a number of lines, not '1,000'"},
+        {"words with an empty file name", {"--words=", "tea"}, "--words= needs a file name"},
+        {"rank and count", {"--rank", "tea", "--count", "tea"}, "--rank, --words and --count go alone (--count may count the lines of --match)"},
+        {"rank and match", {"--rank", "tea", "--match", "t*", "tea"}, "--rank, --words and --count go alone (--count may count the lines of --match)"},
+        {"count and a slice", {"--count", "--from", "2", "tea"}, "--from and --lines choose the lines to list; they do not go with --count, --rank or --words"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        const ParsedArguments parsed = parseArguments(row.arguments);
+        CHECK(parsed.error == row.error);
+        REQUIRE(parsed.request.has_value() == row.error.empty());
+        if (!parsed.request)
+            continue;
+        const ListRequest &request = *parsed.request;
+        CHECK(request.action == row.action);
+        if (row.action == Action::Help || row.action == Action::Version)
+            continue;
+        CHECK((request.word == row.word));
+        CHECK(request.crlf == row.crlf);
+        CHECK(request.firstLine == row.firstLine);
+        CHECK(request.lineCount == row.lineCount);
+        CHECK((request.pattern == row.pattern));
+        CHECK((request.arrangement == row.arrangement));
+        CHECK(request.wordList == row.wordList);
+    }
+}
+
+TEST_CASE("the version names the program and the project's version")
+{
+    CHECK(versionText() == "lettrune-list 1.1.3");
+    CHECK(helpText().rfind("Usage: lettrune-list [OPTION]... [--] WORD...\n", 0) == 0);
+}
