@@ -8,20 +8,23 @@
 #include <climits>
 
 KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(int(word.size())), m_factorial(::factorials(m_n)), m_weight(PositionOdometer::weights(m_n)),
+    : m_n(int(word.size())), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
       m_next(std::size_t(m_n) + 1, 0)
 {
     CharacterKinds kinds(word);
     m_kindOf = std::move(kinds.kindOf);
     m_positionsOf = std::move(kinds.positions);
     m_used.assign(m_positionsOf.size(), 0);
-    m_firstSmallWeight = m_n;
-    while (m_firstSmallWeight > 0 && m_weight[std::size_t(m_firstSmallWeight) - 1] <= UINT64_MAX)
-        --m_firstSmallWeight;
+    // Place p weighs n^(n-p): below 2^64 for the last `powers` + 1 places.
+    int powers = 0;
+    for (std::uint64_t power = 1; power <= UINT64_MAX / std::uint64_t(m_n) && powers < m_n; power *= std::uint64_t(m_n))
+        ++powers;
+    m_firstSmallWeight = m_n - powers;
     if (m_n <= longestQuickWord) {
+        const std::vector<ExactCount> weights = PositionOdometer::weights(m_n);
         for (int i = 0; i <= m_n; ++i) {
             m_quickFactorial.push_back(m_factorial[std::size_t(i)].convert_to<std::uint64_t>());
-            m_quickWeight.push_back(m_weight[std::size_t(i)].convert_to<std::uint64_t>());
+            m_quickWeight.push_back(weights[std::size_t(i)].convert_to<std::uint64_t>());
         }
         m_sameKind.assign(std::size_t(m_n) + 1, 0);
         for (int position = 1; position <= m_n; ++position)
@@ -172,7 +175,7 @@ KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, std::ui
     const ExactCount target = value(x) + settingsAhead;
     Stretch stretch;
     stretch.from = 1;
-    if (target >= m_weight[0]) {
+    if (target >= m_wholeWalk) {
         // Past n, ..., n: the setting lies in the last permutation's advance.
         for (int i = 1; i <= n; ++i)
             m_next[std::size_t(i)] = n + 1 - i;

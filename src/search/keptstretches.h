@@ -35,8 +35,10 @@ class KeptStretches {
 public:
     // Words whose counts of passes and settings all fit in 64 bits (15^15 < 2^64).
     static constexpr int longestQuickWord = 15;
+    // Words whose exact counts stay cheap: i! for every i <= n takes O(n^2 log n) bits.
+    static constexpr int longestCountedWord = 4096;
 
-    // word: at least 2 characters, not all different.
+    // word: 2 to longestCountedWord characters, not all different.
     explicit KeptStretches(const std::u16string &word);
 
     struct Stretch {
@@ -161,7 +163,7 @@ private:
     std::vector<std::vector<std::int32_t>> m_positionsOf; // by kind: its positions, increasing
     std::vector<int> m_used;                              // by kind: positions used in the kept prefix
     std::vector<ExactCount> m_factorial;                  // m_factorial[i] = i!
-    std::vector<ExactCount> m_weight;                     // by place i: n^(n-i), element 0 n^n
+    ExactCount m_wholeWalk;                               // n^n
     int m_firstSmallWeight;                               // the first place whose weight is below 2^64
     std::vector<std::int32_t> m_next;
     // For stepKept, words of up to longestQuickWord characters:

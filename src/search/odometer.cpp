@@ -20,10 +20,14 @@ PositionOdometer::PositionOdometer(int n)
 {
     for (int i = 1; i <= n; ++i)
         m_positions[std::size_t(i)] = i;
-    for (const ExactCount &weight : weights(n)) {
-        m_weights.push_back(m_exact ? weight.convert_to<std::uint64_t>() : 0);
-        m_wideWeights.push_back(nearestFloat<long double>(weight));
+    if (m_exact) {
+        for (const ExactCount &weight : weights(n))
+            m_weights.push_back(weight.convert_to<std::uint64_t>());
     }
+    // Long words: exact weights would take O(n^2 log n) bits; long double ones do.
+    m_wideWeights.assign(std::size_t(n) + 1, 1);
+    for (int i = n - 1; i >= 0; --i)
+        m_wideWeights[std::size_t(i)] = m_wideWeights[std::size_t(i) + 1] * n;   // infinite past the range
 }
 
 template <class Number>

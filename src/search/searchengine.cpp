@@ -6,7 +6,9 @@ SearchEngine::SearchEngine(std::u16string searchWord)
     : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
       m_odometer(m_n), m_filter(searchWord)
 {
-    if (!m_filter.allDistinct()) {
+    if (m_n > KeptStretches::longestCountedWord) {
+        // Beyond: no exact counts; every pass is walked and the total stays n!, as counted.
+    } else if (!m_filter.allDistinct()) {
         m_stretches = std::make_unique<KeptStretches>(searchWord);
         m_factorial = m_stretches->factorials().back();
     } else {
@@ -17,7 +19,7 @@ SearchEngine::SearchEngine(std::u16string searchWord)
 
 Count SearchEngine::totalCount() const
 {
-    return Count::fromExact(m_factorial + 1 - m_duplicates);
+    return m_factorial != 0 ? Count::fromExact(m_factorial + 1 - m_duplicates) : m_numposs;
 }
 
 double SearchEngine::percentage() const

@@ -27,8 +27,8 @@
 // kept setting the run finds the next kept one directly (KeptStretches) and accounts the
 // passes and examined settings between in bulk: the counters jump to those of the last
 // duplicate pass before it, and the pump takes the stretch's settings as one block. So a
-// run costs O(lines), not O(n!), whatever the word's length: the counts are exact at any
-// size. Whenever someone looks (a test hook at an exact call, or the pump servicing every
+// run costs O(lines), not O(n!), for words of up to 4096 characters, whose counts are
+// exact at any size; longer words walk pass by pass and their total stays n!. Whenever someone looks (a test hook at an exact call, or the pump servicing every
 // call) inside a stretch, the stretch is split there, so the observer sees the exact pass
 // its call belongs to; a servicing at the end of a block sees the pass that block ends
 // in. The run ends when no kept setting follows, after accounting the rest of the walk.
@@ -81,7 +81,7 @@ private:
     PositionOdometer m_odometer;
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
-    ExactCount m_factorial;                 // n!
+    ExactCount m_factorial;                 // n!, or 0 beyond KeptStretches::longestCountedWord
     std::vector<std::int32_t> m_kept;       // scratch for kept batches: elements 1..n of a kept setting
     std::shared_ptr<const ArrangementList> m_list;
     ExactCount m_numdone = 1;
