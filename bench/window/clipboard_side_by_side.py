@@ -10,7 +10,7 @@ that hands it over through the same Qt clipboard code, and xclip. Another progra
 
   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON -DLETTRUNE_TESTS=OFF
   cmake --build build-bench --target lettrune clipboard_peer -j2
-  python3 bench/clipboard_side_by_side.py build-bench [REPS]      (default 7)
+  python3 bench/window/clipboard_side_by_side.py build-bench [REPS]      (default 7)
 """
 
 import os
@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from e2e_window import COPY_BUTTON, Desktop, Program, XServer  # noqa: E402
 
 WORD = "abcdefghij"

@@ -10,7 +10,7 @@
 #   - the peak resident memory of lettrune-list for twelve letters and for 100 letters.
 # Each writer is timed alone (GNU time): wall seconds, and its processor seconds (user +
 # system), which a loaded machine disturbs less.
-# Usage: bench/list_side_by_side.sh BUILD_DIR [RUNS]   (BUILD_DIR built with -DLETTRUNE_BENCH=ON:
+# Usage: bench/cli/list_side_by_side.sh BUILD_DIR [RUNS]   (BUILD_DIR built with -DLETTRUNE_BENCH=ON:
 #        targets lettrune-list and list_peer)
 set -euo pipefail
 build="${1:?build dir}"

@@ -1,6 +1,6 @@
 // Saves a whole list as Save list as... does (ListSaver: its own thread, a temporary file
 // beside the target, fsync, rename) and reports the bytes, the time, the rate and the
-// peak memory above the idle program; bench/save_side_by_side.sh runs it beside dd.
+// peak memory above the idle program; bench/listview/save_side_by_side.sh runs it beside dd.
 //
 //   bench_save <letters> <path>   prints: bytes seconds idle_kib peak_kib
 //   bench_save <letters> -        the same for making the bytes alone, written nowhere

@@ -4,7 +4,7 @@
 # counting the same arrangements (bench_search's countingNextPermutation), alternately,
 # with the medians, their ratio and each launch's peak memory above the three-letter one.
 #
-# Usage: bench/launch_vs_loop.sh BUILD_DIR        (a build with -DLETTRUNE_BENCH=ON)
+# Usage: bench/window/launch_vs_loop.sh BUILD_DIR        (a build with -DLETTRUNE_BENCH=ON)
 #   REPS=N   rounds (default 3)
 #   WORDS="AABBCCDDEEFF AAABBBCCCDDDE"   other words (each needs its loop in bench_search)
 set -euo pipefail

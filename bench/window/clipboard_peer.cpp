@@ -1,6 +1,6 @@
 // The stored-buffer peer of Send to Clipboard: a Qt program that reads a file into
 // memory once and offers it as plain text (UTF-8) on the primary selection, through the
-// same Qt clipboard code as Lettrune, until it is ended. bench/clipboard_side_by_side.py
+// same Qt clipboard code as Lettrune, until it is ended. bench/window/clipboard_side_by_side.py
 // starts it with the text Lettrune put on the clipboard.
 //
 //   clipboard_peer FILE      (prints "ready" once the selection is offered)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Save list as... beside dd writing the same number of bytes to the same file system with
 # fsync, alternately, three rounds; prints each run and the medians, and the load.
-#   bench/save_side_by_side.sh <bench_save> <letters> <folder>
+#   bench/listview/save_side_by_side.sh <bench_save> <letters> <folder>
 set -euo pipefail
 bench=$1 letters=$2 folder=$3
 file="$folder/lettrune-save-bench.txt"

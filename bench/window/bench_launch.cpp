@@ -1,6 +1,6 @@
 // One launch of the window, measured from the process's start to the finished list on
 // screen, with the process's peak memory. One configuration per process; it prints one
-// line of key=value pairs that bench/launch_table.sh gathers into a table.
+// line of key=value pairs that bench/window/launch_table.sh gathers into a table.
 //
 //   bench_launch WORD [stats=0|1] [live=0|1] [box=view|plain] [pump=slice|every] [cap=SECONDS]
 //

@@ -4,7 +4,7 @@
 # Python peer (more_itertools.distinct_permutations) for the same words, and prints one
 # Markdown table with the goals checked below it.
 #
-# Usage: bench/launch_table.sh [BUILD_DIR]     (default build-bench2)
+# Usage: bench/window/launch_table.sh [BUILD_DIR]     (default build-bench2)
 #   CAP=SECONDS  time cap per run from its launch (default 30); a run still going at the
 #                cap reports "> cap" with its peak memory so far
 #   REPEAT=N     launches of each configuration of the program's own box and pump, and
@@ -14,7 +14,7 @@
 #
 # Installs what is missing (Debian): cmake, g++, qt6-base-dev, xvfb, python3-more-itertools.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build-bench2}
 cap=${CAP:-30}
 full=${FULL:-0}

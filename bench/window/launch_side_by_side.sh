@@ -4,14 +4,14 @@
 # Used to check that a change makes nothing slower: build bench_launch from the earlier
 # commit in a worktree and compare.
 #
-# Usage: bench/launch_side_by_side.sh BEFORE/bench_launch AFTER/bench_launch
+# Usage: bench/window/launch_side_by_side.sh BEFORE/bench_launch AFTER/bench_launch
 #   WORDS="TEA MISSISSIPPI ..."   the words (default: TEA MISSISSIPPI BOOKKEEPER ABCDEFGH ABCDEFGHIJ)
 #   REPS=N                        launches of each build per word (default 7)
 # Example:
 #   git worktree add /tmp/before <commit> && cmake -S /tmp/before -B /tmp/before/build \
 #     -DCMAKE_BUILD_TYPE=Release -DLETTRUNE_BENCH=ON -DLETTRUNE_TESTS=OFF &&
 #   cmake --build /tmp/before/build --target bench_launch -j2
-#   bench/launch_side_by_side.sh /tmp/before/build/bench/bench_launch build/bench/bench_launch
+#   bench/window/launch_side_by_side.sh /tmp/before/build/bench/bench_launch build/bench/bench_launch
 set -euo pipefail
 [ $# -eq 2 ] || { sed -n 2,15p "$0" >&2; exit 2; }
 before=$1 after=$2
