@@ -31,8 +31,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import (COPY_BUTTON, RESULT_BOX, Desktop, Failure, Program, XServer,  # noqa: E402
+from e2e_window import (COPY_BUTTON, POLL_SECONDS, RESULT_BOX, Desktop, Failure, Program,  # noqa: E402
                         expect, nth_arrangement, poll)
+from xserver import start_xvfb, stop  # noqa: E402
 
 THIRTEEN = "ABCDEFGHIJKLM"
 DONE = re.compile(r"^Done! \((\d+) combinations found\)$")
@@ -164,13 +165,15 @@ def main(argv):
         return 77
     workdir = tempfile.mkdtemp(prefix="lettrune-e2e-")
     atexit.register(shutil.rmtree, workdir, True)
-    server = XServer(workdir)
-    try:
-        server.start()
-    except Failure as failure:
-        print(f"FAIL: {failure}")
+    def stopped_at_exit(process):
+        atexit.register(stop, process)
+        return process
+
+    xvfb, display = start_xvfb(stopped_at_exit, seconds=POLL_SECONDS)
+    if not display.isdigit():
+        print(f"FAIL: Xvfb reported no display number: {display!r} (status {xvfb.poll()})")
         return 1
-    desktop = Desktop(server.display, workdir)
+    desktop = Desktop(":" + display, workdir)
     failed = []
     try:
         for scenario in chosen:
@@ -197,7 +200,7 @@ def main(argv):
                 for program in programs:
                     program.stop()
     finally:
-        server.stop()
+        stop(xvfb)
     print(f"{len(chosen) - len(failed)} of {len(chosen)} scenarios passed")
     return 1 if failed else 0
 
