@@ -1,7 +1,5 @@
 #include "textcoding.h"
 
-namespace {
-
 void appendCode(std::u16string &out, char32_t code)
 {
     if (code < 0x10000) {
@@ -11,8 +9,6 @@ void appendCode(std::u16string &out, char32_t code)
         out += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
     }
 }
-
-} // namespace
 
 int utf8Bytes(char32_t code, std::uint32_t &bytes)
 {

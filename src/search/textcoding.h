@@ -6,6 +6,9 @@
 
 // Between the program's 16-bit units and UTF-8.
 
+// Appends a code point as one unit, or as a surrogate pair past U+FFFF.
+void appendCode(std::u16string &out, char32_t code);
+
 // The UTF-8 of a code point, its first byte lowest; returns the length, 1 to 4.
 int utf8Bytes(char32_t code, std::uint32_t &bytes);
 

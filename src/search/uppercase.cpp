@@ -1,20 +1,8 @@
 #include "uppercase.h"
 
+#include "textcoding.h"
+
 #include <algorithm>
-
-namespace {
-
-void appendCode(std::u16string &out, char32_t code)
-{
-    if (code < 0x10000) {
-        out += char16_t(code);
-    } else {
-        out += char16_t(0xD800 + ((code - 0x10000) >> 10));
-        out += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-    }
-}
-
-} // namespace
 
 std::u16string upperCased(std::u16string_view text)
 {

@@ -482,13 +482,17 @@ SCENARIOS = [search_copy_ready, ready_sources, command_line_word, stop_long_sear
              stats_band, escape_in_search, large_copy]
 
 
-def main(argv):
+def run_scenarios(argv, scenarios, needed_files=()):
+    """Runs the scenarios that argv names (all when it names none) against the program
+    argv[1], each in the same fresh Xvfb with its own programs, and returns the status
+    ctest reads: 0 all passed, 1 a failure, 2 bad usage, 77 a tool or file missing."""
     if len(argv) < 2:
-        print("usage: e2e_window.py <lettrune program> [scenario...]")
+        print(f"usage: {os.path.basename(argv[0])} <lettrune program> [scenario...]")
         return 2
     app = os.path.abspath(argv[1])
-    chosen = [s for s in SCENARIOS if len(argv) == 2 or s.__name__ in argv[2:]]
+    chosen = [s for s in scenarios if len(argv) == 2 or s.__name__ in argv[2:]]
     missing = [tool for tool in ("Xvfb", "xdotool", "xclip") if shutil.which(tool) is None]
+    missing += [path for path in needed_files if not os.path.exists(path)]
     if missing:
         print(f"SKIP: not installed: {', '.join(missing)}")
         return 77
@@ -555,4 +559,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_scenarios(sys.argv, SCENARIOS))

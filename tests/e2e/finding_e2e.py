@@ -28,12 +28,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import (COPY_BUTTON, POLL_SECONDS, RESULT_BOX, Desktop, Failure, Program,  # noqa: E402
-                        expect, nth_arrangement, poll)
-from xserver import start_xvfb, stop  # noqa: E402
+from e2e_window import (COPY_BUTTON, RESULT_BOX, expect, nth_arrangement, poll,  # noqa: E402
+                        run_scenarios)
 
 THIRTEEN = "ABCDEFGHIJKLM"
 DONE = re.compile(r"^Done! \((\d+) combinations found\)$")
@@ -151,59 +149,5 @@ def save_ten_letters(run):
 SCENARIOS = [go_to_and_find, pick_a_word, save_ten_letters]
 
 
-def main(argv):
-    if len(argv) < 2:
-        print("usage: finding_e2e.py <lettrune program> [scenario...]")
-        return 2
-    app = os.path.abspath(argv[1])
-    chosen = [s for s in SCENARIOS if len(argv) == 2 or s.__name__ in argv[2:]]
-    missing = [tool for tool in ("Xvfb", "xdotool", "xclip") if shutil.which(tool) is None]
-    if not os.path.exists(WORD_LIST):
-        missing.append(WORD_LIST)
-    if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        return 77
-    workdir = tempfile.mkdtemp(prefix="lettrune-e2e-")
-    atexit.register(shutil.rmtree, workdir, True)
-    def stopped_at_exit(process):
-        atexit.register(stop, process)
-        return process
-
-    xvfb, display = start_xvfb(stopped_at_exit, seconds=POLL_SECONDS)
-    if not display.isdigit():
-        print(f"FAIL: Xvfb reported no display number: {display!r} (status {xvfb.poll()})")
-        return 1
-    desktop = Desktop(":" + display, workdir)
-    failed = []
-    try:
-        for scenario in chosen:
-            name = scenario.__name__
-            programs = []
-
-            def run(args, programs=programs, name=name):
-                desktop.pointer_away()
-                program = Program(desktop, app, args, workdir, f"{name}-{len(programs)}")
-                programs.append(program)
-                return program
-
-            print(f"--- {name}: {scenario.__doc__.splitlines()[0]}")
-            begun = time.monotonic()
-            try:
-                scenario(run)
-                print(f"PASS {name} ({time.monotonic() - begun:.1f} s)")
-            except Failure as failure:
-                failed.append(name)
-                print(f"FAIL {name}: {failure}")
-                for program in programs:
-                    print(program.output().strip())
-            finally:
-                for program in programs:
-                    program.stop()
-    finally:
-        stop(xvfb)
-    print(f"{len(chosen) - len(failed)} of {len(chosen)} scenarios passed")
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_scenarios(sys.argv, SCENARIOS, needed_files=[WORD_LIST]))
