@@ -5,7 +5,6 @@
 #include "resultview.h"
 #include "wordmatch.h"
 
-#include <QAccessible>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,13 +92,7 @@ const ArrangementList *FindBar::list() const
 
 void FindBar::showNote(const QString &note)
 {
-    m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
-    m_field->setAccessibleDescription(note);
-    if (!note.isEmpty()) {
-        QAccessibleEvent alert(m_note, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    announceNote(m_note, m_field, note);
 }
 
 void FindBar::showCount()

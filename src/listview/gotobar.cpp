@@ -3,7 +3,6 @@
 #include "linenumber.h"
 #include "resultview.h"
 
-#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,13 +35,7 @@ QString GoToBar::note() const { return m_note->text(); }
 // The note under the field, shown only when there is one, and told to screen readers.
 void GoToBar::showNote(const QString &note)
 {
-    m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
-    m_field->setAccessibleDescription(note);
-    if (!note.isEmpty()) {
-        QAccessibleEvent alert(m_note, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    announceNote(m_note, m_field, note);
 }
 
 QWidget *GoToBar::focusTarget()

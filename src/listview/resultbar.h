@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class QLabel;
+
 namespace ListView {
 
 class ResultView;
@@ -26,6 +28,9 @@ protected:
     virtual QWidget *focusTarget() = 0;
     // Enter (Return) was pressed in the strip; `backwards` with Shift.
     virtual void enter(bool backwards) = 0;
+    // Shows `text` in the note under `field`, hidden while empty, as the field's accessible
+    // description, and alerts screen readers to a note that is not empty.
+    static void announceNote(QLabel *note, QWidget *field, const QString &text);
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

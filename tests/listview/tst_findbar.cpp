@@ -241,7 +241,7 @@ private slots:
         QStringList expected;
         for (qsizetype line = 0; line < whole.lineCount(); ++line) {
             const QString text = whole.line(line);
-            for (const QString word : {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
+            for (const QString &word : {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
                 if (word.toUpper() == text)
                     expected << (found < 0 || line < found ? QStringLiteral("%1 \u2013 line %2").arg(word).arg(line + 1)
                                                            : QStringLiteral("%1 \u2013 line %2, not reached").arg(word).arg(line + 1));
