@@ -172,11 +172,7 @@ TEST_CASE("random lines of long words unrank exactly")
 {
     std::mt19937_64 random(testSeed());
     for (int round = 0; round < 400; ++round) {
-        const int n = 1 + int(random() % 34);
-        const int letters = 1 + int(random() % (round % 2 ? 34 : 5));
-        std::u16string word;
-        for (int i = 0; i < n; ++i)
-            word += char16_t(u'A' + random() % std::uint64_t(letters));
+        const std::u16string word = randomWord(random, round);
         const ArrangementList list(word);
         const std::uint64_t count = list.lineCount();
         const std::uint64_t line = count == UINT64_MAX ? random() : random() % count;
@@ -185,7 +181,7 @@ TEST_CASE("random lines of long words unrank exactly")
         const Setting setting = unranked(list, line);
         Setting sorted(setting.begin() + 1, setting.end());
         std::sort(sorted.begin(), sorted.end());
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < list.length(); ++i)
             REQUIRE(sorted[std::size_t(i)] == i + 1);
         REQUIRE(rankOf(word, setting) == ExactCount(line));
         if (line + 1 < count) {

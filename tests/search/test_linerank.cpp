@@ -95,11 +95,7 @@ TEST_CASE("random lines of long words rank back to their line")
 {
     std::mt19937_64 random(testSeed());
     for (int round = 0; round < 400; ++round) {
-        const int n = 1 + int(random() % 34);
-        const int letters = 1 + int(random() % (round % 2 ? 34 : 5));
-        std::u16string word;
-        for (int i = 0; i < n; ++i)
-            word += char16_t(u'A' + random() % std::uint64_t(letters));
+        const std::u16string word = randomWord(random, round);
         const ArrangementList list(word);
         const std::uint64_t count = list.lineCount();
         const std::uint64_t line = count == UINT64_MAX ? random() : random() % count;

@@ -40,3 +40,15 @@ inline std::uint32_t testSeed()
     MESSAGE("LETTRUNE_SEED=" << seed);
     return seed;
 }
+
+// A word of 1 to 34 letters for a random round: odd rounds draw from up to 34 letters,
+// even ones from up to 5, so that repeats are common.
+inline std::u16string randomWord(std::mt19937_64 &random, int round)
+{
+    const int n = 1 + int(random() % 34);
+    const int letters = 1 + int(random() % (round % 2 ? 34 : 5));
+    std::u16string word;
+    for (int i = 0; i < n; ++i)
+        word += char16_t(u'A' + random() % std::uint64_t(letters));
+    return word;
+}
