@@ -26,10 +26,6 @@ KeptStretches::KeptStretches(const std::u16string &word)
             m_quickFactorial.push_back(m_factorial[std::size_t(i)].convert_to<std::uint64_t>());
             m_quickWeight.push_back(weights[std::size_t(i)].convert_to<std::uint64_t>());
         }
-        m_sameKind.assign(std::size_t(m_n) + 1, 0);
-        for (int position = 1; position <= m_n; ++position)
-            for (std::int32_t same : m_positionsOf[std::size_t(m_kindOf[std::size_t(position)])])
-                m_sameKind[std::size_t(position)] |= std::uint64_t(1) << same;
     }
 }
 
@@ -84,6 +80,37 @@ std::uint64_t KeptStretches::settingsToWrap(const std::int32_t *x) const
 {
     // On to n, ..., n, then round to the identity: n^n less the way from the identity to x.
     return saturatedReading(m_n, 0, m_firstSmallWeight, [&](int j) { return j == 0 ? 1 : j - x[j]; });
+}
+
+ExactCount KeptStretches::tailRank(const std::int32_t *x, int from) const
+{
+    PositionSet right(m_n);
+    ExactCount result = 0;
+    for (int i = m_n; i >= from; --i) {
+        const int smallerRight = right.countBelow(x[i]);
+        if (smallerRight != 0)
+            result += m_factorial[std::size_t(m_n - i)] * smallerRight;
+        right.add(x[i]);
+    }
+    return result;
+}
+
+KeptStretches::Way KeptStretches::between(const std::int32_t *x, const std::int32_t *y) const
+{
+    Way way;
+    if (m_n <= longestQuickWord) {
+        way.passes = quickRank(y) - quickRank(x);
+        way.settings = quickReading(y) - quickReading(x);
+        return way;
+    }
+    int from = 1;
+    while (from <= m_n && x[from] == y[from])
+        ++from;
+    if (from > m_n)
+        return way;
+    way.passes = tailRank(y, from) - tailRank(x, from);
+    way.settings = settingsBetween(x, y, from);
+    return way;
 }
 
 ExactCount KeptStretches::value(const std::int32_t *x) const

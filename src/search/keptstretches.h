@@ -3,7 +3,6 @@
 #include "exactcount.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +24,9 @@
 // setting follows and the stretch runs round to the identity; exact below 2^64, the
 // largest 64-bit value standing for every count beyond, as the pump takes it).
 //
-// Two ways to step. following() starts from any setting and counts exactly for any
-// length: O(m k + m n / 64) for the m places that change and the k different characters,
-// plus arithmetic on counts of n log n bits. stepKept() starts from a kept setting of a
-// word of up to 15 characters, where every count fits in 64 bits: one pass over the
-// changed places with a bit set per kind, amortised O(1) places, the cost of a generator
-// step.
+// following() steps from any setting and counts exactly for any length: O(m k + m n / 64)
+// for the m places that change and the k different characters, plus arithmetic on counts
+// of n log n bits. between() measures a longer way at once, from its two ends.
 class KeptStretches {
 public:
     // Words whose counts of passes and settings all fit in 64 bits (15^15 < 2^64).
@@ -58,31 +54,15 @@ public:
     // whose value is at most value(x) + settingsAhead. O(n^2) and counts of n log n bits.
     Stretch upToSetting(const std::int32_t *x, std::uint64_t settingsAhead);
 
-    // For words of up to longestQuickWord characters: moves x (elements 1..n), a kept
-    // setting, to the next kept one, up to `steps` times in a row; returns how many steps
-    // were taken (fewer when the last kept setting is reached). Amortised O(1) places a
-    // step, a generator step. The passes and settings a run of such steps spans are the
-    // differences of quickRank() and quickReading() at its ends.
-    int stepKept(std::int32_t *x, int steps) const
-    {
-        const int n = m_n;
-        const std::uint64_t *sameKind = m_sameKind.data();
-        std::uint64_t unused = 0;
-        for (int taken = 0; taken < steps; ++taken)
-            if (!step<false>(x, n, sameKind, unused, unused))
-                return taken;
-        return steps;
-    }
-    // One step, adding the passes and the settings between the two kept settings to
-    // `passes` and `settings`; false, x and the sums untouched, at the last one.
-    bool stepKept(std::int32_t *x, std::uint64_t &passes, std::uint64_t &settings) const
-    {
-        return step<true>(x, m_n, m_sameKind.data(), passes, settings);
-    }
-    // For words of up to longestQuickWord characters: the rank of x among the n!
-    // orderings, from 0, and x read as base-n digits (places 1..n). O(n).
-    std::uint64_t quickRank(const std::int32_t *x) const;
-    std::uint64_t quickReading(const std::int32_t *x) const;
+    // The way from x to a later setting y (elements 1..n of each): passes and settings
+    // as a stretch counts them. O(n) in 64 bits for words of up to longestQuickWord
+    // characters; beyond, O(m n / 64) for the m places from the first that differs, and
+    // counts of n log n bits.
+    struct Way {
+        ExactCount passes = 0;
+        std::uint64_t settings = 0;   // saturated
+    };
+    Way between(const std::int32_t *x, const std::int32_t *y) const;
 
     // Elements 1..n of the setting a stretch leads to; only places from..n are written.
     const std::int32_t *next() const { return m_next.data(); }
@@ -95,56 +75,15 @@ public:
     const std::vector<ExactCount> &factorials() const { return m_factorial; }
 
 private:
+    // For words of up to longestQuickWord characters: the rank of x among the n!
+    // orderings, from 0, and x read as base-n digits (places 1..n). O(n).
+    std::uint64_t quickRank(const std::int32_t *x) const;
+    std::uint64_t quickReading(const std::int32_t *x) const;
+
     // The members of a set of positions below 2^16, by two lookups in a table of 256
     // bytes: std::popcount may become a library call on a machine without a population
-    // count instruction, and this runs at every changed place of a quick step.
+    // count instruction, and this runs at every place of a quick rank.
     static int countQuick(std::uint64_t positions) { return bitsInByte[positions & 0xFF] + bitsInByte[positions >> 8]; }
-
-    // The tables come as arguments, so that a caller stepping many times keeps them in
-    // registers.
-    template <bool measure>
-    bool step(std::int32_t *x, const int n, const std::uint64_t *sameKind, std::uint64_t &passes,
-              std::uint64_t &settings) const
-    {
-        // Right to left, each place's position joins the suffix; in a kept setting it is
-        // the smallest of its kind there, so it becomes its kind's leader. The choices at
-        // a place are the leaders of the suffix from that place on.
-        // Place n alone has no larger choice: start with it in the suffix.
-        std::uint64_t suffix = std::uint64_t(1) << x[n];   // the positions at places i..n
-        std::uint64_t leaders = suffix;                     // of those, each kind's smallest
-        std::uint64_t tailRank = 0;   // measure: x's rank among the orderings of places i..n, from 0
-        std::uint64_t before = measure ? std::uint64_t(x[n]) * m_quickWeight[std::size_t(n)] : 0;   // measure: places i..n read as digits
-        for (int i = n - 1; i >= 1; --i) {
-            const std::int32_t position = x[i];
-            const std::uint64_t bit = std::uint64_t(1) << position;
-            if constexpr (measure) {
-                tailRank += std::uint64_t(countQuick(suffix & (bit - 1))) * m_quickFactorial[std::size_t(n - i)];
-                before += std::uint64_t(position) * m_quickWeight[std::size_t(i)];
-            }
-            leaders = (leaders & ~sameKind[position]) | bit;
-            suffix |= bit;
-            const std::uint64_t larger = leaders & ~(bit | (bit - 1));
-            if (larger == 0)
-                continue;
-            const std::int32_t raised = std::countr_zero(larger);
-            x[i] = raised;
-            std::uint64_t rest = suffix & ~(std::uint64_t(1) << raised);
-            for (int place = i + 1; place <= n; ++place) {
-                x[place] = std::countr_zero(rest);
-                rest &= rest - 1;
-            }
-            if constexpr (measure) {
-                std::uint64_t after = 0;
-                for (int place = i; place <= n; ++place)
-                    after += std::uint64_t(x[place]) * m_quickWeight[std::size_t(place)];
-                const std::uint64_t lowerChoices = std::uint64_t(countQuick(suffix & ((std::uint64_t(1) << raised) - 1)));
-                passes += lowerChoices * m_quickFactorial[std::size_t(n - i)] - tailRank;
-                settings += after - before;
-            }
-            return true;
-        }
-        return false;
-    }
 
     static constexpr std::array<std::uint8_t, 256> bitsInByte = [] {
         std::array<std::uint8_t, 256> table{};
@@ -156,6 +95,8 @@ private:
     // The settings from x to y, which agree left of place `from` (y larger), saturated.
     std::uint64_t settingsBetween(const std::int32_t *x, const std::int32_t *y, int from) const;
     std::uint64_t settingsToWrap(const std::int32_t *x) const;
+    // x's rank among the orderings of its places from..n, from 0.
+    ExactCount tailRank(const std::int32_t *x, int from) const;
     ExactCount value(const std::int32_t *x) const;
 
     int m_n;
@@ -166,8 +107,7 @@ private:
     ExactCount m_wholeWalk;                               // n^n
     int m_firstSmallWeight;                               // the first place whose weight is below 2^64
     std::vector<std::int32_t> m_next;
-    // For stepKept, words of up to longestQuickWord characters:
+    // For between(), words of up to longestQuickWord characters:
     std::vector<std::uint64_t> m_quickFactorial;   // i!
     std::vector<std::uint64_t> m_quickWeight;      // n^(n-i)
-    std::vector<std::uint64_t> m_sameKind;         // by position: the bits of its kind's positions
 };

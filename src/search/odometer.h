@@ -45,13 +45,10 @@ public:
     // Moves round to the identity past the wrap, as the advance from the last permutation
     // does (element 0 takes the carry). O(n).
     void wrapToIdentity();
-    // For walks of at most 15 wheels, which count exactly: moves to the next permutation
-    // without telling the pump, and says whether it wrapped. A caller accounts the
-    // settings of many such steps at once: the difference of two readings. Amortised
-    // O(1), the cost of one std::next_permutation step.
-    bool stepQuietly() { return step() == 0; }
     // The setting with its wraps, read as one base-n number (element 0 the most
-    // significant digit), modulo 2^64. O(n).
+    // significant digit), modulo 2^64: for walks of at most 15 wheels, which count
+    // exactly, the difference of two readings is the settings examined between them, so
+    // a caller that jumps accounts them at once. O(n).
     std::uint64_t reading() const;
     bool countsExactly() const { return m_exact; }
 

@@ -4,7 +4,7 @@
 
 SearchEngine::SearchEngine(std::u16string searchWord)
     : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
-      m_odometer(m_n), m_filter(searchWord)
+      m_odometer(m_n), m_filter(searchWord), m_kept(std::size_t(m_n) + 1, 0)
 {
     if (m_n > KeptStretches::longestCountedWord) {
         // Beyond: no exact counts; every pass is walked and the total stays n!, as counted.
@@ -31,7 +31,8 @@ SearchEngine::Ending SearchEngine::run(Pacer &pacer)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     const bool batches = m_filter.allDistinct() && m_odometer.countsExactly();
-    const bool keptBatches = m_stretches && m_n <= KeptStretches::longestQuickWord;
+    // Kept batches count lines in 64 bits.
+    const bool keptBatches = m_stretches && m_list->lineCount() != UINT64_MAX;
     for (;;) {
         if (!pacer.keepGoing())
             return Ending::Aborted;
@@ -63,24 +64,35 @@ SearchEngine::Ending SearchEngine::run(Pacer &pacer)
     }
 }
 
+std::uint64_t SearchEngine::lineInHand() const
+{
+    // Pass 1 handles line 0, which the found count holds from the start; at any later
+    // kept setting the lines before it are exactly those found.
+    return m_numdone == 1 ? 0 : m_found;
+}
+
 bool SearchEngine::runBatch(Pacer &pump)
 {
     // The passes go without loop tests and without the pump, which nobody could act on
     // between two pump calls; the batch's last pass tells the pump every setting the
     // batch examined, during its own advance as a pass does. Every candidate but the
-    // run's first (the word itself) is new.
-    constexpr int passesPerBatch = 1024;
+    // run's first (the word itself) is new, so pass k handles line k - 1 of the list and
+    // the batch's end is found by unranking, not by stepping through it.
     const std::uint64_t start = m_odometer.reading();
-    int passes = 0;
-    bool wrapped = false;
-    while (passes < passesPerBatch && !wrapped) {
-        wrapped = m_odometer.stepQuietly();
-        ++passes;
+    const std::uint64_t line = lineInHand();
+    const std::uint64_t lastLine = m_list->lineCount() - 1;
+    const bool wrapped = lastLine - line < linesPerBatch;
+    const std::uint64_t passes = wrapped ? lastLine - line + 1 : linesPerBatch;
+    if (wrapped) {
+        m_odometer.wrapToIdentity();
+    } else {
+        m_list->unrank(line + passes, m_kept.data());
+        m_odometer.jumpTo(1, m_kept.data());
     }
     const bool fromFirstPass = m_numdone == 1;
     m_duplicates += fromFirstPass ? 1 : 0;
     m_numdone += passes - 1;
-    m_found += std::uint64_t(passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
+    m_found += (passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
     pump.pump(m_odometer.reading() - start);
     m_found += fromFirstPass && passes == 1 ? 0 : 1;
     ++m_numdone;
@@ -90,53 +102,41 @@ bool SearchEngine::runBatch(Pacer &pump)
 bool SearchEngine::runKeptBatch(Pacer &pump)
 {
     // Kept settings k = 0..K-1 hand their passes on: each is new (but the run's first
-    // pass, the word itself), and the passes between them are duplicates. The steps
-    // measure nothing: the batch's passes and settings are the differences of the ranks
-    // and readings at its ends. The pump hears of the whole batch during the last pass's
-    // advance: that pass is the last kept setting's own when its stretch is one pass long
-    // (its line counts after the advance), else a duplicate; only the batch's last step
-    // measures its stretch, to tell which.
-    constexpr int keptPerBatch = 1024;
-    const KeptStretches &stretches = *m_stretches;
-    const std::vector<std::int32_t> &at = m_odometer.positions();
-    m_kept.assign(at.begin(), at.end());
+    // pass, the word itself), and the passes between them are duplicates. Kept setting k
+    // is line `line` + k of the list, so the batch's last one is found by unranking, and
+    // its stretch leads to the batch's end: the next kept setting, or round to the
+    // identity. The pump hears of the whole batch during the last pass's advance: that
+    // pass is the last kept setting's own when its stretch is one pass long (its line
+    // counts after the advance), else a duplicate.
+    KeptStretches &stretches = *m_stretches;
+    const std::int32_t *at = m_odometer.positions().data();
+    const std::uint64_t line = lineInHand();
+    const std::uint64_t lastLine = m_list->lineCount() - 1;
+    const bool wrapped = lastLine - line < linesPerBatch;
+    const std::uint64_t kept = wrapped ? lastLine - line + 1 : linesPerBatch;
     std::int32_t *x = m_kept.data();
-    const std::uint64_t startRank = stretches.quickRank(x);
-    const std::uint64_t startReading = stretches.quickReading(x);
-    std::uint64_t lastPasses = 0;
-    std::uint64_t wrapSettings = 0;
-    // All but the last step quietly; the last one measures its stretch.
-    int kept = stretches.stepKept(x, keptPerBatch - 1);
-    bool wrapped = kept < keptPerBatch - 1;
-    std::uint64_t ignored = 0;
-    if (!wrapped && stretches.stepKept(x, lastPasses, ignored))
-        ++kept;
-    else
-        wrapped = true;
-    if (wrapped) {
-        // No kept setting follows x: its stretch runs round to the identity.
-        ++kept;
-        wrapSettings = m_stretches->following(x, true).settings;
-    }
-    std::uint64_t passes = stretches.quickRank(x) - startRank;
-    const std::uint64_t settings = stretches.quickReading(x) - startReading + wrapSettings;
-    if (wrapped) {
-        lastPasses = (m_factorial + 1 - m_numdone).convert_to<std::uint64_t>() - passes;
-        passes += lastPasses;
-    }
-    const int fromFirstPass = m_numdone == 1 ? 1 : 0;
-    const std::uint64_t newLines = std::uint64_t(kept - fromFirstPass);
+    m_list->unrank(line + kept - 1, x);
+    const KeptStretches::Way toLast = stretches.between(at, x);
+    const KeptStretches::Stretch last = stretches.following(x, true);
+    const ExactCount lastPasses = wrapped ? m_factorial + 1 - m_numdone - toLast.passes : last.passes;
+    const ExactCount passes = toLast.passes + lastPasses;
+    const std::uint64_t settings = saturated(ExactCount(toLast.settings) + last.settings);
+
+    const std::uint64_t fromFirstPass = m_numdone == 1 ? 1 : 0;
+    const std::uint64_t newLines = kept - fromFirstPass;
     const bool lastIsKept = lastPasses == 1 && !(fromFirstPass && kept == 1);
-    m_duplicates += std::uint64_t(fromFirstPass) + (passes - std::uint64_t(kept));
+    m_duplicates += fromFirstPass + (passes - kept);
     m_numdone += passes - 1;
     m_found += newLines - (lastIsKept ? 1 : 0);
     pump.pump(settings);
     m_found += lastIsKept ? 1 : 0;
     ++m_numdone;
-    if (wrapped)
+    if (wrapped) {
         m_odometer.wrapToIdentity();
-    else
+    } else {
         m_odometer.jumpTo(1, x);
+        m_odometer.jumpTo(last.from, stretches.next());
+    }
     return wrapped;
 }
 

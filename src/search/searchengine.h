@@ -28,15 +28,20 @@
 // passes and examined settings between in bulk: the counters jump to those of the last
 // duplicate pass before it, and the pump takes the stretch's settings as one block. So a
 // run costs O(lines), not O(n!), for words of up to 4096 characters, whose counts are
-// exact at any size; longer words walk pass by pass and their total stays n!. Whenever someone looks (a test hook at an exact call, or the pump servicing every
-// call) inside a stretch, the stretch is split there, so the observer sees the exact pass
-// its call belongs to; a servicing at the end of a block sees the pass that block ends
-// in. The run ends when no kept setting follows, after accounting the rest of the walk.
+// exact at any size; longer words walk pass by pass and their total stays n!. Whenever
+// someone looks (a test hook at an exact call, or the pump servicing every call) inside a
+// stretch, the stretch is split there, so the observer sees the exact pass its call
+// belongs to; a servicing at the end of a block sees the pass that block ends in. The run
+// ends when no kept setting follows, after accounting the rest of the walk.
 //
-// Batches. While nobody looks at single calls, passes go in batches: a word whose
-// characters all differ steps the odometer 1024 passes (one std::next_permutation step a
-// pass, nothing else); a word with repeats of up to 15 characters steps 1024 kept
-// settings (one generator step each, its passes and settings summed in 64 bits). The
+// Batches. While nobody looks at single calls, passes go in batches of 1024 lines: a
+// word whose characters all differ moves its odometer 1024 passes on (words of up to 15
+// characters, whose settings count in 64 bits), a word with repeats 1024 kept settings
+// on (lists of fewer than 2^64 lines). Kept setting k is line k of the list, so the
+// batch's last kept setting is that line unranked, O(n + t k) for a tail of t places and
+// k kinds, not 1024 steps; its passes and examined settings are the differences of the
+// ranks and readings at the batch's two ends (O(n) in 64 bits up to 15 characters). So
+// a batch costs about a microsecond for twelve letters, a nanosecond a line. The
 // batch's last pass tells the pump every setting the batch examined, during its own
 // advance, with the counters of that pass; the loop test follows the batch, as it
 // follows the block that a single stretch is.
@@ -68,12 +73,16 @@ private:
     // Handles the rest of a pass from a setting of a word with repeats, and maybe the
     // stretch of duplicates after it. True when the run is done.
     bool walkStretch(bool isNew, Pacer &pump);
+    // The line of the list that the kept setting in hand is.
+    std::uint64_t lineInHand() const;
     // A batch of passes of a word whose characters all differ, while nobody looks at
     // single calls. True when the run is done.
     bool runBatch(Pacer &pump);
     // A batch of stretches from a kept setting of a word with repeats of up to 15
     // characters, while nobody looks at single calls. True when the run is done.
     bool runKeptBatch(Pacer &pump);
+
+    static constexpr std::uint64_t linesPerBatch = 1024;
 
     int m_n;
     Count m_numposs;
@@ -82,7 +91,7 @@ private:
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
     ExactCount m_factorial;                 // n!, or 0 beyond KeptStretches::longestCountedWord
-    std::vector<std::int32_t> m_kept;       // scratch for kept batches: elements 1..n of a kept setting
+    std::vector<std::int32_t> m_kept;       // scratch for batches: elements 1..n of a kept setting
     std::shared_ptr<const ArrangementList> m_list;
     ExactCount m_numdone = 1;
     ExactCount m_duplicates = 0;

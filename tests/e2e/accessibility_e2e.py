@@ -14,8 +14,8 @@ AT-SPI bridge switched on and reads it only through pyatspi, as a screen reader 
                 43,545,598 characters; the line read by offset near the end is the
                 arrangement that belongs there, and so is the last; "Done!" was
                 announced, and far fewer names than passes (as shown, not per pass)
-  progress_announced  'lettrune abcdefghijklm' (runs for hours): a progress line such as
-                '0% done (1 of 6227020800)' is announced while the search runs
+  progress_announced  'lettrune abcdefghijklmno' (runs for minutes): a progress line such as
+                '0% done (1 of 1307674368000)' is announced while the search runs
 
 A long-process question, if one comes, is answered Yes through its accessible button.
 
@@ -303,13 +303,13 @@ def ten_letters(pyatspi, program, env, processes, workdir):
 
 def progress_announced(pyatspi, program, env, processes, workdir):
     """A long search announces its progress lines as they are shown. The label's name is
-    read when the event arrives, so the run must still be going: thirteen distinct
-    letters run for hours, and the program ends as soon as a progress line is heard."""
+    read when the event arrives, so the run must still be going: fifteen distinct
+    letters run for minutes, and the program ends as soon as a progress line is heard."""
     with label_names(pyatspi) as names:
-        proc = run_program(program, env, "abcdefghijklm", processes, workdir, "progress_announced",
+        proc = run_program(program, env, "abcdefghijklmno", processes, workdir, "progress_announced",
                            memory_limit=4 << 30)
         reader = Reader(pyatspi, proc.pid)
-        progress_line = re.compile(r"\d+% done \(\d+ of 6227020800\)")
+        progress_line = re.compile(r"\d+% done \(\d+ of 1307674368000\)")
 
         def heard():
             turn_main_loop()

@@ -61,11 +61,10 @@ LABEL_COMBINATIONS = (20, 142)
 RESULT_BOX = (124, 240)
 STATUS_LINE = (100, 340)
 
-# 13 distinct letters: 13! arrangements, all distinct, so the search runs for a while
-# (a word with repeated letters skips its duplicates and ends at once). It finds
-# hundreds of millions of arrangements a second: each scenario stops it soon after its
+# 15 distinct letters: 15! arrangements, all distinct, so the search runs for minutes.
+# It finds about a billion arrangements a second: each scenario stops it soon after its
 # first progress title, with far more lines than a test would copy whole.
-LONG_WORD = "ABCDEFGHIJKLM"
+LONG_WORD = "ABCDEFGHIJKLMNO"
 
 
 def nth_arrangement(letters, k):

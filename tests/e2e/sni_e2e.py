@@ -39,8 +39,8 @@ except ImportError:
     sys.exit(77)
 
 APP = sys.argv[1] if len(sys.argv) > 1 else sys.exit("usage: sni_e2e.py <lettrune program>")
-# 13 distinct letters: minutes of searching at the least, with counts in plain digits.
-WORD = "ABCDEFGHIJKLM"
+# 15 distinct letters: minutes of searching at the least, with counts in plain digits.
+WORD = "ABCDEFGHIJKLMNO"
 MEMORY_LIMIT = 4_000_000_000   # address space: the computed list stays far inside it
 SCREEN_SIZE = (1024, 768)
 

@@ -40,9 +40,9 @@ except ImportError:
 
 APP = sys.argv[1] if len(sys.argv) > 1 else sys.exit("usage: sway_e2e.py <lettrune program> [output folder]")
 OUTPUT = sys.argv[2] if len(sys.argv) > 2 else None
-# 13 distinct letters: billions of lines, a search of many seconds; the list is computed,
+# 15 distinct letters: over a trillion lines, a search of minutes; the list is computed,
 # not stored, so the run stays far inside the address-space limit.
-WORD = "ABCDEFGHIJKLM"
+WORD = "ABCDEFGHIJKLMNO"
 MEMORY_LIMIT = 4_000_000_000
 USER = "nobody"
 BAR_DELAY = 2.0

@@ -16,12 +16,12 @@
 set -uo pipefail
 
 app="${1:?usage: tray_e2e.sh <lettrune program>}"
-# 13 distinct letters: 13! arrangements, minutes of searching at the least, and counts
+# 15 distinct letters: 15! arrangements, minutes of searching at the least, and counts
 # that print in plain digits. The first statistics tick asks whether to go on only when
 # its estimate's minutes field is over 10, which depends on the machine's speed. The
 # program runs under an address-space limit, which the computed list stays far inside,
 # and the presses below must come within the search's first ten seconds or so.
-word=ABCDEFGHIJKLM
+word=ABCDEFGHIJKLMNO
 memory_limit_kb=4000000
 screen_w=1024
 screen_h=768

@@ -35,7 +35,7 @@ except ImportError:
 
 APP = sys.argv[1] if len(sys.argv) > 1 else sys.exit("usage: xfce_e2e.py <lettrune program> [output folder]")
 OUTPUT = sys.argv[2] if len(sys.argv) > 2 else None
-WORD = "ABCDEFGHIJKLM"   # 13 distinct letters: minutes of searching at the least
+WORD = "ABCDEFGHIJKLMNO"   # 15 distinct letters: minutes of searching at the least
 MEMORY_LIMIT = 4_000_000_000
 XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
 MENU_LABELS = ["Stop", "Send to Clipboard", "Exit"]

@@ -64,24 +64,26 @@ TEST_CASE("the first advance swaps the last two wheels")
     }
 }
 
-// Steps taken without the pump move the same way, and the difference of two readings
-// is the calls the advances would have made.
-TEST_CASE("quiet steps and readings account what the advances would")
+// Jumps made without the pump reach the same settings, and the difference of two
+// readings is the calls the advances would have made, across the wrap too.
+TEST_CASE("jumps and readings account what the advances would")
 {
     for (int n = 1; n <= 7; ++n) {
         CAPTURE(n);
         TestPacer pump;
         PositionOdometer loud(n);
-        PositionOdometer quiet(n);
-        const std::uint64_t start = quiet.reading();
-        bool wrapped = false;
+        PositionOdometer jumper(n);
+        const std::uint64_t start = jumper.reading();
         for (std::uint64_t advance = 1; advance <= std::uint64_t(factorial(n)); ++advance) {
             loud.advance(pump);
-            wrapped = quiet.stepQuietly();
-            REQUIRE(loud.positions() == quiet.positions());
-            REQUIRE(quiet.reading() - start == pump.calls());
+            if (loud.wrapped())
+                jumper.wrapToIdentity();
+            else
+                jumper.jumpTo(1, loud.positions().data());
+            REQUIRE(loud.positions() == jumper.positions());
+            REQUIRE(jumper.reading() - start == pump.calls());
         }
-        CHECK(wrapped);
+        CHECK(jumper.wrapped());
     }
 }
 

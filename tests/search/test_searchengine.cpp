@@ -1,4 +1,5 @@
 #include "arrangementfilter.h"
+#include "keptstretches.h"
 #include "oracle.h"
 #include "runlook.h"
 #include "progresstext.h"
@@ -320,7 +321,9 @@ TEST_CASE("hooks far into long stretches")
 
 // Words far past 64-bit counts have few lines among astronomically many candidates: the
 // run skips to the end at once, with the exact line count, every distinct arrangement
-// once, the exact last pass and the pump's count saturated.
+// once, the exact last pass and the pump's count saturated. Every servicing sees a found
+// count that holds exactly the lines whose passes lie before the pass in hand (a line
+// counts after its own pass's advance), by the lines' ranks among the n! orderings.
 TEST_CASE("words of any length end at once with exact counts")
 {
     struct Row {
@@ -339,14 +342,28 @@ TEST_CASE("words of any length end at once with exact counts")
     for (const Row &row : rows) {
         CAPTURE(row.name);
         const int n = int(row.word.size());
+        std::vector<ExactCount> passOfLine;   // by line: the pass that handles it
+        {
+            const ArrangementList list(row.word);
+            KeptStretches stretches(row.word);
+            std::vector<std::int32_t> setting(std::size_t(n) + 1, 0);
+            for (std::uint64_t line = 0; line < row.lines; ++line) {
+                list.unrank(line, setting.data());
+                passOfLine.push_back(stretches.rank(setting.data()));
+            }
+            REQUIRE(std::is_sorted(passOfLine.begin(), passOfLine.end()));
+        }
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(row.word);
         std::size_t servicings = 0;
         bool progressReadable = true;
+        bool foundMatchesPass = true;
         pump.onService = [&] {
             ++servicings;
             const std::u16string line = progressLine(engine);
             progressReadable = progressReadable && line.find(u"% done (") != std::u16string::npos;
+            const auto before = std::lower_bound(passOfLine.begin(), passOfLine.end(), engine.numdone());
+            foundMatchesPass = foundMatchesPass && engine.foundCount() == std::uint64_t(before - passOfLine.begin());
         };
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(engine.foundCount() == row.lines);
@@ -355,6 +372,7 @@ TEST_CASE("words of any length end at once with exact counts")
         CHECK(pump.calls() == UINT64_MAX);
         CHECK(servicings > 0);
         CHECK(progressReadable);
+        CHECK(foundMatchesPass);
 
         std::u16string sorted = row.word;
         std::sort(sorted.begin(), sorted.end());

@@ -79,6 +79,16 @@ ExactCount multinomial(const std::u16string &word)
     return result;
 }
 
+// A setting (elements 1..n) read as base-n digits, exactly.
+ExactCount reading(const std::vector<std::int32_t> &setting)
+{
+    const int n = int(setting.size()) - 1;
+    ExactCount total = 0;
+    for (int i = 1; i <= n; ++i)
+        total = total * n + (setting[std::size_t(i)] - 1);
+    return total;
+}
+
 std::u16string makeWord(Bytes &bytes, bool lineBreaks)
 {
     static const char16_t pool[] = {u'A', u'B', u'C', u'\r', u'\n', u' ', u'\u00C9', u'\u0416', u'\u4E2D', u'D'};
@@ -181,14 +191,14 @@ void runToTheEnd(const std::u16string &word)
           "the lines are the distinct arrangements, once each");
 }
 
-// unrank, step, the stretches and the quick step, at lines the input picks.
+// unrank, step, the stretches and the way between two lines, at lines the input picks.
 void roundTrips(const std::u16string &word, Bytes &bytes)
 {
     const ArrangementList list(word);
     const ExactCount lines = multinomial(word);
     check(list.lineCount() == saturated(lines), word, "lineCount against the multinomial");
     const int n = int(word.size());
-    std::vector<std::int32_t> x(std::size_t(n) + 1, 0), following(std::size_t(n) + 1, 0), quick(std::size_t(n) + 1, 0);
+    std::vector<std::int32_t> x(std::size_t(n) + 1, 0), following(std::size_t(n) + 1, 0), later(std::size_t(n) + 1, 0);
     const bool repeats = lines != factorials(n).back();
     KeptStretches *stretches = nullptr;
     std::unique_ptr<KeptStretches> owned;
@@ -216,16 +226,11 @@ void roundTrips(const std::u16string &word, Bytes &bytes)
                   "the stretch leads to the next line");
             check(stretch.passes == stretches->rank(following.data()) - stretches->rank(x.data()), word, "passes as ranks");
         }
-        if (n <= KeptStretches::longestQuickWord) {
-            quick = x;
-            std::uint64_t passes = 0, settings = 0;
-            const bool quickStepped = stretches->stepKept(quick.data(), passes, settings);
-            check(quickStepped == stretch.toKept, word, "the quick step ends where the stretches do");
-            if (quickStepped) {
-                check(quick == following, word, "the quick step leads to the next line");
-                check(passes == stretch.passes && settings == stretch.settings, word, "the quick step measures the stretch");
-            }
-        }
+        // The way to a later line: passes as ranks, settings as the readings' difference.
+        list.unrank(line + bytes.wide() % (list.lineCount() - line), later.data());
+        const KeptStretches::Way way = stretches->between(x.data(), later.data());
+        check(way.passes == stretches->rank(later.data()) - stretches->rank(x.data()), word, "the way's passes as ranks");
+        check(way.settings == saturated(reading(later) - reading(x)), word, "the way's settings as readings");
     }
 }
 
