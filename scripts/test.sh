@@ -21,6 +21,10 @@ cmake --build build -j"$jobs"
 # prefix kept in the build folder.
 (cd cmake/windows-engine && cmake --preset windows-engine "${launcher[@]}" >/dev/null &&
   cmake --build --preset windows-engine -j"$jobs" && ctest --preset windows-engine -j"$jobs")
+# The same engine and tests built by clang++ natively: the strict options under the
+# second compiler.
+(cd cmake/windows-engine && cmake --preset clang-engine "${launcher[@]}" >/dev/null &&
+  cmake --build --preset clang-engine -j"$jobs" && ctest --preset clang-engine -j"$jobs")
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLETTRUNE_TESTS=ON -DLETTRUNE_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"

@@ -160,7 +160,10 @@ TEST_CASE("a filtered run holds the matching lines of its range")
         const std::uint64_t lines = list->lineCount();
         for (const std::u16string &pattern : row.patterns) {
             const auto filter = std::make_shared<const LinePattern>(row.word, pattern);
-            for (const auto &[first, count] : {std::pair<std::uint64_t, std::uint64_t>{0, lines}, {lines / 3, lines / 2}, {lines - 1, 9}}) {
+            for (const auto &range : {std::pair<std::uint64_t, std::uint64_t>{0, lines}, {lines / 3, lines / 2}, {lines - 1, 9}}) {
+                // Named copies: CAPTURE's lambda cannot take a structured binding before clang 16.
+                const std::uint64_t first = range.first;
+                const std::uint64_t count = range.second;
                 CAPTURE(printable(pattern));
                 CAPTURE(first);
                 const std::string expected = referenceBytes(*list, first, count, "\r\n", &pattern);
