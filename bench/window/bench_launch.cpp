@@ -229,10 +229,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_launch WORD [stats=0|1] [live=0|1] [box=view|plain] [pump=slice|every] [cap=SECONDS]\n");
         return 2;
     }
-    char head[256];
-    std::snprintf(head, sizeof head, "result word=%s stats=%d live=%d box=%s pump=%s", qPrintable(options.word),
-                  options.stats, options.live, options.plainBox ? "plain" : "view",
-                  options.pumpEveryCall ? "every" : "slice");
+    // The whole word, however long: the scripts read the results by it.
+    const std::string head = QStringLiteral("result word=%1 stats=%2 live=%3 box=%4 pump=%5")
+                                 .arg(options.word)
+                                 .arg(options.stats)
+                                 .arg(options.live)
+                                 .arg(options.plainBox ? QStringLiteral("plain") : QStringLiteral("view"),
+                                      options.pumpEveryCall ? QStringLiteral("every") : QStringLiteral("slice"))
+                                 .toStdString();
     CapWatch capWatch(head, startMs, options.capSeconds);
 
     // 1. The program's start, with no word on the command line.
@@ -319,7 +323,7 @@ int main(int argc, char **argv)
     if (capWatch.claim()) {
         std::printf("%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
                     "last_shown=%d last_line=%s\n",
-                    head, status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
+                    head.c_str(), status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
                     returnedMs - clickMs, shownMs - returnedMs, scrolledMs - scrollMs, hwm, (long long)lines,
                     int(lastShown), qPrintable(lastLine));
         std::fflush(stdout);
