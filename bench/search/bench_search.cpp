@@ -135,7 +135,7 @@ void plainNextPermutation(benchmark::State &state, const char *word)
 }
 
 // The Python peer, timed inside the interpreter around the listing and the join.
-void pythonPeer(benchmark::State &state, const char *word)
+void pythonPeer(benchmark::State &state, const std::string &word)
 {
     const QString script = QStringLiteral(
         "import sys, time\n"
@@ -145,7 +145,7 @@ void pythonPeer(benchmark::State &state, const char *word)
         "print(time.perf_counter() - start, text.count('\\n') + 1)\n");
     for (auto _ : state) {
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QString::fromLatin1(word)});
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QString::fromStdString(word)});
         if (!python.waitForFinished(600000) || python.exitCode() != 0) {
             state.SkipWithError("python3 with more_itertools did not run");
             return;
@@ -292,8 +292,10 @@ BENCHMARK_CAPTURE(engineRun, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(countingNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, aabbccddeeff, "AABBCCDDEEFF")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(countingNextPermutation, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, aaabbbcccddde, "AAABBBCCCDDDE")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -302,8 +304,10 @@ BENCHMARK_CAPTURE(engineRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::k
 
 // Words of any length: a few lines among more candidates than 64 bits count.
 BENCHMARK_CAPTURE(engineRun, forty_a_and_b, std::string(40, 'A') + "B")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pythonPeer, forty_a_and_b, std::string(40, 'A') + "B")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(engineRun, thirty_eight_a_b_c, std::string(38, 'A') + "BC")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(engineRun, two_thousand_a_and_b, std::string(2000, 'A') + "B")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, two_thousand_a_and_b, std::string(2000, 'A') + "B")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pythonPeer, fourteen_with_one_b, "AAAAAAAAAAAAAB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }
