@@ -89,6 +89,41 @@ void engineRun(benchmark::State &state, const std::string &word)
     state.counters["lines"] = double(lines);
 }
 
+// The engine's first `lines` lines of a word whose whole list no benchmark could wait
+// for: the run stops at the first loop test that finds them reached.
+void engineFirstLines(benchmark::State &state, const std::string &word, std::uint64_t lines)
+{
+    Runtime::EventPump &pump = Runtime::EventPump::instance();
+    std::uint64_t found = 0;
+    for (auto _ : state) {
+        SearchEngine engine(std::u16string(word.begin(), word.end()));
+        pump.setKeepGoing([&] { return engine.foundCount() < lines; });
+        engine.run(pump);
+        pump.setKeepGoing({});
+        found = engine.foundCount();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["lines"] = double(found);
+}
+
+// The loop that stores nothing, over the first `lines` arrangements only.
+void countingFirstLines(benchmark::State &state, const std::string &word, std::uint64_t lines)
+{
+    std::string letters(word);
+    std::uint64_t counted = 0;
+    for (auto _ : state) {
+        std::sort(letters.begin(), letters.end());
+        counted = 0;
+        std::uint64_t firsts = 0;
+        do {
+            ++counted;
+            firsts += std::uint8_t(letters[0]);
+        } while (counted < lines && std::next_permutation(letters.begin(), letters.end()));
+        benchmark::DoNotOptimize(firsts);
+    }
+    state.counters["lines"] = double(counted);
+}
+
 // The peer that stores nothing: every distinct arrangement by std::next_permutation,
 // counted and its first letter summed, so the loop cannot be dropped.
 void countingNextPermutation(benchmark::State &state, const char *word)
@@ -301,6 +336,12 @@ BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffg, "AABBCCDDEEFFG")->Unit
 BENCHMARK_CAPTURE(engineRun, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(engineRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sixteen letters, more settings than 64 bits count: the first 2^28 lines.
+BENCHMARK_CAPTURE(engineFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(engineFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Words of any length: a few lines among more candidates than 64 bits count.
 BENCHMARK_CAPTURE(engineRun, forty_a_and_b, std::string(40, 'A') + "B")->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,18 @@
 #include "odometer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int largestExactWheels = 15;   // 15^15 < 2^64 <= 16^16
 constexpr long double largestCount = 1.8e19L;
+
+// A count of settings worked out in long double, as the pump takes it: at least one, and
+// the largest 64-bit value for one too large (or infinite).
+std::uint64_t pumpCount(long double count)
+{
+    return std::isfinite(count) && count < largestCount ? std::uint64_t(std::max(count, 1.0L)) : UINT64_MAX;
+}
 } // namespace
 
 std::vector<ExactCount> PositionOdometer::weights(int n)
@@ -68,16 +76,40 @@ void PositionOdometer::advance(Pacer &pump)
         pump.pump(stepChange(k, m_weights.data()));
         return;
     }
-    const long double change = stepChange(k, m_wideWeights.data());
-    pump.pump(std::isfinite(change) && change < largestCount ? std::uint64_t(std::max(change, 1.0L)) : UINT64_MAX);
+    pump.pump(pumpCount(stepChange(k, m_wideWeights.data())));
 }
 
-std::uint64_t PositionOdometer::reading() const
+std::uint64_t PositionOdometer::settingsTo(const std::int32_t *setting) const
 {
-    std::uint64_t total = 0;
-    for (int i = 0; i <= m_n; ++i)
-        total += std::uint64_t(m_positions[std::size_t(i)]) * m_weights[std::size_t(i)];
-    return total;
+    const std::int32_t *p = m_positions.data();
+    if (m_exact) {
+        std::uint64_t change = 0;   // modulo 2^64: exact, as the true difference is below n^n
+        for (int i = 1; i <= m_n; ++i)
+            change += (std::uint64_t(setting[i]) - std::uint64_t(p[i])) * m_weights[std::size_t(i)];
+        return change;
+    }
+    long double change = 0;
+    for (int i = 1; i <= m_n; ++i)
+        if (setting[i] != p[i])   // unchanged places add nothing (their weight may be infinite)
+            change += (static_cast<long double>(setting[i]) - p[i]) * m_wideWeights[std::size_t(i)];
+    return pumpCount(change);
+}
+
+std::uint64_t PositionOdometer::settingsToWrap() const
+{
+    // On to n, ..., n and round: the whole walk, n^n, less the way from the identity here.
+    const std::int32_t *p = m_positions.data();
+    if (m_exact) {
+        std::uint64_t change = m_weights[0];
+        for (int i = 1; i <= m_n; ++i)
+            change -= (std::uint64_t(p[i]) - std::uint64_t(i)) * m_weights[std::size_t(i)];
+        return change;
+    }
+    long double change = m_wideWeights[0];
+    for (int i = 1; i <= m_n; ++i)
+        if (p[i] != i)
+            change -= (static_cast<long double>(p[i]) - i) * m_wideWeights[std::size_t(i)];
+    return pumpCount(change);
 }
 
 void PositionOdometer::jumpTo(int from, const std::int32_t *setting)

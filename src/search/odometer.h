@@ -45,12 +45,14 @@ public:
     // Moves round to the identity past the wrap, as the advance from the last permutation
     // does (element 0 takes the carry). O(n).
     void wrapToIdentity();
-    // The setting with its wraps, read as one base-n number (element 0 the most
-    // significant digit), modulo 2^64: for walks of at most 15 wheels, which count
-    // exactly, the difference of two readings is the settings examined between them, so
-    // a caller that jumps accounts them at once. O(n).
-    std::uint64_t reading() const;
-    bool countsExactly() const { return m_exact; }
+    // The settings the advances from here to a later permutation (elements 1..n of
+    // `setting`), or round to the identity past the wrap, examine in all, as the pump
+    // takes them: the difference of the two settings read as base-n numbers, exact for
+    // walks of at most 15 wheels; beyond, in long double and the largest 64-bit value for
+    // a count too large for 64 bits, as an advance does. A caller that jumps accounts
+    // them at once. O(n).
+    std::uint64_t settingsTo(const std::int32_t *setting) const;
+    std::uint64_t settingsToWrap() const;
 
     // Whether the walk has wrapped: the last permutation has been left.
     bool wrapped() const { return m_positions[0] != 0; }

@@ -30,8 +30,8 @@ double SearchEngine::percentage() const
 SearchEngine::Ending SearchEngine::run(Pacer &pacer)
 {
     const std::int32_t *positions = m_odometer.positions().data();
-    const bool batches = m_filter.allDistinct() && m_odometer.countsExactly();
-    // Kept batches count lines in 64 bits.
+    // Batches count lines in 64 bits.
+    const bool batches = m_filter.allDistinct() && m_list->lineCount() != UINT64_MAX;
     const bool keptBatches = m_stretches && m_list->lineCount() != UINT64_MAX;
     for (;;) {
         if (!pacer.keepGoing())
@@ -78,22 +78,24 @@ bool SearchEngine::runBatch(Pacer &pump)
     // batch examined, during its own advance as a pass does. Every candidate but the
     // run's first (the word itself) is new, so pass k handles line k - 1 of the list and
     // the batch's end is found by unranking, not by stepping through it.
-    const std::uint64_t start = m_odometer.reading();
     const std::uint64_t line = lineInHand();
     const std::uint64_t lastLine = m_list->lineCount() - 1;
     const bool wrapped = lastLine - line < linesPerBatch;
     const std::uint64_t passes = wrapped ? lastLine - line + 1 : linesPerBatch;
+    std::uint64_t settings = 0;
     if (wrapped) {
+        settings = m_odometer.settingsToWrap();
         m_odometer.wrapToIdentity();
     } else {
         m_list->unrank(line + passes, m_kept.data());
+        settings = m_odometer.settingsTo(m_kept.data());
         m_odometer.jumpTo(1, m_kept.data());
     }
     const bool fromFirstPass = m_numdone == 1;
     m_duplicates += fromFirstPass ? 1 : 0;
     m_numdone += passes - 1;
     m_found += (passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
-    pump.pump(m_odometer.reading() - start);
+    pump.pump(settings);
     m_found += fromFirstPass && passes == 1 ? 0 : 1;
     ++m_numdone;
     return wrapped;

@@ -34,13 +34,12 @@
 // belongs to; a servicing at the end of a block sees the pass that block ends in. The run
 // ends when no kept setting follows, after accounting the rest of the walk.
 //
-// Batches. While nobody looks at single calls, passes go in batches of 1024 lines: a
-// word whose characters all differ moves its odometer 1024 passes on (words of up to 15
-// characters, whose settings count in 64 bits), a word with repeats 1024 kept settings
-// on (lists of fewer than 2^64 lines). Kept setting k is line k of the list, so the
+// Batches. While nobody looks at single calls, passes go in batches of 1024 lines, in
+// every list of fewer than 2^64 lines: a word whose characters all differ moves its
+// odometer 1024 passes on, a word with repeats 1024 kept settings on. Kept setting k is line k of the list, so the
 // batch's last kept setting is that line unranked, O(n + t k) for a tail of t places and
 // k kinds, not 1024 steps; its passes and examined settings are the differences of the
-// ranks and readings at the batch's two ends (O(n) in 64 bits up to 15 characters). So
+// ranks and readings at the batch's two ends (O(n), in 64 bits up to 15 characters). So
 // a batch costs about a microsecond for twelve letters, a nanosecond a line. The
 // batch's last pass tells the pump every setting the batch examined, during its own
 // advance, with the counters of that pass; the loop test follows the batch, as it

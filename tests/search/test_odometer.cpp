@@ -64,26 +64,57 @@ TEST_CASE("the first advance swaps the last two wheels")
     }
 }
 
-// Jumps made without the pump reach the same settings, and the difference of two
-// readings is the calls the advances would have made, across the wrap too.
-TEST_CASE("jumps and readings account what the advances would")
+// A jump accounts what the advances it stands for tell the pump in all: jumps of one
+// pass and of 37, round the wrap for short walks, and in long double for walks of 16
+// and 17 wheels, whose counts no longer fit 64 bits as readings do.
+TEST_CASE("jumps account the settings the advances would")
 {
-    for (int n = 1; n <= 7; ++n) {
+    for (const int n : {1, 2, 3, 5, 7, 16, 17}) {
         CAPTURE(n);
+        const std::uint64_t passes = n <= 7 ? std::uint64_t(factorial(n)) : 5000;
         TestPacer pump;
         PositionOdometer loud(n);
-        PositionOdometer jumper(n);
-        const std::uint64_t start = jumper.reading();
-        for (std::uint64_t advance = 1; advance <= std::uint64_t(factorial(n)); ++advance) {
+        PositionOdometer everyPass(n);
+        PositionOdometer every37(n);
+        std::uint64_t callsAtLastPass = 0;
+        std::uint64_t callsAt37 = 0;
+        for (std::uint64_t advance = 1; advance <= passes; ++advance) {
             loud.advance(pump);
-            if (loud.wrapped())
-                jumper.wrapToIdentity();
-            else
-                jumper.jumpTo(1, loud.positions().data());
-            REQUIRE(loud.positions() == jumper.positions());
-            REQUIRE(jumper.reading() - start == pump.calls());
+            const auto jump = [&](PositionOdometer &jumper, std::uint64_t &callsBefore) {
+                const std::uint64_t settings =
+                    loud.wrapped() ? jumper.settingsToWrap() : jumper.settingsTo(loud.positions().data());
+                REQUIRE(settings == pump.calls() - callsBefore);
+                callsBefore = pump.calls();
+                if (loud.wrapped())
+                    jumper.wrapToIdentity();
+                else
+                    jumper.jumpTo(1, loud.positions().data());
+                REQUIRE(jumper.positions() == loud.positions());
+            };
+            jump(everyPass, callsAtLastPass);
+            if (advance % 37 == 0 || loud.wrapped())
+                jump(every37, callsAt37);
         }
-        CHECK(jumper.wrapped());
+        CHECK(everyPass.wrapped() == (n <= 7));
+    }
+}
+
+// From the last permutation round to the identity, in long double, for the walks whose
+// batches jump there: the count the advance tells the pump.
+TEST_CASE("a jump round the wrap of a long walk accounts as the advance does")
+{
+    for (const int n : {16, 17, 20}) {
+        CAPTURE(n);
+        std::vector<std::int32_t> last(std::size_t(n) + 1, 0);
+        for (int i = 1; i <= n; ++i)
+            last[std::size_t(i)] = n + 1 - i;
+        PositionOdometer odometer(n);
+        odometer.jumpTo(1, last.data());
+        TestPacer pump;
+        const std::uint64_t settings = odometer.settingsToWrap();
+        odometer.advance(pump);
+        CHECK(odometer.wrapped());
+        CHECK(settings == pump.calls());
     }
 }
 

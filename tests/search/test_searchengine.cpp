@@ -400,3 +400,48 @@ TEST_CASE("a word of different letters keeps every candidate")
     CHECK(engine.list()->unitsOfLines(engine.foundCount()) == 40320 * 10 - 2);
     CHECK(pump.calls() == 16777216);
 }
+
+// Words of 16 to 20 different letters: more settings than 64 bits count, but fewer lines,
+// so they go in batches too, their settings counted in long double. Every servicing of
+// the batches sees the pass and found count that the run walked pass by pass shows at
+// the same call, and Stop leaves both at the same permutation.
+TEST_CASE("batches of sixteen and twenty different letters see what the walk sees")
+{
+    for (const char16_t *word : {u"ABCDEFGHIJKLMNOP", u"ABCDEFGHIJKLMNOPQRST"}) {
+        CAPTURE(printable(word));
+        struct Look {
+            std::uint64_t call;
+            std::string pass;
+            std::uint64_t found;
+        };
+        std::vector<Look> batched;
+        TestPacer batches(TestPacer::Servicing::EndOfBlock);
+        SearchEngine engine(word);
+        batches.onService = [&] {
+            batched.push_back({batches.calls(), digits(engine.numdone()), engine.foundCount()});
+            if (batched.size() == 40)
+                batches.stop();
+        };
+        REQUIRE(engine.run(batches) == SearchEngine::Ending::Aborted);
+        REQUIRE(batched.size() == 40);
+        CHECK(engine.foundCount() == 40 * 1024);
+
+        TestPacer walk;
+        SearchEngine walked(word);
+        std::vector<Look> seen;
+        for (const Look &look : batched)
+            walk.atCall(look.call, [&, call = look.call] {
+                seen.push_back({call, digits(walked.numdone()), walked.foundCount()});
+                if (seen.size() == batched.size())
+                    walk.stop();
+            });
+        REQUIRE(walked.run(walk) == SearchEngine::Ending::Aborted);
+        REQUIRE(seen.size() == batched.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            CAPTURE(i);
+            CHECK(seen[i].pass == batched[i].pass);
+            CHECK(seen[i].found == batched[i].found);
+        }
+        CHECK(walked.odometer().positions() == engine.odometer().positions());
+    }
+}
