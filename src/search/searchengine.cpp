@@ -64,82 +64,78 @@ SearchEngine::Ending SearchEngine::run(Pacer &pacer)
     }
 }
 
-std::uint64_t SearchEngine::lineInHand() const
+SearchEngine::BatchSpan SearchEngine::nextBatch() const
 {
     // Pass 1 handles line 0, which the found count holds from the start; at any later
     // kept setting the lines before it are exactly those found.
-    return m_numdone == 1 ? 0 : m_found;
+    BatchSpan span;
+    span.line = m_numdone == 1 ? 0 : m_found;
+    const std::uint64_t lastLine = m_list->lineCount() - 1;
+    span.wrapped = lastLine - span.line < linesPerBatch;
+    span.lines = span.wrapped ? lastLine - span.line + 1 : linesPerBatch;
+    return span;
+}
+
+void SearchEngine::accountBatch(Pacer &pump, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
+                                std::uint64_t settings)
+{
+    // Each kept setting is new but the run's first pass (the word itself), and the passes
+    // between them are duplicates. The pump hears of the whole batch during its last
+    // pass's advance, with the counters of that pass: the last kept setting's own when
+    // its stretch is one pass long (its line counts after the advance), else a duplicate.
+    const std::uint64_t fromFirstPass = m_numdone == 1 ? 1 : 0;
+    const bool lastIsKept = lastStretchIsOnePass && !(fromFirstPass && lines == 1);
+    // In place, without a temporary `passes - n`: GCC 12 warns falsely (-Warray-bounds)
+    // inside cpp_int's copy of one.
+    m_duplicates += passes;
+    m_duplicates -= lines - fromFirstPass;
+    m_numdone += passes;
+    --m_numdone;
+    m_found += lines - fromFirstPass - (lastIsKept ? 1 : 0);
+    pump.pump(settings);
+    m_found += lastIsKept ? 1 : 0;
+    ++m_numdone;
 }
 
 bool SearchEngine::runBatch(Pacer &pump)
 {
-    // The passes go without loop tests and without the pump, which nobody could act on
-    // between two pump calls; the batch's last pass tells the pump every setting the
-    // batch examined, during its own advance as a pass does. Every candidate but the
-    // run's first (the word itself) is new, so pass k handles line k - 1 of the list and
-    // the batch's end is found by unranking, not by stepping through it.
-    const std::uint64_t line = lineInHand();
-    const std::uint64_t lastLine = m_list->lineCount() - 1;
-    const bool wrapped = lastLine - line < linesPerBatch;
-    const std::uint64_t passes = wrapped ? lastLine - line + 1 : linesPerBatch;
+    // Every candidate is kept, so pass k handles line k - 1 of the list, each stretch is
+    // one pass, and the batch's end is found by unranking, not by stepping through it.
+    const BatchSpan span = nextBatch();
     std::uint64_t settings = 0;
-    if (wrapped) {
+    if (span.wrapped) {
         settings = m_odometer.settingsToWrap();
         m_odometer.wrapToIdentity();
     } else {
-        m_list->unrank(line + passes, m_kept.data());
+        m_list->unrank(span.line + span.lines, m_kept.data());
         settings = m_odometer.settingsTo(m_kept.data());
         m_odometer.jumpTo(1, m_kept.data());
     }
-    const bool fromFirstPass = m_numdone == 1;
-    m_duplicates += fromFirstPass ? 1 : 0;
-    m_numdone += passes - 1;
-    m_found += (passes - 1) - (fromFirstPass && passes > 1 ? 1 : 0);
-    pump.pump(settings);
-    m_found += fromFirstPass && passes == 1 ? 0 : 1;
-    ++m_numdone;
-    return wrapped;
+    accountBatch(pump, span.lines, span.lines, true, settings);
+    return span.wrapped;
 }
 
 bool SearchEngine::runKeptBatch(Pacer &pump)
 {
-    // Kept settings k = 0..K-1 hand their passes on: each is new (but the run's first
-    // pass, the word itself), and the passes between them are duplicates. Kept setting k
-    // is line `line` + k of the list, so the batch's last one is found by unranking, and
-    // its stretch leads to the batch's end: the next kept setting, or round to the
-    // identity. The pump hears of the whole batch during the last pass's advance: that
-    // pass is the last kept setting's own when its stretch is one pass long (its line
-    // counts after the advance), else a duplicate.
+    // Kept setting k is line `line` + k of the list, so the batch's last one is found by
+    // unranking, and its stretch leads to the batch's end: the next kept setting, or
+    // round to the identity.
     KeptStretches &stretches = *m_stretches;
-    const std::int32_t *at = m_odometer.positions().data();
-    const std::uint64_t line = lineInHand();
-    const std::uint64_t lastLine = m_list->lineCount() - 1;
-    const bool wrapped = lastLine - line < linesPerBatch;
-    const std::uint64_t kept = wrapped ? lastLine - line + 1 : linesPerBatch;
+    const BatchSpan span = nextBatch();
     std::int32_t *x = m_kept.data();
-    m_list->unrank(line + kept - 1, x);
-    const KeptStretches::Way toLast = stretches.between(at, x);
+    m_list->unrank(span.line + span.lines - 1, x);
+    const KeptStretches::Way toLast = stretches.between(m_odometer.positions().data(), x);
     const KeptStretches::Stretch last = stretches.following(x, true);
-    const ExactCount lastPasses = wrapped ? m_factorial + 1 - m_numdone - toLast.passes : last.passes;
-    const ExactCount passes = toLast.passes + lastPasses;
-    const std::uint64_t settings = saturated(ExactCount(toLast.settings) + last.settings);
-
-    const std::uint64_t fromFirstPass = m_numdone == 1 ? 1 : 0;
-    const std::uint64_t newLines = kept - fromFirstPass;
-    const bool lastIsKept = lastPasses == 1 && !(fromFirstPass && kept == 1);
-    m_duplicates += fromFirstPass + (passes - kept);
-    m_numdone += passes - 1;
-    m_found += newLines - (lastIsKept ? 1 : 0);
-    pump.pump(settings);
-    m_found += lastIsKept ? 1 : 0;
-    ++m_numdone;
-    if (wrapped) {
+    const ExactCount lastPasses = span.wrapped ? m_factorial + 1 - m_numdone - toLast.passes : last.passes;
+    accountBatch(pump, span.lines, toLast.passes + lastPasses, lastPasses == 1,
+                 saturated(ExactCount(toLast.settings) + last.settings));
+    if (span.wrapped) {
         m_odometer.wrapToIdentity();
     } else {
         m_odometer.jumpTo(1, x);
         m_odometer.jumpTo(last.from, stretches.next());
     }
-    return wrapped;
+    return span.wrapped;
 }
 
 bool SearchEngine::walkStretch(bool isNew, Pacer &pump)

@@ -72,8 +72,19 @@ private:
     // Handles the rest of a pass from a setting of a word with repeats, and maybe the
     // stretch of duplicates after it. True when the run is done.
     bool walkStretch(bool isNew, Pacer &pump);
-    // The line of the list that the kept setting in hand is.
-    std::uint64_t lineInHand() const;
+    // The next batch: from `line`, the line of the list that the kept setting in hand
+    // is, `lines` lines (linesPerBatch, or up to the last line, when the walk wraps).
+    struct BatchSpan {
+        std::uint64_t line = 0;
+        std::uint64_t lines = 0;
+        bool wrapped = false;
+    };
+    BatchSpan nextBatch() const;
+    // Accounts a batch of `lines` kept settings over `passes` passes and `settings`
+    // examined settings, telling the pump during the batch's last pass.
+    // lastStretchIsOnePass: the last kept setting's stretch is its own pass alone.
+    void accountBatch(Pacer &pump, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
+                      std::uint64_t settings);
     // A batch of passes of a word whose characters all differ, while nobody looks at
     // single calls. True when the run is done.
     bool runBatch(Pacer &pump);
