@@ -43,6 +43,24 @@ const char *const shortWords[] = {"AAB", "ABA", "BAA", "AABB", "ABAB", "ABBA", "
                                   "A B A", "AAAAAB", "AABBCC", "ABCABC", "AAABBB", "MISSIS", "ABCDEA", "ABCD", "Q"};
 const char *const longerWords[] = {"AAAAAAB", "AABBCCD", "ABACADA", "ZZZZZZZ", "BANANAS", "ABCDEFA", "ABCDEFG"};
 
+// Looks at every servicing of `pump` against the literal search: the first difference
+// it finds (empty for none) and how many servicings there were.
+struct ServicingCheck {
+    ServicingCheck(TestPacer &pump, const SearchEngine &engine, const Oracle::Walk &expected)
+    {
+        pump.onService = [this, &pump, &engine, &expected] {
+            ++servicings;
+            if (firstDifference.empty())
+                firstDifference = differenceAt(pump.calls(), engine, expected, true);
+        };
+    }
+    ServicingCheck(const ServicingCheck &) = delete;   // the pump's handler refers to this one
+    ServicingCheck &operator=(const ServicingCheck &) = delete;
+
+    std::string firstDifference;
+    std::size_t servicings = 0;
+};
+
 } // namespace
 
 // The engine against the search done step by step: the same list, the same pass and
@@ -103,16 +121,10 @@ TEST_CASE("every servicing of the batched and skipping run sees the literal sear
         const Oracle::Walk expected = Oracle::walk(u16(word));
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(u16(word));
-        std::string firstDifference;
-        std::size_t servicings = 0;
-        pump.onService = [&] {
-            ++servicings;
-            if (firstDifference.empty())
-                firstDifference = differenceAt(pump.calls(), engine, expected, true);
-        };
+        ServicingCheck check(pump, engine, expected);
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
-        CHECK(firstDifference == "");
-        CHECK(servicings > 0);
+        CHECK(check.firstDifference == "");
+        CHECK(check.servicings > 0);
         checkCompleteRun(engine, expected, pump);
     }
 }
@@ -133,19 +145,13 @@ TEST_CASE("servicings at block ends beside a hook see the literal search")
         const Oracle::Walk expected = Oracle::walk(u16(row.word));
         TestPacer pump(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(u16(row.word));
-        std::string firstDifference;
-        std::size_t servicings = 0;
-        pump.onService = [&] {
-            ++servicings;
-            if (firstDifference.empty())
-                firstDifference = differenceAt(pump.calls(), engine, expected, true);
-        };
+        ServicingCheck check(pump, engine, expected);
         bool hookRan = false;
         pump.atCall(row.hookCall, [&] { hookRan = true; });
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
-        CHECK(firstDifference == "");
+        CHECK(check.firstDifference == "");
         CHECK(hookRan);
-        CHECK(servicings > 1);
+        CHECK(check.servicings > 1);
         checkCompleteRun(engine, expected, pump);
     }
 }
