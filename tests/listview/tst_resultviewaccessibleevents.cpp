@@ -162,26 +162,19 @@ void TestResultViewAccessibleEvents::textChangeEvents()
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
 
-    ResultView view;
-    if (shared) {
-        // One source holding the longer of the two; each text is a view of its start.
-        const QString &longer = first.size() > second.size() ? first : second;
-        const QString &shorter = first.size() > second.size() ? second : first;
+    // Shared: one source holding the longer of the two, each text a view of its start.
+    const QString &longer = first.size() > second.size() ? first : second;
+    const QString &shorter = first.size() > second.size() ? second : first;
+    if (shared)
         QVERIFY(longer.startsWith(shorter));
-        const GrowingText source(longer);
-        view.setText(source.view(first.size()));
+    const GrowingText source(longer);
+    const auto textOf = [&](const QString &text) { return shared ? source.view(text.size()) : SharedText(text); };
+
+    ResultView view;
+    view.setText(textOf(first));
+    {
         EventLog log;
-        view.setText(source.view(second.size()));
-        const auto changes = log.textChanges();
-        QCOMPARE(changes.size(), std::size_t(1));
-        QCOMPARE(int(changes[0].type), type);
-        QCOMPARE(changes[0].position, position);
-        QCOMPARE(changes[0].removed, removed);
-        QCOMPARE(changes[0].inserted, inserted);
-    } else {
-        view.setText(SharedText(first));
-        EventLog log;
-        view.setText(SharedText(second));
+        view.setText(textOf(second));
         const auto changes = log.textChanges();
         QCOMPARE(changes.size(), std::size_t(1));
         QCOMPARE(int(changes[0].type), type);
