@@ -38,12 +38,12 @@ std::string digits(ExactCount value)
 
 std::string lineNumber(const ExactCount &line) { return digits(line + 1); }
 
-std::string problemText(const LinePattern &pattern, const std::u16string &word)
+std::string problemText(const LinePattern &pattern)
 {
     switch (pattern.problem()) {
     case LinePattern::Problem::WrongLength:
-        return "the pattern fixes " + std::to_string(pattern.patternUnits()) + " characters" + (pattern.hasStar() ? " and more" : "")
-             + ", the word has " + std::to_string(word.size());
+        return "the pattern fixes " + std::to_string(pattern.patternCharacters()) + " characters" + (pattern.hasStar() ? " and more" : "")
+             + ", the word has " + std::to_string(pattern.wordLength());
     case LinePattern::Problem::MissingCharacter:
         return "the word has no " + utf8Of(pattern.offendingCharacter());
     case LinePattern::Problem::TooManyOf:
@@ -84,9 +84,9 @@ int run(const ListRequest &request)
     if (request.pattern) {
         pattern = std::make_shared<const LinePattern>(request.word, *request.pattern);
         if (pattern->problem() == LinePattern::Problem::TwoStars)
-            Output::fail(problemText(*pattern, request.word), 2);
+            Output::fail(problemText(*pattern), 2);
         if (pattern->problem() != LinePattern::Problem::None && request.action != ListRequest::Action::Count)
-            Output::fail("no line matches " + utf8Of(*request.pattern) + ": " + problemText(*pattern, request.word), 1);
+            Output::fail("no line matches " + utf8Of(*request.pattern) + ": " + problemText(*pattern), 1);
     }
 
     switch (request.action) {
@@ -123,9 +123,7 @@ int run(const ListRequest &request)
 
     const std::uint64_t lines = request.lineCount.value_or(std::numeric_limits<std::uint64_t>::max());
     if (pattern) {
-        if (request.firstLine > std::numeric_limits<std::uint64_t>::max() - 1)
-            Output::fail("--from with --match reaches lines below 2^64 only", 2);
-        ListEncoder encoder(list, static_cast<std::uint64_t>(request.firstLine), lines, separator, pattern);
+        ListEncoder encoder(list, request.firstLine, lines, separator, pattern);
         stream(encoder);
     } else {
         ListEncoder encoder(list, request.firstLine, lines, separator);

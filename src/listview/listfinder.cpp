@@ -50,10 +50,10 @@ QString ListFinder::problemNote() const
         if (m_pattern.hasStar())
             return tr("no match: the word has %1 characters, the pattern needs at least %2")
                 .arg(m_pattern.wordLength())
-                .arg(m_pattern.patternUnits());
+                .arg(m_pattern.patternCharacters());
         return tr("no match: the word has %1 characters, the pattern %2")
             .arg(m_pattern.wordLength())
-            .arg(m_pattern.patternUnits());
+            .arg(m_pattern.patternCharacters());
     case LinePattern::Problem::MissingCharacter:
         return tr("no match: the word has no %1").arg(character);
     case LinePattern::Problem::TooManyOf:
