@@ -32,7 +32,8 @@
 //
 // Costs, for a word of n characters of k kinds: unranking O(n + t k) for a tail of t
 // places (t <= 21 for words whose characters all differ); a step amortised O(1) for such
-// words, O(m + n / 64) for m changed places otherwise; a read O(units read) from a cursor.
+// words, O(m + n / 64) for m changed places otherwise; a read O(units read) from a cursor,
+// plus O(n) a line for a word holding surrogate pairs (a unit's place is then a sum).
 // Memory: O(n) for the word, O(t) for the completion counts, four cursors of n positions.
 // One thread: reads share the cursors.
 class ArrangementList final : public TextSource {

@@ -258,7 +258,9 @@ void nearPowersOfTwo(const std::u16string &word, Bytes &bytes)
         return;
     // 2^64 when the list reaches past it, one time in two; else a power the input picks.
     const int power = bits > 64 && bytes.next() % 2 == 0 ? 64 : 1 + bytes.next() % bits;
-    const ExactCount first = (ExactCount(1) << power) - 1 - bytes.next() % 3;
+    const ExactCount below = (ExactCount(1) << power) - 1;   // below the list's count: 2^power <= lines
+    const unsigned back = bytes.next() % 3;   // 2^power - 1, - 2 or - 3, where there are such lines
+    const ExactCount first = below >= back ? ExactCount(below - back) : below;
     const std::uint64_t count = 1 + bytes.next() % 6;
     const int n = list->length();
     std::vector<std::int32_t> setting(std::size_t(n) + 1, 0), unranked(std::size_t(n) + 1, 0);
