@@ -9,7 +9,7 @@
 #include <climits>
 
 KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(int(charactersOf(word).size())), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
+    : m_n(characterCount(word)), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
       m_next(std::size_t(m_n) + 1, 0)
 {
     CharacterKinds kinds(word);

@@ -23,6 +23,15 @@ inline char32_t nextCharacter(std::u16string_view units, std::size_t &at)
 // The characters of a text, in order. O(length).
 std::u32string charactersOf(std::u16string_view units);
 
+// How many characters a text holds. O(length), nothing allocated.
+inline int characterCount(std::u16string_view units)
+{
+    int count = 0;
+    for (std::size_t at = 0; at < units.size(); ++count)
+        nextCharacter(units, at);
+    return count;
+}
+
 // The units a character takes: 2 past U+FFFF, else 1.
 inline int unitsOf(char32_t character) { return character > 0xFFFF ? 2 : 1; }
 
