@@ -73,6 +73,7 @@ private slots:
         QTest::addRow("Latin-1 letters") << computedList(QStringLiteral("ÄÖÜSSÉ"));
         QTest::addRow("Greek and CJK") << computedList(QStringLiteral("ΑΒΓ漢字"));
         QTest::addRow("a surrogate pair") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80" "AB"));
+        QTest::addRow("pairs, accents and repeats") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80" "A\xC3\x89"));
         QTest::addRow("a stopped list") << computedList(QStringLiteral("ABCDEFGH"), 1234);
         QTest::addRow("the word alone") << computedList(QStringLiteral("ABC"), 1);
         QTest::addRow("a stored text") << SharedText(QStringLiteral("ONE\r\nTWO\nTHREE\r\n\r\nÆØ"));
@@ -86,8 +87,7 @@ private slots:
         for (const std::size_t capacity : {std::size_t(8), std::size_t(9), std::size_t(11), std::size_t(1) << 20}) {
             const auto bytes = ListBytes::forSaving(text);
             QCOMPARE(bytes->totalBytes() >= std::uint64_t(expected.size()), true);
-            if (!text.toString().contains(QChar(0xD83D)))
-                QCOMPARE(bytes->totalBytes(), std::uint64_t(expected.size()));
+            QCOMPARE(bytes->totalBytes(), std::uint64_t(expected.size()));
             QCOMPARE(bytesOf(*bytes, capacity), expected);
         }
     }
