@@ -33,6 +33,8 @@ FileWriter::FileWriter(int fd, Settings settings) : m_fd(fd), m_settings(setting
 #ifdef __linux__
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     m_position = m_flushedTo = start < 0 ? 0 : std::uint64_t(start);
+    if (m_settings.method != Method::PageCache && m_settings.reserveBytes > 0 && start >= 0)
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, start, off_t(m_settings.reserveBytes));   // a refusal changes nothing
     if (m_settings.method == Method::Direct) {
         const int flags = ::fcntl(fd, F_GETFL);
         m_direct = start >= 0 && std::uint64_t(start) % alignment == 0 && flags >= 0 && !(flags & O_APPEND)

@@ -49,6 +49,10 @@ public:
         std::size_t blockBytes = std::size_t(4) << 20;
         std::size_t blockCount = 3;
         std::uint64_t lagBytes = std::uint64_t(32) << 20;
+        // Linux, a regular file: the bytes to reserve ahead (fallocate, the file's size
+        // kept), so that the file system allocates the file once instead of block by
+        // block; 0 reserves nothing. Exact sizes only: a reserve past the end stays.
+        std::uint64_t reserveBytes = 0;
     };
 
     FileWriter(int fd, Settings settings);

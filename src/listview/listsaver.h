@@ -58,6 +58,7 @@ public:
     void cancel();
     // How the blocks are written (the benchmark compares the methods); before start().
     void setWriteSettings(FileWriter::Settings settings) { m_settings = settings; }
+    const FileWriter::Settings &writeSettings() const { return m_settings; }
 
     const QString &path() const { return m_path; }
     quint64 lines() const { return m_lines; }
