@@ -44,11 +44,13 @@ class FileWriter {
 public:
     enum class Method { PageCache, Writeback, Direct };
 
+    // The defaults are the save's, measured (docs/writepath.md): 8 blocks of 2 MiB, at
+    // most 64 MiB waiting for the disk.
     struct Settings {
         Method method = Method::Writeback;
-        std::size_t blockBytes = std::size_t(4) << 20;
-        std::size_t blockCount = 3;
-        std::uint64_t lagBytes = std::uint64_t(32) << 20;
+        std::size_t blockBytes = std::size_t(2) << 20;
+        std::size_t blockCount = 8;
+        std::uint64_t lagBytes = std::uint64_t(64) << 20;
         // Linux, a regular file: the bytes to reserve ahead (fallocate, the file's size
         // kept), so that the file system allocates the file once instead of block by
         // block; 0 reserves nothing. Exact sizes only: a reserve past the end stays.

@@ -47,11 +47,9 @@ FileOutput *fileOutput()
     static FileOutput *output = [] {
         if (!FileWriter::isRegularFile(1))
             return static_cast<FileOutput *>(nullptr);
-        // 4 blocks of 2 MiB: the whole program stays within 16 MiB.
-        auto *made = new FileOutput{std::make_unique<FileWriter>(1, FileWriter::Settings{FileWriter::Method::Writeback,
-                                                                                        std::size_t(2) << 20, 4,
-                                                                                        std::uint64_t(64) << 20}),
-                                    {}, 0, false};
+        FileWriter::Settings settings;
+        settings.blockCount = 4;   // of 2 MiB: the program stays within 16 MiB
+        auto *made = new FileOutput{std::make_unique<FileWriter>(1, settings), {}, 0, false};
         std::atexit([] { Output::finishFile(); });
         return made;
     }();

@@ -136,7 +136,7 @@ void ListSaver::run()
     if (S_ISDIR(target.mode))
         return fail(systemReason(EISDIR));
     if (!S_ISCHR(target.mode) && !S_ISFIFO(target.mode))
-        return fail(tr("it is neither a file nor a character device nor a pipe, and is not written over"));
+        return fail(tr("not a file, a character device or a FIFO, so it is not written over"));
     const int fd = openSpecial(target.path, m_cancelled);
     if (fd < 0)
         return errno == ECANCELED ? finish(Outcome::Cancelled, {}) : fail(systemReason(errno));

@@ -88,7 +88,7 @@ private:
     quint64 m_totalBytes;
     std::atomic<quint64> m_written{0};
     std::atomic<bool> m_cancelled{false};
-    FileWriter::Settings m_settings{FileWriter::Method::Writeback, std::size_t(8) << 20, 4, std::uint64_t(64) << 20};
+    FileWriter::Settings m_settings;
     mutable std::mutex m_writerMutex;
     FileWriter *m_writer = nullptr;   // the writer at work, for cancel()
     std::thread m_thread;

@@ -238,7 +238,8 @@ private slots:
 
     // What the name holds decides how it is written: a regular file (or nothing yet) is
     // replaced whole by a rename, a character device or a FIFO is written into and stays,
-    // a folder is refused. A link stays a link, and what it names is treated the same.
+    // a folder or a block device is refused. A link stays a link, and what it names is
+    // treated the same.
     // (Device nodes need root: those rows are skipped without it.)
     void specialTargetsAreNeverReplaced_data()
     {
@@ -253,6 +254,7 @@ private slots:
         QTest::addRow("FIFO read by another thread") << "fifo" << false << saved << "Saved 40320 lines";
         QTest::addRow("FIFO whose reader leaves") << "fifo read in part" << false << failed << "Broken pipe";
         QTest::addRow("folder") << "folder" << false << failed << "Is a directory";
+        QTest::addRow("block device node (b 7 0)") << "block 7 0" << false << failed << "is not written over";
         QTest::addRow("link to a regular file") << "file" << true << saved << "Saved 40320 lines";
         QTest::addRow("dangling link") << "nothing" << true << saved << "Saved 40320 lines";
         QTest::addRow("link to a folder") << "folder" << true << failed << "Is a directory";
@@ -275,10 +277,10 @@ private slots:
         const QByteArray list = text.toString().toUtf8() + "\r\n";
         dev_t device = 0;
         ino_t before = 0;
-        if (thing.startsWith(u"char")) {
+        if (thing.startsWith(u"char") || thing.startsWith(u"block")) {
             const QStringList numbers = thing.split(u' ');
             device = ::makedev(numbers[1].toUInt(), numbers[2].toUInt());
-            if (::mknod(atName.constData(), S_IFCHR | 0666, device) != 0)
+            if (::mknod(atName.constData(), (thing.startsWith(u"char") ? S_IFCHR : S_IFBLK) | 0666, device) != 0)
                 QSKIP("making a device node needs root (CAP_MKNOD)");
         } else if (thing.startsWith(u"fifo")) {
             QCOMPARE(::mkfifo(atName.constData(), 0666), 0);
@@ -316,6 +318,9 @@ private slots:
         const struct stat after = statusOf(at);
         if (thing.startsWith(u"char")) {
             QVERIFY(S_ISCHR(after.st_mode));
+            QCOMPARE(after.st_rdev, device);
+        } else if (thing.startsWith(u"block")) {
+            QVERIFY(S_ISBLK(after.st_mode));
             QCOMPARE(after.st_rdev, device);
         } else if (thing == u"fifo") {
             QVERIFY(S_ISFIFO(after.st_mode));
