@@ -133,7 +133,7 @@ void FileWriter::run()
 }
 
 // All `size` bytes, after short and interrupted writes; false with m_error set on a
-// failed write, or on stop() while waiting.
+// failed write, or on stop() while waiting. (run() then wakes the caller.)
 bool FileWriter::writeBlock(const char *data, std::size_t size)
 {
     const std::size_t blockSize = size;
@@ -170,12 +170,10 @@ bool FileWriter::writeBlock(const char *data, std::size_t size)
             }
 #endif
             m_error = errno;
-            m_changed.notify_all();
             return false;
         }
         if (written == 0) {
             m_error = ENOSPC;
-            m_changed.notify_all();
             return false;
         }
 #ifdef __linux__

@@ -11,6 +11,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -109,6 +110,25 @@ private:
     std::thread m_thread;
 };
 
+// A 128 KiB tmpfs mounted over a folder while it lives, so that a save there fills it.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = !folder.isEmpty() && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=128k") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 struct stat statusOf(const QString &path)
 {
     struct stat status {};
@@ -193,6 +213,7 @@ private slots:
         QTest::addRow("file larger than the file-size limit") << "fsize" << "File too large";
         QTest::addRow("read-only folder") << "readonly" << "Permission denied";
         QTest::addRow("folder gone") << "gone" << "No such file or directory";
+        QTest::addRow("full file system (a 128 KiB tmpfs)") << "full" << "No space left on device";
     }
 
     void faultsLeaveNoPartialFile()
@@ -204,6 +225,9 @@ private slots:
                                                       | QFile::ReadOther | QFile::ExeOther));
         const QString folder = top.filePath(QStringLiteral("place"));
         QVERIFY(QDir().mkdir(folder));
+        const SmallFileSystem tmpfs(fault == u"full" ? folder : QString());
+        if (fault == u"full" && !tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs root (CAP_SYS_ADMIN)");
         const QString path = folder + QStringLiteral("/list.txt");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
