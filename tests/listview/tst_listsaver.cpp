@@ -285,6 +285,7 @@ private slots:
         QTest::addRow("link to the full device") << "char 1 7" << true << failed << "No space left on device";
         QTest::addRow("link to the null device") << "char 1 3" << true << saved << "Saved 40320 lines";
         QTest::addRow("link to a FIFO") << "fifo" << true << saved << "Saved 40320 lines";
+        QTest::addRow("links in a loop") << "link back" << true << failed << "Too many levels of symbolic links";
     }
 
     void specialTargetsAreNeverReplaced()
@@ -310,6 +311,8 @@ private slots:
             QCOMPARE(::mkfifo(atName.constData(), 0666), 0);
         } else if (thing == u"folder") {
             QVERIFY(QDir().mkdir(at));
+        } else if (thing == u"link back") {
+            QCOMPARE(::symlink("list.txt", atName.constData()), 0);
         } else if (thing == u"file") {
             QFile old(at);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
@@ -352,6 +355,8 @@ private slots:
         } else if (thing == u"fifo read in part") {
             QVERIFY(S_ISFIFO(after.st_mode));
             QVERIFY(read.size() >= 1024 && list.startsWith(read));
+        } else if (thing == u"link back") {
+            QCOMPARE(QFile::symLinkTarget(at), name);
         } else if (thing == u"folder") {
             QVERIFY(S_ISDIR(after.st_mode));
             QVERIFY(entries(at).isEmpty());
