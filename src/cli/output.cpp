@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,6 +30,18 @@ bool readerGone()
 #else
     return errno == EPIPE;
 #endif
+}
+
+std::string cannotWrite(int error) { return std::string("cannot write the output: ") + std::strerror(error); }
+
+// One line on standard error: "lettrune-list: " and the text.
+void errorLine(const std::string &text)
+{
+    std::string line = "lettrune-list: ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 // Standard output when it is a regular file: the bytes are gathered into the writer's
@@ -59,7 +72,7 @@ FileOutput *fileOutput()
 [[noreturn]] void failedWriting(int error)
 {
     fileOutput()->failed = true;
-    Output::fail(std::string("cannot write the output: ") + std::strerror(error), 1);
+    Output::fail(cannotWrite(error), 1);
 }
 
 // Appends to the file's blocks, handing each full one to the writer.
@@ -101,12 +114,8 @@ void finishFile()
     output->writer.reset();
     if (!written) {
         output->failed = true;
-        std::string line = "lettrune-list: cannot write the output: ";
-        line += std::strerror(error);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+        errorLine(cannotWrite(error));
+        std::_Exit(1);   // exit() may not be called again from its own handler
     }
 }
 
@@ -134,7 +143,7 @@ void write(const char *bytes, std::size_t length)
                 continue;
             if (readerGone())
                 std::_Exit(1);
-            fail(std::string("cannot write the output: ") + std::strerror(errno) , 1);
+            fail(cannotWrite(errno), 1);
         }
         bytes += written;
         length -= std::size_t(written);
@@ -143,9 +152,7 @@ void write(const char *bytes, std::size_t length)
 
 void fail(const std::string &text, int status)
 {
-    const std::string line = "lettrune-list: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    errorLine(text);
     std::exit(status);
 }
 
