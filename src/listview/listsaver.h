@@ -27,7 +27,7 @@ namespace ListView {
 //   temporary file beside the target (QSaveFile; on Linux a file with no name at all
 //   until it is complete), are flushed to the disk (fsync), and only then take the
 //   target's name in one rename. A link keeps being a link: the file it names is
-//   replaced. Cancel, an error, or the program ending at once leave no partial file
+//   replaced (links in a loop are refused). Cancel, an error, or the program ending at once leave no partial file
 //   and any earlier file of that name as it was.
 // - a character device or a FIFO: never replaced, the bytes are written into it (the
 //   full device fails with "No space left on device"; a FIFO waits for its reader,
@@ -37,9 +37,9 @@ namespace ListView {
 // program, and a FIFO whose reader has gone fails it (EPIPE): the saver ignores SIGXFSZ
 // and SIGPIPE. Memory: the writer's blocks (FileWriter::Settings), whatever the size.
 //
-// The threads only read and write their own state; the saver reports through two atomic
-// counters, which the interface reads when it likes, and through finished(), queued to
-// the saver's thread.
+// The threads only read and write their own state; the saver reports the bytes written
+// (the writer's atomic count, reached under a lock that cancel() shares), which the
+// interface reads when it likes, and finished(), queued to the saver's thread.
 class ListSaver : public QObject {
     Q_OBJECT
 
