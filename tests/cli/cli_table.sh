@@ -200,6 +200,28 @@ if [ "$got" = 1 ] && [ "$(cat "$work/err")" = "lettrune-list: cannot write the o
 else
   echo "FAIL full device: status $got, '$(cat "$work/err")'"; failures=$((failures + 1))
 fi
+# Standard output a regular file: the bytes go through the file writer's blocks (2 MiB);
+# nine letters fill two, the last one written at exit. An appended file keeps what it held.
+check "nine letters to a file, more than a block" 0 "" "$(expect_reference lines ABCDEFGHI '\r\n')" -- --crlf abcdefghi
+printf 'EARLIER\n' >"$work/appended"
+got=0
+lettrune_list tea >>"$work/appended" 2>"$work/err" </dev/null || got=$?
+if [ "$got" = 0 ] && cmp -s "$work/appended" "$(expect 'EARLIER\nTEA\nTAE\nETA\nEAT\nATE\nAET\n')" && [ ! -s "$work/err" ]; then
+  echo "ok   appended to a file"
+else
+  echo "FAIL appended to a file: status $got, '$(head -c 200 "$work/err")'"; failures=$((failures + 1))
+fi
+# A write the file-size limit stops (SIGXFSZ ignored, so the write fails with EFBIG) is
+# reported by the writer's thread as any other failed write. Native only: wine has no limit.
+if [ -z "$wine_prefix" ]; then
+  got=0
+  (trap '' XFSZ; ulimit -f 128; exec "$program" abcdefghi) >"$work/limited" 2>"$work/err" </dev/null || got=$?
+  if [ "$got" = 1 ] && [ "$(cat "$work/err")" = "lettrune-list: cannot write the output: File too large" ]; then
+    echo "ok   file-size limit"
+  else
+    echo "FAIL file-size limit: status $got, '$(head -c 200 "$work/err")'"; failures=$((failures + 1))
+  fi
+fi
 # Twelve letters would take seconds to write whole; head takes 3 lines and leaves. The
 # program ends at once (killed by SIGPIPE natively, or status 1), quietly.
 start=$(date +%s)
