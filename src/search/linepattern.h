@@ -22,10 +22,10 @@
 // '?' as the other characters leave of n; what is left is a template of fixed and free
 // places.
 //
-// Pieces: the template (the kind fixed at each place, or none), the units of each kind
-// the free places share, and the list's counts. Counting follows the list's own order
+// Pieces: the template (the kind fixed at each place, or none), the characters of each
+// kind the free places share, and the list's counts. Counting follows the list's own order
 // (listarithmetic): choosing a kind at a free place leaves Mfree a_i / F matching
-// completions, where F free places share a_i units of kind i and Mfree = F! / prod a_i!.
+// completions, where F free places share a_i characters of kind i and Mfree = F! / prod a_i!.
 // So counting matches before a line, and finding the j-th match, are one walk over the
 // places each: O(n k) for n characters of k kinds, whatever the list's length, no scan.
 // Counts are in 64 bits while the list's lines fit there, in ExactCount beyond.
@@ -86,7 +86,7 @@ private:
     int m_patternCharacters = 0;
     bool m_hasStar = false;
     std::vector<int> m_fixedKind;   // by place (from 1): the kind it must hold, or -1
-    std::vector<int> m_freeUnits;   // by kind: its units left for the free places
+    std::vector<int> m_freeUnits;   // by kind: its characters left for the free places
     int m_freePlaces = 0;
     ExactCount m_matches = 0;
 };

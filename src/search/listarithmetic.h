@@ -34,8 +34,8 @@ struct WordTally {
 // (c1 + c2 + ...)! / (c1! c2! ...), exactly. O(total) multiplications.
 ExactCount multinomial(const std::vector<int> &counts);
 
-// M part / whole, exactly, where the result is known to be whole: M times the units of one
-// or more kinds over the units left, a sum of completion counts. In 64 bits M part may not
+// M part / whole, exactly, where the result is known to be whole: M times the characters of one
+// or more kinds over the characters left, a sum of completion counts. In 64 bits M part may not
 // fit, so the quotient and the remainder of M / whole are scaled apart.
 inline std::uint64_t scaledCount(std::uint64_t m, unsigned part, unsigned whole)
 {
@@ -51,11 +51,11 @@ public:
     // Back to the start, with nothing placed: reuses the storage. O(k).
     void reset();
 
-    // The kinds with units left, in the order of their smallest unused positions.
+    // The kinds with characters left, in the order of their smallest unused positions.
     const std::vector<int> &kinds() const { return m_order; }
     int remaining(int kind) const { return m_remaining[std::size_t(kind)]; }
     std::int32_t smallestUnused(int kind) const;
-    // Places one unit of `kind` (which has units left) at the next place; returns the
+    // Places one character of `kind` (which has some left) at the next place; returns the
     // position it takes.
     std::int32_t take(int kind);
 

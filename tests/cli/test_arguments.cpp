@@ -34,6 +34,7 @@ TEST_CASE("command lines parse to their requests or to one line naming the probl
         {"words joined with single blanks", {"to", "be", ""}, "", Action::List, u"TO BE "},
         {"a blank inside a word kept", {"a  b"}, "", Action::List, u"A  B"},
         {"UTF-8 and special upper cases", {"stra\xC3\x9F" "e", "\xC3\xA9t\xC3\xA9"}, "", Action::List, u"STRASSE \u00C9T\u00C9"},
+        {"characters past U+FFFF", {"\xF0\x9F\x98\x80" "a\xF0\x90\x90\xA8"}, "", Action::List, u"\U0001F600A\U00010400"},
         {"a single dash is a word", {"-"}, "", Action::List, u"-"},
         {"after -- everything is the word", {"--", "--count", "-x"}, "", Action::List, u"--COUNT -X"},
         {"options after the word", {"tea", "--crlf"}, "", Action::List, u"TEA", true},
