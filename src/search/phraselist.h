@@ -91,10 +91,9 @@ public:
     std::u16string text(const std::vector<int> &phrase) const;
     std::u16string upperText(const std::vector<int> &phrase) const;
 
-private:
+    // The table the list and its cursors share (phraselist.cpp).
     struct Table;
 
-public:
     // A place in the list that steps forward: O(1) amortised per phrase. Holds the list's
     // table, so it may outlive the PhraseList it came from.
     class Cursor {
@@ -115,6 +114,7 @@ public:
         std::vector<Frame> m_frames;
         std::vector<int> m_phrase;
         bool m_atEnd = true;
+        void collect();   // m_phrase from the frames
     };
     // A cursor on phrase `index`; at the end for index >= count().
     Cursor cursorAt(const ExactCount &index) const;
