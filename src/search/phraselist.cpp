@@ -19,6 +19,7 @@ constexpr std::size_t memoryBudget = std::size_t(256) << 20;
 // Remainders deep in one chain of building (about letters / minLength): keeps its stack
 // under half a MiB.
 constexpr int deepestNesting = 1200;
+constexpr std::uint64_t denseKeys = std::uint64_t(1) << 22;   // 16 MiB of node numbers
 constexpr int emptyNode = -1;         // the remainder is used up: one way, the phrase ends
 constexpr int noNode = -2;            // no phrase: a remainder left with no words to spend
 
@@ -82,6 +83,21 @@ struct PhraseList::Table {
         int members = 0;
         std::vector<std::pair<int, int>> digits; // (kind, count) of its letters
     };
+    // Remainders packed in one 64-bit word while they fit: a field per kind, wide enough for
+    // the word's count of it, and a guard bit above it, set in `guards`. A class fits a
+    // remainder when subtracting it from the remainder with its guards set clears no guard.
+    bool packed = false;
+    std::vector<int> fieldShift;
+    std::uint64_t guards = 0;
+    std::vector<std::uint64_t> classPacked;
+    bool packedFits(std::uint64_t remainder, std::uint64_t cls) const
+    {
+        return (((remainder | guards) - cls) & guards) == guards;
+    }
+    // The classes' letters and (kind, count) digits, flat, for the building's inner loop.
+    std::vector<int> classLetters;
+    std::vector<std::uint32_t> digitStart;   // by class, and one past the last
+    std::vector<std::pair<int, int>> flatDigits;
     struct Node {
         std::uint64_t remainder = 0;
         int wordsLeft = 0;
@@ -105,7 +121,25 @@ struct PhraseList::Table {
     std::vector<std::uint64_t> counts64;
     std::vector<ExactCount> countsExact;
     bool exact = false;
+    // The node of a key (remainder × multiplier + words left): a dense table while the keys
+    // are few (denseKeys), a hash map beyond.
     std::unordered_map<std::uint64_t, int> nodeOf;
+    std::vector<int> denseNodeOf;
+    bool dense = false;
+    int lookUp(std::uint64_t key) const
+    {
+        if (dense)
+            return denseNodeOf[key];
+        const auto found = nodeOf.find(key);
+        return found == nodeOf.end() ? noNode : found->second;
+    }
+    void remember(std::uint64_t key, int node)
+    {
+        if (dense)
+            denseNodeOf[key] = node;
+        else
+            nodeOf.emplace(key, node);
+    }
     int root = noNode;
     ExactCount total = 0;
 
@@ -127,8 +161,7 @@ struct PhraseList::Table {
             return emptyNode;
         if (limited && wordsLeft <= 0)
             return noNode;
-        const auto found = nodeOf.find(remainder * multiplier + std::uint64_t(limited ? wordsLeft : 0));
-        return found == nodeOf.end() ? noNode : found->second;
+        return lookUp(remainder * multiplier + std::uint64_t(limited ? wordsLeft : 0));
     }
     // The first place of `node` whose class comes after class c.
     int placeAfter(int node, int c) const
@@ -180,7 +213,7 @@ struct PhraseList::Table {
     std::size_t memoryBytes() const
     {
         std::size_t bytes = nodes.size() * sizeof(Node) + placeClass.size() * sizeof(int)
-                            + counts64.size() * sizeof(std::uint64_t) + nodeOf.size() * 48;
+                            + counts64.size() * sizeof(std::uint64_t) + nodeOf.size() * 48 + denseNodeOf.size() * sizeof(int);
         for (const ExactCount &count : countsExact)
             bytes += sizeof(ExactCount) + (count > UINT64_MAX ? (msb(count) / 8 + 16) : 0);
         return bytes;
@@ -204,8 +237,10 @@ public:
     {
     }
 
+    // digits: the remainder's count by kind, or, when the table packs them, empty and
+    // `packed` the remainder's letters in fields.
     int node(std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses, const std::vector<int> &digits,
-             int depth)
+             std::uint64_t packed, int letters, int depth)
     {
         PhraseList::Table &t = m_table;
         if (remainder == 0)
@@ -213,20 +248,30 @@ public:
         if (t.limited && wordsLeft <= 0)
             return noNode;
         const std::uint64_t key = remainder * t.multiplier + std::uint64_t(t.limited ? wordsLeft : 0);
-        if (const auto found = t.nodeOf.find(key); found != t.nodeOf.end())
-            return found->second;
+        if (const int found = t.lookUp(key); found != noNode)
+            return found;
         if (depth > deepestNesting)
             throw TooLargeError{};
         if (m_cancel && (++m_steps & 1023) == 0 && m_cancel->load(std::memory_order_relaxed))
             throw CancelledError{};
 
+        // The parent's classes that fit: those no longer than the remainder (classes come
+        // longest first), whose digits the remainder's cover.
         std::vector<int> fitting;
-        for (const int c : parentClasses) {
-            const auto &cls = t.classes[std::size_t(c)];
-            if (t.limited && wordsLeft == 1 && cls.key != remainder)
+        const auto shortEnough = std::partition_point(parentClasses.begin(), parentClasses.end(),
+                                                      [&t, letters](int c) { return t.classLetters[std::size_t(c)] > letters; });
+        for (auto at = shortEnough; at != parentClasses.end(); ++at) {
+            const int c = *at;
+            if (t.limited && wordsLeft == 1 && t.classes[std::size_t(c)].key != remainder)
                 continue;
-            if (std::all_of(cls.digits.begin(), cls.digits.end(),
-                            [&digits](const std::pair<int, int> &d) { return digits[std::size_t(d.first)] >= d.second; }))
+            bool fits = true;
+            if (t.packed) {
+                fits = t.packedFits(packed, t.classPacked[std::size_t(c)]);
+            } else {
+                for (std::uint32_t d = t.digitStart[std::size_t(c)]; fits && d < t.digitStart[std::size_t(c) + 1]; ++d)
+                    fits = digits[std::size_t(t.flatDigits[d].first)] >= t.flatDigits[d].second;
+            }
+            if (fits)
                 fitting.push_back(c);
         }
         std::vector<Count> blocks(fitting.size(), Count(0));
@@ -234,16 +279,24 @@ public:
         for (std::size_t place = fitting.size(); place-- > 0;) {
             const int c = fitting[place];
             const auto &cls = t.classes[std::size_t(c)];
-            childDigits = digits;
+            if (!t.packed)
+                childDigits = digits;
             std::uint64_t child = remainder;
+            std::uint64_t childPacked = packed;
             for (int k = 1; !t.limited || k <= wordsLeft; ++k) {
                 bool fits = true;
-                for (const auto &[kind, count] : cls.digits)
-                    fits = fits && (childDigits[std::size_t(kind)] -= count) >= 0;
+                if (t.packed) {
+                    fits = t.packedFits(childPacked, t.classPacked[std::size_t(c)]);
+                    childPacked -= t.classPacked[std::size_t(c)];
+                } else {
+                    for (const auto &[kind, count] : cls.digits)
+                        fits = fits && (childDigits[std::size_t(kind)] -= count) >= 0;
+                }
                 if (!fits)
                     break;
                 child -= cls.key;
-                const int childNode = node(child, wordsLeft - k, fitting, childDigits, depth + 1);
+                const int childNode = node(child, wordsLeft - k, fitting, childDigits, childPacked,
+                                           letters - k * t.classLetters[std::size_t(c)], depth + 1);
                 const Count rest = t.countFrom<Count>(childNode, t.placeAfter(childNode, c));
                 if (!isZero(rest))
                     addTo(blocks[place], times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
@@ -272,7 +325,7 @@ public:
         }
         t.nodes.push_back(made);
         const int index = int(t.nodes.size() - 1);
-        t.nodeOf.emplace(key, index);
+        t.remember(key, index);
         if ((t.nodes.size() & 255) == 0 && t.memoryBytes() > memoryBudget)
             throw TooLargeError{};
         return index;
@@ -294,7 +347,15 @@ void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, co
     for (std::size_t c = 0; c < classes.size(); ++c)
         all[c] = int(c);
     Builder<Count> builder(*this, cancel);
-    root = builder.node(rootRemainder, rootWordsLeft, all, rootDigits, 0);
+    int letters = 0;
+    for (const int count : rootDigits)
+        letters += count;
+    std::uint64_t packedRoot = 0;
+    if (packed) {
+        for (std::size_t kind = 0; kind < rootDigits.size(); ++kind)
+            packedRoot += std::uint64_t(rootDigits[kind]) << fieldShift[kind];
+    }
+    root = builder.node(rootRemainder, rootWordsLeft, all, packed ? std::vector<int>() : rootDigits, packedRoot, letters, 0);
     total = ExactCount(countFrom<Count>(root, 0));
 }
 
@@ -490,6 +551,35 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         ++t.classes.back().members;
         t.words.push_back(*candidates[at].word);
     }
+    for (const Table::Class &cls : t.classes) {
+        t.digitStart.push_back(std::uint32_t(t.flatDigits.size()));
+        int letters = 0;
+        for (const auto &digit : cls.digits) {
+            t.flatDigits.push_back(digit);
+            letters += digit.second;
+        }
+        t.classLetters.push_back(letters);
+    }
+    t.digitStart.push_back(std::uint32_t(t.flatDigits.size()));
+    int bits = 0;
+    for (std::size_t kind = 0; kind < t.radix.size(); ++kind) {
+        int width = 1;
+        while ((1 << width) < t.radix[kind] && width < 32)
+            ++width;
+        t.fieldShift.push_back(bits);
+        bits += width + 1;
+        if (bits <= 64)
+            t.guards |= std::uint64_t(1) << (bits - 1);
+    }
+    t.packed = bits <= 64;
+    if (t.packed) {
+        for (const Table::Class &cls : t.classes) {
+            std::uint64_t value = 0;
+            for (const auto &[kind, count] : cls.digits)
+                value += std::uint64_t(count) << t.fieldShift[std::size_t(kind)];
+            t.classPacked.push_back(value);
+        }
+    }
     for (LetterWord &word : containedWords) {
         t.contained.push_back(int(t.words.size()));
         t.words.push_back(std::move(word));
@@ -498,6 +588,10 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.upperWords.push_back(upperCased(utf16FromUtf8(word.spelling)));
 
     const int rootWordsLeft = options.maxWords - int(t.contained.size());
+    if (states * t.multiplier <= denseKeys) {
+        t.dense = true;
+        t.denseNodeOf.assign(states * t.multiplier, noNode);
+    }
     try {
         if (rootRemainder == 0 && t.contained.empty()) {
             t.root = noNode;   // a word without letters has no phrases
@@ -511,6 +605,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
                 t.placeClass.clear();
                 t.counts64.clear();
                 t.nodeOf.clear();
+                std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
                 t.exact = true;
                 t.build<ExactCount>(rootRemainder, rootWordsLeft, rootDigits, cancel);
             }
@@ -526,6 +621,8 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.counts64 = {};
         t.countsExact = {};
         t.nodeOf = {};
+        t.denseNodeOf = {};
+        t.dense = false;
         t.root = noNode;
         t.total = 0;
     }

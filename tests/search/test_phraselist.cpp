@@ -139,6 +139,10 @@ const std::string caseList = "Tea\ntea\neat\nate\nETA\nt\ne\na\nat\nta\nte\nto\n
 const std::string accentList = "\xC3\xA9t\xC3\xA9\n" "ete\n" "\xC3\xA9\n" "e\n" "t\xC3\xA9\n" "te\n" "stra\xC3\x9F" "e\n" "rast\n" "see\n" "tees\n";
 const std::string apostropheList = "o'clock\nclock\no\nlock\ncol\nclo-ck\nOCLOCK\nk\nc\ncock\nl o\n";
 
+const std::string manyKindsList = "abcdefghijklm\nnopqrstuvwxyz\nab\nba\nabcdef\nghijklm\n"
+                                  "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\n\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA\n"
+                                  "\xCE\xB1\xCE\xB2\n\xCE\xB3\xCE\xB4\xCE\xB5\nnop\nqrstuvwxyz\nqrst\nuvwxyz\na\nb\n";
+
 std::vector<Case> cases()
 {
     return {
@@ -166,6 +170,9 @@ std::vector<Case> cases()
         {"no words fit", u"xyz", smallList, {}},
         {"contain every letter", u"room", smallList, {1, 0, {u"room"}, {}, false}},
         {"contain more than max words", u"room", smallList, {1, 1, {u"mo", u"or"}, {}, false}},
+        // 36 kinds of letter need more than 64 bits of fields: remainders as digit vectors
+        {"many kinds of letter", u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab", manyKindsList, {}},
+        {"many kinds of letter, at most 6 words", u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab", manyKindsList, {2, 6, {}, {}, false}},
     };
 }
 
