@@ -7,7 +7,13 @@
 #include <fstream>
 #include <system_error>
 
-std::vector<WordListFile> wordListsIn(const std::string &folder)
+std::string utf8Path(const std::filesystem::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::vector<WordListFile> wordListsIn(const std::filesystem::path &folder)
 {
     std::vector<WordListFile> lists;
     std::error_code error;
@@ -15,7 +21,7 @@ std::vector<WordListFile> wordListsIn(const std::string &folder)
     if (error)
         return lists;
     for (const auto &entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = utf8Path(entry.path().filename());
         const auto endsWith = [&name](std::string_view tail) {
             return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
         };
@@ -24,7 +30,7 @@ std::vector<WordListFile> wordListsIn(const std::string &folder)
         std::error_code kindError;
         if (!std::filesystem::is_regular_file(entry.path(), kindError))
             continue;
-        const std::string path = (std::filesystem::path(folder) / name).string();
+        const std::filesystem::path path = entry.path();
         if (!wordListProblem(path).empty())
             continue;
         lists.push_back({name, path});
@@ -33,9 +39,9 @@ std::vector<WordListFile> wordListsIn(const std::string &folder)
     return lists;
 }
 
-std::string wordListProblem(const std::string &path)
+std::string wordListProblem(const std::filesystem::path &path)
 {
-    const std::string prefix = "cannot read word list " + path + ": ";
+    const std::string prefix = "cannot read word list " + utf8Path(path) + ": ";
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return prefix + std::strerror(EISDIR);
