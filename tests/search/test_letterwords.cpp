@@ -223,3 +223,64 @@ TEST_CASE("installed lists by name, and lists that cannot be read named with the
     CHECK(wordListsIn(folder / "none").empty());
     std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// A stream of `length` bytes of `fill` and then `tail`, made as it is read: a 100 MB
+// line without 100 MB of test data.
+class LongLine : public std::streambuf {
+public:
+    LongLine(std::uint64_t length, char fill, std::string tail)
+        : m_left(length)
+        , m_block(1 << 16, fill)
+        , m_tail(std::move(tail))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_left > 0) {
+            const std::size_t size = std::size_t(std::min<std::uint64_t>(m_left, m_block.size()));
+            m_left -= size;
+            setg(m_block.data(), m_block.data(), m_block.data() + size);
+        } else if (!m_tailDone) {
+            m_tailDone = true;
+            setg(m_tail.data(), m_tail.data(), m_tail.data() + m_tail.size());
+        } else {
+            return traits_type::eof();
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::uint64_t m_left;
+    std::string m_block;
+    std::string m_tail;
+    bool m_tailDone = false;
+};
+
+} // namespace
+
+TEST_CASE("a 100 MB line is read through in proportion and left out, the entries after it kept")
+{
+    for (const char fill : {'a', '-'}) {
+        CAPTURE(fill);
+        LongLine source(std::uint64_t(100) << 20, fill, "ab\ntea\nAte\n");
+        std::istream stream(&source);
+        const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+        CHECK(spellings(reading.words) == std::vector<std::string>{"tea", "Ate"});
+        CHECK(reading.entries == 3);
+    }
+}
+
+TEST_CASE("a list of a million entries is read whole")
+{
+    std::string list;
+    for (int i = 0; i < 1000000; ++i)
+        list += (i % 1000 == 999 ? "tea" : "x") + std::to_string(i % 7) + "\n";
+    std::istringstream stream(list);
+    const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+    CHECK(reading.entries == 1000000);
+    CHECK(spellings(reading.words) == std::vector<std::string>{"tea5"});   // digits are no letters: the first tea (999) is the word
+}
