@@ -762,13 +762,14 @@ std::u16string PhraseList::upperText(const std::vector<int> &phrase) const
 }
 
 std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const ExactCount &from,
-                                               const std::atomic<bool> *cancel, bool *cancelled) const
+                                               const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
 {
     if (cancelled)
         *cancelled = false;
     std::u16string text;
     std::uint64_t stepped = 0;
-    for (Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from); !cursor.atEnd(); cursor.next(), ++stepped) {
+    for (Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from); !cursor.atEnd() && stepped < span;
+         cursor.next(), ++stepped) {
         if (cancel && (stepped & 4095) == 4095 && cancel->load(std::memory_order_relaxed)) {
             if (cancelled)
                 *cancelled = true;
@@ -787,16 +788,17 @@ std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const
 }
 
 std::optional<ExactCount> PhraseList::findPrevious(const TextPattern &pattern, const ExactCount &before,
-                                                   const std::atomic<bool> *cancel, bool *cancelled) const
+                                                   const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
 {
     if (cancelled)
         *cancelled = false;
     // Stretches of growing length backwards from `before`, each stepped forwards.
     ExactCount end = before > m_table->total ? m_table->total : before;
+    const ExactCount lowest = end > span ? ExactCount(end - span) : ExactCount(0);
     std::uint64_t stretch = 4096;
     std::u16string text;
-    while (end > 0) {
-        const ExactCount start = end > stretch ? ExactCount(end - stretch) : ExactCount(0);
+    while (end > lowest) {
+        const ExactCount start = end - lowest > stretch ? ExactCount(end - stretch) : lowest;
         const std::uint64_t length = (end - start).convert_to<std::uint64_t>();
         std::optional<std::uint64_t> last;
         Cursor cursor = cursorAt(start);

@@ -120,12 +120,16 @@ public:
     Cursor cursorAt(const ExactCount &index) const;
 
     // Find: the first phrase at or after `from` whose upper-cased text matches, or the
-    // last before `before`; nullopt when none, or when `cancel` turned true (then
-    // *cancelled, when given, is set). Steps the phrases in between: O(distance) phrases.
+    // last before `before`, among at most `span` phrases from there (so a caller can look
+    // in stretches, showing progress between them); nullopt when none, or when `cancel`
+    // turned true (then *cancelled, when given, is set; it is polled every 4096 phrases).
+    // Steps the phrases in between: O(phrases examined); about 5 million a second.
     std::optional<ExactCount> findNext(const TextPattern &pattern, const ExactCount &from,
-                                       const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr) const;
+                                       const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr,
+                                       std::uint64_t span = UINT64_MAX) const;
     std::optional<ExactCount> findPrevious(const TextPattern &pattern, const ExactCount &before,
-                                           const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr) const;
+                                           const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr,
+                                           std::uint64_t span = UINT64_MAX) const;
 
     // Streams phrases [from, from + lines) (to the end without `lines`) as UTF-8, each
     // ended by "\n" or "\r\n", in chunks of at most 64 KiB handed to `sink`; a sink that

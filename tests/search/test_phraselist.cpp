@@ -294,6 +294,10 @@ TEST_CASE("find goes to the next and the previous phrase whose text matches, cas
                     previous = k;
             CHECK(phrases.findNext(compiled, from) == next);
             CHECK(phrases.findPrevious(compiled, from) == previous);
+            // within a span of 3 phrases
+            CHECK(phrases.findNext(compiled, from, nullptr, nullptr, 3) == (next && *next < from + 3 ? next : std::nullopt));
+            CHECK(phrases.findPrevious(compiled, from, nullptr, nullptr, 3)
+                  == (previous && *previous + 3 >= from ? previous : std::nullopt));
         }
     }
     std::atomic<bool> cancel{true};
@@ -341,6 +345,15 @@ TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
         first += std::string(60, 'a') + " ";
     CHECK(phrases.utf8(phrases.phraseAt(0)) == first + std::string(40, 'a'));
     CHECK(phrases.utf8(phrases.phraseAt(phrases.count() - 1)).size() == 1999);   // 1000 × "a"
+    // find steps back over several stretches to the first phrase, and forward past 2^64
+    const TextPattern firstOnly(utf16FromUtf8(first + std::string(40, 'a')));
+    CHECK(phrases.findPrevious(firstOnly, 50000) == ExactCount(0));
+    CHECK(!phrases.findNext(firstOnly, 1, nullptr, nullptr, 20000));
+    const TextPattern allA(u"A* A");   // a phrase ending in the word "a"
+    const std::optional<ExactCount> endsInA = phrases.findNext(allA, phrases.count() / 2);
+    REQUIRE(endsInA);
+    CHECK(*endsInA > UINT64_MAX);
+    CHECK(phrases.utf8(phrases.phraseAt(*endsInA)).substr(phrases.utf8(phrases.phraseAt(*endsInA)).size() - 2) == " a");
     // stepping from a phrase past 2^64 agrees with unranking the next one
     const ExactCount middle = phrases.count() / 2;
     PhraseList::Cursor cursor = phrases.cursorAt(middle);
