@@ -15,7 +15,9 @@ struct Overflow {};        // a count passed 64 bits: the table is built again i
 struct TooLargeError {};   // past the memory budget, the remainders' range or the nesting
 struct CancelledError {};
 
-constexpr std::size_t memoryBudget = std::size_t(256) << 20;
+// The table's budget, its vectors' spare capacity included: with the words and the
+// building's own lists, a process stays under 256 MiB.
+constexpr std::size_t memoryBudget = std::size_t(200) << 20;
 // Remainders deep in one chain of building (about letters / minLength): keeps its stack
 // under half a MiB.
 constexpr int deepestNesting = 1200;
@@ -74,6 +76,39 @@ void membersOf(std::uint64_t rank, int m, int k, std::vector<int> &out)
     }
 }
 
+// An array appended in runs that each stay contiguous, kept in blocks of a fixed size so
+// that it never reallocates (no doubling: its memory is what it holds, plus one block). A
+// run is found by its first index. Blocks are at least as long as the longest run.
+template<class T>
+class Runs {
+public:
+    void setBlockSize(std::size_t size) { m_blockSize = std::max<std::size_t>(size, std::size_t(1) << 16); }
+    // Appends values[0, n) as one run; returns its first index.
+    std::uint64_t append(const T *values, std::size_t n)
+    {
+        if (m_blocks.empty() || m_used + n > m_blockSize) {
+            m_blocks.push_back(std::make_unique<T[]>(m_blockSize));
+            m_used = 0;
+        }
+        std::copy(values, values + n, m_blocks.back().get() + m_used);
+        const std::uint64_t first = std::uint64_t(m_blocks.size() - 1) * m_blockSize + m_used;
+        m_used += n;
+        return first;
+    }
+    const T *run(std::uint64_t first) const { return m_blocks[std::size_t(first / m_blockSize)].get() + first % m_blockSize; }
+    std::size_t bytes() const { return m_blocks.size() * m_blockSize * sizeof(T); }
+    void clear()
+    {
+        m_blocks.clear();
+        m_used = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_blockSize = std::size_t(1) << 16;
+    std::size_t m_used = 0;
+};
+
 } // namespace
 
 struct PhraseList::Table {
@@ -101,7 +136,7 @@ struct PhraseList::Table {
     struct Node {
         std::uint64_t remainder = 0;
         int wordsLeft = 0;
-        std::uint32_t begin = 0;    // its places in placeClass and the counts
+        std::uint64_t begin = 0;    // its run in placeClass and in the counts
         std::uint32_t length = 0;
     };
 
@@ -115,12 +150,13 @@ struct PhraseList::Table {
     bool limited = false;
     std::uint64_t multiplier = 1;
     std::vector<Node> nodes;
-    std::vector<int> placeClass;
+    Runs<int> placeClass;
     // suffix sums by place: the phrases of the node's remainder whose first class is the
     // place's class or a later one
-    std::vector<std::uint64_t> counts64;
-    std::vector<ExactCount> countsExact;
+    Runs<std::uint64_t> counts64;
+    Runs<ExactCount> countsExact;
     bool exact = false;
+    std::size_t exactHeapBytes = 0;
     // The node of a key (remainder × multiplier + words left): a dense table while the keys
     // are few (denseKeys), a hash map beyond.
     std::unordered_map<std::uint64_t, int> nodeOf;
@@ -169,16 +205,21 @@ struct PhraseList::Table {
         if (node < 0)
             return 0;
         const Node &n = nodes[std::size_t(node)];
-        const auto begin = placeClass.begin() + n.begin;
+        const int *begin = placeClass.run(n.begin);
         return int(std::upper_bound(begin, begin + n.length, c) - begin);
     }
     template<class Count>
-    const std::vector<Count> &counts() const
+    const Runs<Count> &counts() const
     {
         if constexpr (std::is_same_v<Count, std::uint64_t>)
             return counts64;
         else
             return countsExact;
+    }
+    template<class Count>
+    const Count *countsOf(int node) const
+    {
+        return counts<Count>().run(nodes[std::size_t(node)].begin);
     }
     // The phrases of `node` from `place` on.
     template<class Count>
@@ -188,13 +229,13 @@ struct PhraseList::Table {
             return Count(1);
         if (node == noNode || std::uint32_t(place) >= nodes[std::size_t(node)].length)
             return Count(0);
-        return counts<Count>()[nodes[std::size_t(node)].begin + std::uint32_t(place)];
+        return countsOf<Count>(node)[place];
     }
     // The rest after k words of the class at `place` of `node`: its node and first place.
     std::pair<int, int> restOf(int node, int place, int k) const
     {
         const Node &n = nodes[std::size_t(node)];
-        const int c = placeClass[n.begin + std::uint32_t(place)];
+        const int c = placeClass.run(n.begin)[place];
         const int child = findNode(n.remainder - std::uint64_t(k) * classes[std::size_t(c)].key, n.wordsLeft - k);
         return {child, placeAfter(child, c)};
     }
@@ -208,15 +249,13 @@ struct PhraseList::Table {
     {
         return exact ? !isZero(restCount<ExactCount>(node, place, k)) : restCount<std::uint64_t>(node, place, k) != 0;
     }
-    int classAt(int node, int place) const { return placeClass[nodes[std::size_t(node)].begin + std::uint32_t(place)]; }
+    int classAt(int node, int place) const { return placeClass.run(nodes[std::size_t(node)].begin)[place]; }
 
     std::size_t memoryBytes() const
     {
-        std::size_t bytes = nodes.size() * sizeof(Node) + placeClass.size() * sizeof(int)
-                            + counts64.size() * sizeof(std::uint64_t) + nodeOf.size() * 48 + denseNodeOf.size() * sizeof(int);
-        for (const ExactCount &count : countsExact)
-            bytes += sizeof(ExactCount) + (count > UINT64_MAX ? (msb(count) / 8 + 16) : 0);
-        return bytes;
+        // an exact count past 64 bits holds its digits in the heap: counted at its place
+        return nodes.capacity() * sizeof(Node) + placeClass.bytes() + counts64.bytes() + countsExact.bytes()
+               + exactHeapBytes + nodeOf.size() * 48 + denseNodeOf.capacity() * sizeof(int);
     }
 
     template<class Count>
@@ -303,11 +342,10 @@ public:
             }
         }
 
-        std::vector<Count> &counts = const_cast<std::vector<Count> &>(t.counts<Count>());
+        Runs<Count> &counts = const_cast<Runs<Count> &>(t.counts<Count>());
         PhraseList::Table::Node made;
         made.remainder = remainder;
         made.wordsLeft = wordsLeft;
-        made.begin = std::uint32_t(t.placeClass.size());
         Count suffix(0);
         std::vector<Count> suffixes;
         std::vector<int> kept;
@@ -319,9 +357,13 @@ public:
             kept.push_back(fitting[place]);
         }
         made.length = std::uint32_t(kept.size());
-        for (std::size_t at = kept.size(); at-- > 0;) {
-            t.placeClass.push_back(kept[at]);
-            counts.push_back(suffixes[at]);
+        std::reverse(kept.begin(), kept.end());
+        std::reverse(suffixes.begin(), suffixes.end());
+        made.begin = t.placeClass.append(kept.data(), kept.size());
+        counts.append(suffixes.data(), suffixes.size());   // the same run as the classes'
+        if constexpr (!std::is_same_v<Count, std::uint64_t>) {
+            for (const Count &count : suffixes)
+                t.exactHeapBytes += count > UINT64_MAX ? std::size_t(msb(count) / 8 + 16) : 0;
         }
         t.nodes.push_back(made);
         const int index = int(t.nodes.size() - 1);
@@ -367,18 +409,18 @@ void PhraseList::Table::unrank(Count index, std::vector<Cursor::Frame> &frames) 
     int from = 0;
     while (node >= 0) {
         const Node &n = nodes[std::size_t(node)];
-        const auto &all = counts<Count>();
+        const Count *all = countsOf<Count>(node);
         // The place whose block holds the index: the last with suffix >= suffix(from) − index.
-        const Count target = all[n.begin + std::uint32_t(from)] - index;
+        const Count target = all[from] - index;
         int low = from, high = int(n.length) - 1;
         while (low < high) {
             const int middle = (low + high + 1) / 2;
-            if (all[n.begin + std::uint32_t(middle)] >= target)
+            if (all[middle] >= target)
                 low = middle;
             else
                 high = middle - 1;
         }
-        index -= all[n.begin + std::uint32_t(from)] - all[n.begin + std::uint32_t(low)];
+        index -= all[from] - all[low];
         const int c = classAt(node, low);
         Cursor::Frame frame;
         frame.node = node;
@@ -410,7 +452,7 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
     int from = 0;
     while (node >= 0) {
         const Node &n = nodes[std::size_t(node)];
-        const std::uint64_t *all = counts64.data() + n.begin;
+        const std::uint64_t *all = countsOf<std::uint64_t>(node);
         const std::uint64_t target = all[from] - index;
         const std::uint64_t *found = std::upper_bound(all + from, all + n.length, target, std::greater<std::uint64_t>()) - 1;
         const int place = int(found - all);
@@ -588,6 +630,9 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.upperWords.push_back(upperCased(utf16FromUtf8(word.spelling)));
 
     const int rootWordsLeft = options.maxWords - int(t.contained.size());
+    t.placeClass.setBlockSize(t.classes.size());
+    t.counts64.setBlockSize(t.classes.size());
+    t.countsExact.setBlockSize(t.classes.size());
     if (states * t.multiplier <= denseKeys) {
         t.dense = true;
         t.denseNodeOf.assign(states * t.multiplier, noNode);
@@ -604,6 +649,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
                 t.nodes.clear();
                 t.placeClass.clear();
                 t.counts64.clear();
+                t.nodes.clear();
                 t.nodeOf.clear();
                 std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
                 t.exact = true;
@@ -616,12 +662,12 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.problem = Problem::Cancelled;
     }
     if (t.problem != Problem::None) {
-        t.nodes = {};
-        t.placeClass = {};
-        t.counts64 = {};
-        t.countsExact = {};
-        t.nodeOf = {};
-        t.denseNodeOf = {};
+        std::vector<Table::Node>().swap(t.nodes);
+        t.placeClass.clear();
+        t.counts64.clear();
+        t.countsExact.clear();
+        std::unordered_map<std::uint64_t, int>().swap(t.nodeOf);
+        std::vector<int>().swap(t.denseNodeOf);
         t.dense = false;
         t.root = noNode;
         t.total = 0;

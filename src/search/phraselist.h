@@ -44,7 +44,8 @@
 // O(words × (log classes + letters)); stepping to the next phrase is O(1) amortised and
 // O(words) at worst; find steps; streaming steps and encodes. Memory: the table, about
 // 12 bytes per fitting class per remainder reached (a 20-letter phrase against wamerican
-// takes a few MiB); building stops with Problem::TooLarge past a budget (256 MiB).
+// takes 29 MiB); building stops with Problem::TooLarge past a budget (200 MiB of table,
+// so that a process stays under 256 MiB).
 //
 // A built PhraseList is immutable: copies share it, and its const members may be called
 // from several threads at once (build it off the interface thread, read it on it).
