@@ -391,3 +391,44 @@ TEST_CASE("a contained word the letters lack is a problem with no phrases")
     CHECK(phrases.problem() == PhraseList::Problem::ContainMissing);
     CHECK(phrases.count() == 0);
 }
+
+TEST_CASE("random small lists and words agree with the brute-force reference, every phrase unranked")
+{
+    std::mt19937 random(testSeed());
+    const std::string alphabet = "aabbcdeE'";
+    for (int round = 0; round < 150; ++round) {
+        std::string list;
+        const int entries = 3 + int(random() % 14);
+        for (int i = 0; i < entries; ++i) {
+            const int length = 1 + int(random() % 4);
+            for (int j = 0; j < length; ++j)
+                list += alphabet[random() % alphabet.size()];
+            list += "\n";
+        }
+        std::u16string word;
+        const int length = 2 + int(random() % 8);
+        for (int j = 0; j < length; ++j)
+            word += char16_t(alphabet[random() % (alphabet.size() - 1)]);
+        Case row{"random", word, list, {}};
+        row.options.minLength = 1 + int(random() % 2);
+        row.options.maxWords = int(random() % 4);
+        if (random() % 4 == 0)
+            row.options.contain.push_back(std::u16string(1, char16_t(alphabet[random() % 6])));
+        if (random() % 4 == 0)
+            row.options.exclude.push_back(std::u16string(1, char16_t(alphabet[random() % 6])));
+        CAPTURE(list);
+        CAPTURE(utf8FromUtf16(word));
+        CAPTURE(row.options.minLength);
+        CAPTURE(row.options.maxWords);
+        const PhraseList phrases = build(row);
+        const std::multiset<std::string> expected = reference(row);
+        REQUIRE(phrases.count() == expected.size());
+        std::multiset<std::string> listed;
+        std::uint64_t k = 0;
+        for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next(), ++k) {
+            listed.insert(sortedWords(phrases.utf8(cursor.phrase())));
+            CHECK(phrases.phraseAt(k) == cursor.phrase());
+        }
+        CHECK(listed == expected);
+    }
+}
