@@ -260,7 +260,7 @@ struct PhraseList::Table {
 
     template<class Count>
     void build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-               const std::atomic<bool> *cancel);
+               const std::atomic<bool> *cancel, const std::function<void(double)> &progress);
     template<class Count>
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
 };
@@ -270,9 +270,10 @@ namespace {
 template<class Count>
 class Builder {
 public:
-    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel)
+    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
         : m_table(table)
         , m_cancel(cancel)
+        , m_progress(progress)
     {
     }
 
@@ -340,6 +341,8 @@ public:
                 if (!isZero(rest))
                     addTo(blocks[place], times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
             }
+            if (depth == 0 && m_progress)
+                m_progress(double(fitting.size() - place) / double(fitting.size()));
         }
 
         Runs<Count> &counts = const_cast<Runs<Count> &>(t.counts<Count>());
@@ -376,6 +379,7 @@ public:
 private:
     PhraseList::Table &m_table;
     const std::atomic<bool> *m_cancel;
+    const std::function<void(double)> &m_progress;
     std::uint64_t m_steps = 0;
 };
 
@@ -383,12 +387,12 @@ private:
 
 template<class Count>
 void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-                              const std::atomic<bool> *cancel)
+                              const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
 {
     std::vector<int> all(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c)
         all[c] = int(c);
-    Builder<Count> builder(*this, cancel);
+    Builder<Count> builder(*this, cancel, progress);
     int letters = 0;
     for (const int count : rootDigits)
         letters += count;
@@ -485,7 +489,7 @@ PhraseList::PhraseList()
 }
 
 PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words, const PhraseOptions &options,
-                       const std::atomic<bool> *cancel)
+                       const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
 {
     auto table = std::make_shared<Table>();
     Table &t = *table;
@@ -644,7 +648,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
             t.root = noNode;
         } else {
             try {
-                t.build<std::uint64_t>(rootRemainder, rootWordsLeft, rootDigits, cancel);
+                t.build<std::uint64_t>(rootRemainder, rootWordsLeft, rootDigits, cancel, progress);
             } catch (const Overflow &) {
                 t.nodes.clear();
                 t.placeClass.clear();
@@ -653,7 +657,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
                 t.nodeOf.clear();
                 std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
                 t.exact = true;
-                t.build<ExactCount>(rootRemainder, rootWordsLeft, rootDigits, cancel);
+                t.build<ExactCount>(rootRemainder, rootWordsLeft, rootDigits, cancel, progress);
             }
         }
     } catch (const TooLargeError &) {

@@ -380,8 +380,14 @@ TEST_CASE("building stops at the cancel flag and reports it")
     CHECK(cancelled.problem() == PhraseList::Problem::Cancelled);
     CHECK(cancelled.count() == 0);
     CHECK(cancelled.cursorAt(0).atEnd());
-    const PhraseList whole(letters, words, {}, &cancel);   // too small to be polled
+    std::vector<double> shares;
+    const PhraseList whole(letters, words, {}, &cancel, [&shares](double share) { shares.push_back(share); });   // too small to be polled
     CHECK(whole.problem() == PhraseList::Problem::None);
+    // progress rises to 1
+    REQUIRE(!shares.empty());
+    CHECK(std::is_sorted(shares.begin(), shares.end()));
+    CHECK(shares.front() > 0);
+    CHECK(shares.back() == 1.0);
 }
 
 TEST_CASE("a contained word the letters lack is a problem with no phrases")
