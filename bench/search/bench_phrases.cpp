@@ -5,7 +5,8 @@
 //     16,273,709 phrases, counted exactly;
 //   - go to: phrase k of that list by arithmetic (k spread over the list);
 //   - screenful: a cursor on phrase k and the 40 phrases after it, as text;
-//   - find: the next phrase matching "*united*" from a phrase in the middle;
+//   - find: the first two phrases matching "*united*"; a million phrases stepped and
+//     tested against a pattern that matches none (the rate of a find's scan);
 //   - stream: every phrase of "william shakespeare" (1,461,701) as UTF-8 into a sink;
 //   - within: reading wamerican whole against INTERROGATION and listing its words within.
 //
@@ -91,12 +92,25 @@ void screenful(benchmark::State &state)
     }
 }
 
+// The next match of a pattern that matches often enough: from the start and from a match.
 void findNext(benchmark::State &state)
 {
     const PhraseList &list = president();
     const TextPattern pattern(u"*united*");
+    for (auto _ : state) {
+        const std::optional<ExactCount> first = list.findNext(pattern, 0);
+        benchmark::DoNotOptimize(list.findNext(pattern, *first + 1));
+    }
+}
+
+// The cost of a find that matches nothing: a span of a million phrases stepped and tested.
+void findScanMillion(benchmark::State &state)
+{
+    const PhraseList &list = president();
+    const TextPattern pattern(u"*zzz*");
     for (auto _ : state)
-        benchmark::DoNotOptimize(list.findNext(pattern, list.count() / 2));
+        benchmark::DoNotOptimize(list.findNext(pattern, list.count() / 2, nullptr, nullptr, 1000000));
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 1000000);
 }
 
 void streamShakespeare(benchmark::State &state)
@@ -131,6 +145,7 @@ BENCHMARK(countPresident)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 BENCHMARK(goToPhrase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(screenful)->Unit(benchmark::kMicrosecond);
 BENCHMARK(findNext)->Unit(benchmark::kMillisecond);
+BENCHMARK(findScanMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(streamShakespeare)->Unit(benchmark::kMillisecond);
 BENCHMARK(withinInterrogation)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -263,6 +263,8 @@ struct PhraseList::Table {
                const std::atomic<bool> *cancel, const std::function<void(double)> &progress);
     template<class Count>
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
+    template<class Count>
+    Count rankOf(const std::vector<Cursor::Frame> &frames) const;
 };
 
 namespace {
@@ -720,10 +722,15 @@ void PhraseList::Cursor::collect()
 
 void PhraseList::Cursor::next()
 {
+    advanceFrom(m_frames.size());
+}
+
+void PhraseList::Cursor::advanceFrom(std::size_t start)
+{
     if (m_atEnd)
         return;
     const Table &t = *m_table;
-    for (std::size_t depth = m_frames.size(); depth-- > 0;) {
+    for (std::size_t depth = start; depth-- > 0;) {
         Frame &frame = m_frames[depth];
         const Table::Node &node = t.nodes[std::size_t(frame.node)];
         const int c = t.classAt(frame.node, frame.position);
@@ -811,30 +818,131 @@ std::u16string PhraseList::upperText(const std::vector<int> &phrase) const
     return text;
 }
 
-std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const ExactCount &from,
-                                               const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
+template<class Count>
+Count PhraseList::Table::rankOf(const std::vector<Cursor::Frame> &frames) const
 {
+    Count rank(0);
+    int from = 0;
+    for (const Cursor::Frame &frame : frames) {
+        const Node &n = nodes[std::size_t(frame.node)];
+        const Count *all = countsOf<Count>(frame.node);
+        rank += all[from] - all[frame.position];
+        const int c = classAt(frame.node, frame.position);
+        const int members = classes[std::size_t(c)].members;
+        for (int k = mostCopies(n.remainder, n.wordsLeft, c); k > frame.copies; --k)
+            rank += times(restCount<Count>(frame.node, frame.position, k), multichoose(std::uint64_t(members), std::uint64_t(k)));
+        rank += times(restCount<Count>(frame.node, frame.position, frame.copies), frame.members);
+        from = restOf(frame.node, frame.position, frame.copies).second;
+    }
+    return rank;
+}
+
+ExactCount PhraseList::rankOf(const Cursor &cursor) const
+{
+    const Table &t = *m_table;
+    return t.exact ? t.rankOf<ExactCount>(cursor.m_frames) : ExactCount(t.rankOf<std::uint64_t>(cursor.m_frames));
+}
+
+std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const ExactCount &from, const ExactCount &end, bool last,
+                                           const std::atomic<bool> *cancel, bool *cancelled) const
+{
+    const Table &t = *m_table;
     if (cancelled)
         *cancelled = false;
+    if (from >= end)
+        return std::nullopt;
+    Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from);
+
+    // The longest run of plain characters without a blank, and the words and classes
+    // that hold it (or hold a blank themselves, so that it could span them).
+    std::u16string piece, run;
+    for (const char16_t unit : pattern.upperPattern() + u"*") {
+        if (unit == u'*' || unit == u'?' || unit == u' ') {
+            if (run.size() > piece.size())
+                piece = run;
+            run.clear();
+        } else {
+            run += unit;
+        }
+    }
+    bool prune = !piece.empty();
+    std::vector<char> wordHolds(t.words.size(), 0);
+    for (std::size_t w = 0; prune && w < t.words.size(); ++w) {
+        wordHolds[w] = t.upperWords[w].find(piece) != std::u16string::npos || t.upperWords[w].find(u' ') != std::u16string::npos;
+        if (wordHolds[w] && std::find(t.contained.begin(), t.contained.end(), int(w)) != t.contained.end())
+            prune = false;
+    }
+    std::vector<int> holdingClasses;
+    for (std::size_t c = 0; prune && c < t.classes.size(); ++c) {
+        for (int m = 0; m < t.classes[c].members; ++m)
+            if (wordHolds[std::size_t(t.classes[c].first + m)]) {
+                holdingClasses.push_back(int(c));
+                break;
+            }
+    }
+    // Whether a class after c that holds the piece fits what frame `at` leaves.
+    const auto restMayHold = [&](const Cursor::Frame &frame) {
+        const Table::Node &n = t.nodes[std::size_t(frame.node)];
+        const int c = t.classAt(frame.node, frame.position);
+        const std::uint64_t left = n.remainder - std::uint64_t(frame.copies) * t.classes[std::size_t(c)].key;
+        if (left == 0 || (t.limited && n.wordsLeft - frame.copies <= 0))
+            return false;
+        for (auto d = std::upper_bound(holdingClasses.begin(), holdingClasses.end(), c); d != holdingClasses.end(); ++d) {
+            const auto &digits = t.classes[std::size_t(*d)].digits;
+            if (std::all_of(digits.begin(), digits.end(),
+                            [&](const std::pair<int, int> &digit) { return t.digit(left, digit.first) >= digit.second; }))
+                return true;
+        }
+        return false;
+    };
+
+    std::optional<ExactCount> found;
     std::u16string text;
-    std::uint64_t stepped = 0;
-    for (Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from); !cursor.atEnd() && stepped < span;
-         cursor.next(), ++stepped) {
-        if (cancel && (stepped & 4095) == 4095 && cancel->load(std::memory_order_relaxed)) {
-            if (cancelled)
-                *cancelled = true;
-            return std::nullopt;
+    std::uint64_t steps = 0;
+    while (!cursor.atEnd()) {
+        if ((++steps & 1023) == 0) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                if (cancelled)
+                    *cancelled = true;
+                return std::nullopt;
+            }
+            if (rankOf(cursor) >= end)
+                break;
+        }
+        const bool mayMatch = !prune || std::any_of(cursor.phrase().begin(), cursor.phrase().end(),
+                                                    [&wordHolds](int w) { return wordHolds[std::size_t(w)] != 0; });
+        if (!mayMatch) {
+            std::size_t depth = 0;
+            while (depth + 1 < cursor.m_frames.size() && restMayHold(cursor.m_frames[depth]))
+                ++depth;
+            cursor.advanceFrom(depth + 1);
+            continue;
         }
         text.clear();
         for (std::size_t at = 0; at < cursor.phrase().size(); ++at) {
             if (at > 0)
                 text += u' ';
-            text += m_table->upperWords[std::size_t(cursor.phrase()[at])];
+            text += t.upperWords[std::size_t(cursor.phrase()[at])];
         }
-        if (pattern.matches(text))
-            return (from < 0 ? ExactCount(0) : from) + stepped;
+        if (pattern.matches(text)) {
+            const ExactCount rank = rankOf(cursor);
+            if (rank >= end)
+                break;
+            if (!last)
+                return rank;
+            found = rank;
+        }
+        cursor.next();
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const ExactCount &from,
+                                               const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
+{
+    const ExactCount start = from < 0 ? ExactCount(0) : from;
+    const ExactCount end = m_table->total - start > span ? ExactCount(start + span) : m_table->total;
+    return scan(pattern, start, end, false, cancel, cancelled);
 }
 
 std::optional<ExactCount> PhraseList::findPrevious(const TextPattern &pattern, const ExactCount &before,
@@ -842,33 +950,21 @@ std::optional<ExactCount> PhraseList::findPrevious(const TextPattern &pattern, c
 {
     if (cancelled)
         *cancelled = false;
-    // Stretches of growing length backwards from `before`, each stepped forwards.
+    // Stretches of growing length backwards from `before`, each scanned forwards.
     ExactCount end = before > m_table->total ? m_table->total : before;
     const ExactCount lowest = end > span ? ExactCount(end - span) : ExactCount(0);
     std::uint64_t stretch = 4096;
-    std::u16string text;
     while (end > lowest) {
         const ExactCount start = end - lowest > stretch ? ExactCount(end - stretch) : lowest;
-        const std::uint64_t length = (end - start).convert_to<std::uint64_t>();
-        std::optional<std::uint64_t> last;
-        Cursor cursor = cursorAt(start);
-        for (std::uint64_t at = 0; at < length && !cursor.atEnd(); ++at, cursor.next()) {
-            if (cancel && (at & 4095) == 4095 && cancel->load(std::memory_order_relaxed)) {
-                if (cancelled)
-                    *cancelled = true;
-                return std::nullopt;
-            }
-            text.clear();
-            for (std::size_t w = 0; w < cursor.phrase().size(); ++w) {
-                if (w > 0)
-                    text += u' ';
-                text += m_table->upperWords[std::size_t(cursor.phrase()[w])];
-            }
-            if (pattern.matches(text))
-                last = at;
+        bool stopped = false;
+        const std::optional<ExactCount> found = scan(pattern, start, end, true, cancel, &stopped);
+        if (stopped) {
+            if (cancelled)
+                *cancelled = true;
+            return std::nullopt;
         }
-        if (last)
-            return start + *last;
+        if (found)
+            return found;
         end = start;
         stretch = stretch < (std::uint64_t(1) << 40) ? stretch * 2 : stretch;
     }

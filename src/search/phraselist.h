@@ -118,6 +118,8 @@ public:
         std::vector<int> m_phrase;
         bool m_atEnd = true;
         void collect();   // m_phrase from the frames
+        // The first phrase after every phrase that shares frames [0, depth) with this one.
+        void advanceFrom(std::size_t depth);
     };
     // A cursor on phrase `index`; at the end for index >= count().
     Cursor cursorAt(const ExactCount &index) const;
@@ -125,8 +127,11 @@ public:
     // Find: the first phrase at or after `from` whose upper-cased text matches, or the
     // last before `before`, among at most `span` phrases from there (so a caller can look
     // in stretches, showing progress between them); nullopt when none, or when `cancel`
-    // turned true (then *cancelled, when given, is set; it is polled every 4096 phrases).
-    // Steps the phrases in between: O(phrases examined); about 5 million a second.
+    // turned true (then *cancelled, when given, is set; it is polled every 1024 steps).
+    // Steps the phrases in between, but passes over whole stretches that cannot match: the
+    // pattern's longest run of plain characters without a blank must lie within one word,
+    // so where no word left to choose holds it, the phrases that follow in the same
+    // stretch are skipped. O(phrases examined); a few million a second.
     std::optional<ExactCount> findNext(const TextPattern &pattern, const ExactCount &from,
                                        const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr,
                                        std::uint64_t span = UINT64_MAX) const;
@@ -145,5 +150,10 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    // The first (or the last) match in [from, end).
+    std::optional<ExactCount> scan(const TextPattern &pattern, const ExactCount &from, const ExactCount &end, bool last,
+                                   const std::atomic<bool> *cancel, bool *cancelled) const;
+    ExactCount rankOf(const Cursor &cursor) const;
+
     std::shared_ptr<const Table> m_table;
 };

@@ -430,11 +430,31 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
         const std::multiset<std::string> expected = reference(row);
         REQUIRE(phrases.count() == expected.size());
         std::multiset<std::string> listed;
+        std::vector<std::u16string> texts;
         std::uint64_t k = 0;
         for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next(), ++k) {
             listed.insert(sortedWords(phrases.utf8(cursor.phrase())));
+            texts.push_back(phrases.upperText(cursor.phrase()));
             CHECK(phrases.phraseAt(k) == cursor.phrase());
         }
         CHECK(listed == expected);
+        // find, with a pattern holding a run of plain letters, from every phrase both ways
+        std::u16string pattern = u"*";
+        for (int j = 0, n = 1 + int(random() % 3); j < n; ++j)
+            pattern += char16_t(u"ABCDE ?"[random() % 7]);
+        pattern += random() % 2 ? u"*" : u"";
+        const TextPattern compiled(pattern);
+        CAPTURE(utf8FromUtf16(pattern));
+        for (std::size_t from = 0; from <= texts.size(); ++from) {
+            std::optional<ExactCount> next, previous;
+            for (std::size_t at = from; at < texts.size() && !next; ++at)
+                if (compiled.matches(texts[at]))
+                    next = at;
+            for (std::size_t at = from; at-- > 0 && !previous;)
+                if (compiled.matches(texts[at]))
+                    previous = at;
+            CHECK(phrases.findNext(compiled, from) == next);
+            CHECK(phrases.findPrevious(compiled, from) == previous);
+        }
     }
 }
