@@ -6,7 +6,7 @@
 //   - go to: phrase k of that list by arithmetic (k spread over the list);
 //   - screenful: a cursor on phrase k and the 40 phrases after it, as text;
 //   - find: the first two phrases matching "*united*"; a million phrases stepped and
-//     tested against a pattern that matches none (the rate of a find's scan);
+//     tested against a pattern that matches none and lets nothing be skipped;
 //   - stream: every phrase of "william shakespeare" (1,461,701) as UTF-8 into a sink;
 //   - within: reading wamerican whole against INTERROGATION and listing its words within.
 //
@@ -103,11 +103,13 @@ void findNext(benchmark::State &state)
     }
 }
 
-// The cost of a find that matches nothing: a span of a million phrases stepped and tested.
+// The cost of a find that matches nothing and skips nothing (no phrase has eight words, and
+// the pattern has no plain letters to pass stretches over): a million phrases stepped and
+// tested.
 void findScanMillion(benchmark::State &state)
 {
     const PhraseList &list = president();
-    const TextPattern pattern(u"*zzz*");
+    const TextPattern pattern(u"* * * * * * * *");
     for (auto _ : state)
         benchmark::DoNotOptimize(list.findNext(pattern, list.count() / 2, nullptr, nullptr, 1000000));
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 1000000);
