@@ -1,141 +1,215 @@
 #include "arguments.h"
 
+#include "typednumber.h"
 #include "textcoding.h"
 #include "uppercase.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
+#include <variant>
 
 namespace {
 
-bool allDigits(const std::string &text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-ParsedArguments failure(std::string error) { return {std::nullopt, std::move(error)}; }
-
-} // namespace
-
-ParsedArguments parseArguments(const std::vector<std::string> &arguments)
-{
-    ListRequest request;
-    std::vector<std::string> words;
+// The options as given, before their combination is checked: flags, values, and the
+// words (every argument that is not an option).
+struct Given {
+    bool crlf = false;
     bool count = false;
     bool help = false;
     bool version = false;
-    std::optional<std::string> rank;
-    std::optional<std::string> wordList;
+    bool words = false;
+    bool shuffle = false;
     std::optional<std::string> from;
     std::optional<std::string> lines;
-    std::optional<std::string> pattern;
-    bool optionsEnded = false;
+    std::optional<std::string> rank;
+    std::optional<std::string> match;
+    std::optional<std::string> dict;
+    std::optional<std::string> job;
+    std::optional<std::string> sample;
+    std::optional<std::string> seed;
+    std::vector<std::string> wordArguments;
+};
 
+// What an option sets: a flag (it takes no value), a value (--name VALUE or --name=VALUE;
+// given twice, the last counts), or a flag whose older spelling may attach a file
+// (--words=FILE, the same as --words --dict FILE).
+struct FlagOrFile {
+    bool Given::*flag;
+    std::optional<std::string> Given::*file;
+};
+using Slot = std::variant<bool Given::*, std::optional<std::string> Given::*, FlagOrFile>;
+
+struct Option {
+    std::string_view name;
+    Slot slot;
+};
+
+constexpr Option options[] = {
+    {"--crlf", &Given::crlf},
+    {"--count", &Given::count},
+    {"--help", &Given::help},
+    {"-h", &Given::help},
+    {"--version", &Given::version},
+    {"--words", FlagOrFile{&Given::words, &Given::dict}},
+    {"--dict", &Given::dict},
+    {"--from", &Given::from},
+    {"--lines", &Given::lines},
+    {"--rank", &Given::rank},
+    {"--match", &Given::match},
+    {"--job", &Given::job},
+    {"--sample", &Given::sample},
+    {"--seed", &Given::seed},
+    {"--shuffle", &Given::shuffle},
+};
+
+ParsedArguments failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// Reads the arguments into `given`; the problem's text, or empty.
+std::string gather(const std::vector<std::string> &arguments, Given &given)
+{
+    bool optionsEnded = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string &argument = arguments[at];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            words.push_back(argument);
+            given.wordArguments.push_back(argument);
             continue;
         }
         if (argument == "--") {
             optionsEnded = true;
             continue;
         }
-        // --name=value or --name value for the options that take a value.
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
+        const auto option = std::find_if(std::begin(options), std::end(options),
+                                         [&](const Option &row) { return row.name == name; });
+        if (option == std::end(options))
+            return "unknown option '" + argument + "' (see --help)";
         std::optional<std::string> attached;
         if (equals != std::string::npos)
             attached = argument.substr(equals + 1);
-        const auto value = [&]() -> std::optional<std::string> {
+
+        if (const auto flag = std::get_if<bool Given::*>(&option->slot)) {
             if (attached)
-                return attached;
-            if (at + 1 < arguments.size())
-                return arguments[++at];
-            return std::nullopt;
-        };
-        const auto flag = [&](bool &set) {
-            if (attached)
-                return false;
-            set = true;
-            return true;
-        };
-        if (name == "--crlf") {
-            if (!flag(request.crlf))
-                return failure("--crlf takes no value");
-        } else if (name == "--count") {
-            if (!flag(count))
-                return failure("--count takes no value");
-        } else if (name == "--help" || name == "-h") {
-            if (!flag(help))
-                return failure(name + " takes no value");
-        } else if (name == "--version") {
-            if (!flag(version))
-                return failure("--version takes no value");
-        } else if (name == "--words") {
-            // The word list is optional, so it is only ever attached: --words=FILE.
-            wordList = attached ? *attached : request.wordList;
-            if (wordList->empty())
-                return failure("--words= needs a file name");
-        } else if (name == "--from" || name == "--lines" || name == "--rank" || name == "--match") {
-            const std::optional<std::string> given = value();
-            if (!given)
-                return failure(name + " needs a value");
-            std::optional<std::string> &slot = name == "--from" ? from : name == "--lines" ? lines : name == "--rank" ? rank : pattern;
-            slot = *given;
+                return name + " takes no value";
+            given.*(*flag) = true;
+        } else if (const auto value = std::get_if<std::optional<std::string> Given::*>(&option->slot)) {
+            if (!attached && at + 1 >= arguments.size())
+                return name + " needs a value";
+            given.*(*value) = attached ? *attached : arguments[++at];
+            if (name == "--dict" && (given.*(*value))->empty())
+                return "--dict needs a file name";
         } else {
-            return failure("unknown option '" + argument + "' (see --help)");
+            const FlagOrFile &both = std::get<FlagOrFile>(option->slot);
+            given.*both.flag = true;
+            if (attached) {
+                if (attached->empty())
+                    return name + "= needs a file name";
+                given.*both.file = *attached;
+            }
         }
     }
+    return {};
+}
 
-    if (help) {
-        request.action = ListRequest::Action::Help;
+// Whether the options go together; the problem's text, or empty.
+std::string combinationProblem(const Given &given)
+{
+    const bool countsLines = given.count && !given.match;
+    const int actions = int(given.rank.has_value()) + int(given.words) + int(countsLines);
+    if (actions > 1 || (given.rank && given.match) || (given.words && given.match))
+        return "--rank, --words and --count go alone (--count may count the lines of --match)";
+    if ((given.from || given.lines) && (given.count || given.rank || given.words))
+        return "--from and --lines choose the lines to list; they do not go with --count, --rank or --words";
+    if (given.dict && !given.words)
+        return "--dict names the word list of --words";
+    if ((given.job || given.sample) && (given.count || given.rank || given.words))
+        return "--job and --sample choose the lines to list; they do not go with --count, --rank or --words";
+    if (int(given.from || given.lines) + int(given.job.has_value()) + int(given.sample.has_value()) > 1)
+        return "--from/--lines, --job and --sample each choose the lines: give one of them";
+    if ((given.seed || given.shuffle) && !given.sample)
+        return "--seed and --shuffle go with --sample";
+    if (given.words) {
+        // The word list named where the word belongs: "--words /usr/share/dict/words tea".
+        for (const std::string &word : given.wordArguments)
+            if (word.find('/') != std::string::npos)
+                return "'" + word + "' looks like a file, not a word: name a word list with --dict FILE";
+    }
+    return {};
+}
+
+} // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string> &arguments)
+{
+    Given given;
+    if (std::string problem = gather(arguments, given); !problem.empty())
+        return failure(std::move(problem));
+
+    ListRequest request;
+    if (given.help || given.version) {
+        request.action = given.help ? ListRequest::Action::Help : ListRequest::Action::Version;
         return {request, {}};
     }
-    if (version) {
-        request.action = ListRequest::Action::Version;
-        return {request, {}};
-    }
-    if (words.empty())
+    if (given.wordArguments.empty())
         return failure("no word given (see --help)");
     std::string joined;
-    for (std::size_t at = 0; at < words.size(); ++at)
-        joined += (at == 0 ? "" : " ") + words[at];
+    for (std::size_t at = 0; at < given.wordArguments.size(); ++at)
+        joined += (at == 0 ? "" : " ") + given.wordArguments[at];
     request.word = upperCased(utf16FromUtf8(joined));
     if (request.word.empty())
         return failure("the word is empty");
+    if (std::string problem = combinationProblem(given); !problem.empty())
+        return failure(std::move(problem));
 
-    const int actions = int(rank.has_value()) + int(wordList.has_value()) + int(count && !pattern);
-    if (actions > 1 || (rank && pattern) || (wordList && pattern))
-        return failure("--rank, --words and --count go alone (--count may count the lines of --match)");
-    if ((from || lines) && (count || rank || wordList))
-        return failure("--from and --lines choose the lines to list; they do not go with --count, --rank or --words");
-
-    if (from) {
-        if (!allDigits(*from) || ExactCount(*from) == 0)
-            return failure("--from takes a line number from 1, not '" + *from + "'");
-        request.firstLine = ExactCount(*from) - 1;
+    request.crlf = given.crlf;
+    if (given.from) {
+        const std::optional<ExactCount> first = typedNumber(utf16FromUtf8(*given.from));
+        if (!first || *first == 0)
+            return failure("--from takes a line number from 1, not '" + *given.from + "'");
+        request.firstLine = *first - 1;
     }
-    if (lines) {
-        if (!allDigits(*lines))
-            return failure("--lines takes a number of lines, not '" + *lines + "'");
-        const ExactCount wanted(*lines);
-        request.lineCount = wanted > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max()
-                                                                                : static_cast<std::uint64_t>(wanted);
+    if (given.lines) {
+        const std::optional<ExactCount> wanted = typedNumber(utf16FromUtf8(*given.lines));
+        if (!wanted)
+            return failure("--lines takes a number of lines, not '" + *given.lines + "'");
+        request.lineCount = saturated(*wanted);
     }
-    if (pattern)
-        request.pattern = upperCased(utf16FromUtf8(*pattern));
-    if (rank) {
+    if (given.job) {
+        const std::size_t slash = given.job->find('/');
+        const std::optional<ExactCount> job =
+            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(0, slash)));
+        const std::optional<ExactCount> jobs =
+            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(slash + 1)));
+        if (!job || !jobs || *job == 0 || *job > *jobs || *jobs > std::numeric_limits<std::uint64_t>::max())
+            return failure("--job takes J/N, share J of N from 1/N to N/N, not '" + *given.job + "'");
+        request.job = static_cast<std::uint64_t>(*job);
+        request.jobs = static_cast<std::uint64_t>(*jobs);
+    }
+    if (given.sample) {
+        const std::optional<ExactCount> count = typedNumber(utf16FromUtf8(*given.sample));
+        if (!count || *count > mostSampledLines)
+            return failure("--sample takes a number of lines up to " + std::to_string(mostSampledLines) + ", not '"
+                           + *given.sample + "'");
+        request.sample = static_cast<std::uint64_t>(*count);
+    }
+    if (given.seed) {
+        const std::optional<ExactCount> seed = typedNumber(utf16FromUtf8(*given.seed));
+        if (!seed || *seed > std::numeric_limits<std::uint64_t>::max())
+            return failure("--seed takes a number below 2^64, not '" + *given.seed + "'");
+        request.seed = static_cast<std::uint64_t>(*seed);
+    }
+    request.shuffle = given.shuffle;
+    if (given.match)
+        request.pattern = upperCased(utf16FromUtf8(*given.match));
+    if (given.dict)
+        request.wordList = *given.dict;
+    if (given.rank) {
         request.action = ListRequest::Action::Rank;
-        request.arrangement = upperCased(utf16FromUtf8(*rank));
-    } else if (wordList) {
+        request.arrangement = upperCased(utf16FromUtf8(*given.rank));
+    } else if (given.words) {
         request.action = ListRequest::Action::Words;
-        request.wordList = *wordList;
-    } else if (count) {
+    } else if (given.count) {
         request.action = ListRequest::Action::Count;
     }
     return {request, {}};
@@ -152,17 +226,29 @@ std::string helpText()
            "\n"
            "  --crlf              end lines with CR LF (as the clipboard holds them), not LF\n"
            "  --count             write the number of lines (of --match: of matching lines)\n"
-           "  --from K            start at line K (from 1)\n"
+           "  --from K            start at line K (from 1; 3,000,000,001 may be grouped)\n"
            "  --lines N           write at most N lines\n"
            "  --rank ARRANGEMENT  write the line number of ARRANGEMENT\n"
            "  --match PATTERN     only the lines matching PATTERN: ? stands for any one\n"
-           "                      character, * for any run of them (at most one *)\n"
-           "  --words[=FILE]      the lines that are words of FILE (one word a line;\n"
-           "                      default /usr/share/dict/words), each after its line number\n"
+           "                      character, * for any run of them (at most one *);\n"
+           "                      \\? \\* and \\\\ stand for ? * and \\ themselves\n"
+           "  --job J/N           the J-th of N equal shares of the lines (of --match: of\n"
+           "                      the matching lines); the N shares in order are the whole\n"
+           "  --sample K          K distinct lines drawn at random (at most " + std::to_string(mostSampledLines) + "), in\n"
+           "                      list order\n"
+           "  --seed S            the draw of --sample: the same S, the same lines\n"
+           "  --shuffle           the lines of --sample in random order\n"
+           "  --words             the lines that are words of the word list, each after\n"
+           "                      its line number\n"
+           "  --dict FILE         the word list of --words (one word a line; default\n"
+           "                      " + std::string(defaultWordListPath) + ")\n"
            "  -h, --help          write this help\n"
            "  --version           write the version\n"
            "\n"
-           "Exit status: 0 when done, 1 when the output cannot be written or no line\n"
-           "answers (--rank of no arrangement, --match of an impossible pattern), 2 for\n"
-           "bad usage.\n";
+           "A line is one arrangement (a word holding line breaks makes lines that hold\n"
+           "them too); line numbers count arrangements from 1.\n"
+           "\n"
+           "Exit status: 0 when done, 1 when the output cannot be written, the word list\n"
+           "cannot be read, or no line answers (--rank of no arrangement, --match of an\n"
+           "impossible pattern), 2 for bad usage.\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exactcount.h"
+#include "wordlistdefaults.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,13 +10,15 @@
 
 // What a command line of lettrune-list asks for: the word (the words given, joined with
 // single blanks and upper-cased as the window does) and one action on its list.
-// parseArguments is a pure function of the arguments, so it is tested by a table.
+// parseArguments is a pure function of the arguments, so it is tested by a table: it
+// reads the options by a table of their names (each a flag or a value), then checks in
+// one place how they combine.
 struct ListRequest {
     enum class Action {
         List,      // the lines (or the matching lines) of a slice
         Count,     // the number of lines (or of matching lines)
         Rank,      // the line number of one arrangement
-        Words,     // the lines that are words of a word list
+        Words,     // the lines that are words of the word list
         Help,
         Version,
     };
@@ -26,8 +29,18 @@ struct ListRequest {
     std::optional<std::uint64_t> lineCount;   // --lines; none: to the end
     std::optional<std::u16string> pattern;    // --match, upper-cased
     std::u16string arrangement;               // --rank, upper-cased
-    std::string wordList = "/usr/share/dict/words";
+    std::string wordList{defaultWordListPath};   // --dict
+    // --job J/N: the J-th (from 1) of N equal shares of the lines listed.
+    std::uint64_t job = 0;
+    std::uint64_t jobs = 0;
+    // --sample K: K lines drawn at random, in list order unless shuffled.
+    std::optional<std::uint64_t> sample;
+    std::optional<std::uint64_t> seed;   // --seed S; none: a seed of the moment
+    bool shuffle = false;
 };
+
+// The most lines --sample draws: each is held until all are drawn.
+inline constexpr std::uint64_t mostSampledLines = 100000;
 
 struct ParsedArguments {
     std::optional<ListRequest> request;

@@ -3,11 +3,13 @@
 // the engine's ListEncoder, the counts, ranks and words from its queries.
 #include "arguments.h"
 #include "arrangementlist.h"
+#include "linechoice.h"
 #include "linepattern.h"
 #include "linerank.h"
 #include "listencoder.h"
 #include "output.h"
 #include "textcoding.h"
+#include "wordlistdefaults.h"
 #include "wordmatch.h"
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,30 +28,24 @@ constexpr std::size_t chunkBytes = std::size_t(1) << 16;   // a pipe's whole buf
 
 std::string utf8Of(const std::u16string &text) { return utf8FromUtf16(text); }
 
-// Plain decimal digits. (Not cpp_int's str(), over which GCC 12 warns falsely.)
-std::string digits(ExactCount value)
+std::string lineNumber(const ExactCount &line) { return decimalDigits(line + 1); }
+
+// "1 character", "2 characters".
+std::string counted(std::int64_t count, const std::string &singular, const std::string &plural)
 {
-    std::string out;
-    do {
-        out += char('0' + static_cast<int>(value % 10));
-        value /= 10;
-    } while (value != 0);
-    return std::string(out.rbegin(), out.rend());
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-std::string lineNumber(const ExactCount &line) { return digits(line + 1); }
-
-std::string problemText(const LinePattern &pattern, const std::u16string &word)
+std::string problemText(const LinePattern &pattern)
 {
     switch (pattern.problem()) {
     case LinePattern::Problem::WrongLength:
-        return "the pattern fixes " + std::to_string(pattern.patternUnits()) + " characters" + (pattern.hasStar() ? " and more" : "")
-             + ", the word has " + std::to_string(word.size());
+        return "the pattern fixes " + counted(pattern.patternUnits(), "character", "characters") + (pattern.hasStar() ? " and more" : "")
+             + ", the word has " + std::to_string(pattern.wordLength());
     case LinePattern::Problem::MissingCharacter:
         return "the word has no " + utf8Of(pattern.offendingCharacter());
     case LinePattern::Problem::TooManyOf:
-        return "the word has " + utf8Of(pattern.offendingCharacter()) + " only " + std::to_string(pattern.wordHolds())
-             + (pattern.wordHolds() == 1 ? " time" : " times");
+        return "the word has " + utf8Of(pattern.offendingCharacter()) + " only " + counted(pattern.wordHolds(), "time", "times");
     case LinePattern::Problem::TwoStars:
         return "a pattern holds at most one *";
     case LinePattern::Problem::None:
@@ -64,74 +61,162 @@ void stream(ListEncoder &encoder)
         Output::write(buffer.data(), got);
 }
 
+std::string lineEnd(const ListRequest &request) { return request.crlf ? "\r\n" : "\n"; }
+
+// The request's --match pattern, or null; ends the program when no line can match it
+// (unless the lines are only counted) or when it is malformed.
+std::shared_ptr<const LinePattern> patternOf(const ListRequest &request)
+{
+    if (!request.pattern)
+        return nullptr;
+    auto pattern = std::make_shared<const LinePattern>(request.word, *request.pattern);
+    if (pattern->problem() == LinePattern::Problem::TwoStars)
+        Output::fail(problemText(*pattern), 2);
+    if (pattern->problem() != LinePattern::Problem::None && request.action != ListRequest::Action::Count)
+        Output::fail("no line matches " + utf8Of(*request.pattern) + ": " + problemText(*pattern), 1);
+    return pattern;
+}
+
+int countLines(const ListRequest &request)
+{
+    const std::shared_ptr<const LinePattern> pattern = patternOf(request);
+    const ExactCount count = pattern ? pattern->count() : exactLineCount(ArrangementList(request.word));
+    Output::write(decimalDigits(count) + lineEnd(request));
+    return 0;
+}
+
+int rankArrangement(const ListRequest &request)
+{
+    const std::optional<ExactCount> line = lineOf(ArrangementList(request.word), request.arrangement);
+    if (!line)
+        Output::fail("'" + utf8Of(request.arrangement) + "' is not an arrangement of " + utf8Of(request.word), 1);
+    Output::write(lineNumber(*line) + lineEnd(request));
+    return 0;
+}
+
+int listWords(const ListRequest &request)
+{
+#ifdef _WIN32
+    const std::filesystem::path path(std::u8string(request.wordList.begin(), request.wordList.end()));
+#else
+    const std::filesystem::path path(request.wordList);
+#endif
+    const auto unreadable = [&](const std::string &reason) {
+        Output::fail("cannot read the word list " + request.wordList + ": " + reason
+                         + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""),
+                     1);
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        unreadable(std::strerror(EISDIR));
+    std::ifstream words(path, std::ios::binary);
+    if (!words)
+        unreadable(std::strerror(errno));
+    errno = 0;
+    const std::vector<WordLine> found = wordsOfList(request.word, words);
+    // A read that failed (an I/O error) sets the bad bit; the end of the list only the
+    // end-of-file and fail bits.
+    if (words.bad())
+        unreadable(std::strerror(errno != 0 ? errno : EIO));
+    std::string text;
+    for (const WordLine &entry : found)
+        text += lineNumber(entry.line) + "\t" + entry.word + lineEnd(request);
+    Output::write(text);
+    return 0;
+}
+
+// Lines of the list from `first`, `count` of them, or of its matches where there is a
+// pattern.
+void streamLines(const ListRequest &request, const std::shared_ptr<const ArrangementList> &list,
+                 const std::shared_ptr<const LinePattern> &pattern, const ExactCount &first, std::uint64_t count)
+{
+    const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
+    if (pattern) {
+        if (first > std::numeric_limits<std::uint64_t>::max() - 1)
+            Output::fail("--from with --match reaches lines below 2^64 only", 2);
+        ListEncoder encoder(list, static_cast<std::uint64_t>(first), count, separator, pattern);
+        stream(encoder);
+    } else {
+        ListEncoder encoder(list, first, count, separator);
+        stream(encoder);
+    }
+}
+
+// The share of --job: a slice of the list, or of its matches, by arithmetic.
+int listJob(const ListRequest &request)
+{
+    const auto list = std::make_shared<const ArrangementList>(request.word);
+    const std::shared_ptr<const LinePattern> pattern = patternOf(request);
+    const JobPart part = jobPart(pattern ? pattern->count() : exactLineCount(*list), request.job, request.jobs);
+    if (part.end == part.first)
+        return 0;
+    if (!pattern) {
+        streamLines(request, list, nullptr, part.first, saturated(part.end - part.first));
+        return 0;
+    }
+    const ExactCount first = pattern->lineOfMatch(part.first);
+    const ExactCount last = pattern->lineOfMatch(part.end - 1);
+    streamLines(request, list, pattern, first, saturated(last - first + 1));
+    return 0;
+}
+
+// --sample: lines drawn by number, each unranked and written alone.
+int listSample(const ListRequest &request)
+{
+    const auto list = std::make_shared<const ArrangementList>(request.word);
+    const std::shared_ptr<const LinePattern> pattern = patternOf(request);
+    SeededRandom random(request.seed ? *request.seed : std::uint64_t(std::random_device{}()) << 32 ^ std::random_device{}());
+    std::vector<ExactCount> drawn =
+        sampleLines(pattern ? pattern->count() : exactLineCount(*list), *request.sample, random);
+    if (request.shuffle)
+        shuffleLines(drawn, random);
+    const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
+    std::vector<char> buffer(chunkBytes);
+    std::string text;
+    for (const ExactCount &index : drawn) {
+        ListEncoder line(list, pattern ? pattern->lineOfMatch(index) : index, 1, separator);
+        while (const std::size_t got = line.fill(buffer.data(), buffer.size()))
+            text.append(buffer.data(), got);
+        if (text.size() >= chunkBytes) {
+            Output::write(text);
+            text.clear();
+        }
+    }
+    Output::write(text);
+    return 0;
+}
+
+int listLines(const ListRequest &request)
+{
+    if (request.jobs != 0)
+        return listJob(request);
+    if (request.sample)
+        return listSample(request);
+    const auto list = std::make_shared<const ArrangementList>(request.word);
+    streamLines(request, list, patternOf(request), request.firstLine,
+                request.lineCount.value_or(std::numeric_limits<std::uint64_t>::max()));
+    return 0;
+}
+
 int run(const ListRequest &request)
 {
-    const std::string end = request.crlf ? "\r\n" : "\n";
-    const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
     switch (request.action) {
     case ListRequest::Action::Help:
         Output::write(helpText());
         return 0;
     case ListRequest::Action::Version:
-        Output::write(versionText() + end);
+        Output::write(versionText() + lineEnd(request));
         return 0;
-    default:
-        break;
-    }
-
-    const auto list = std::make_shared<const ArrangementList>(request.word);
-    std::shared_ptr<const LinePattern> pattern;
-    if (request.pattern) {
-        pattern = std::make_shared<const LinePattern>(request.word, *request.pattern);
-        if (pattern->problem() == LinePattern::Problem::TwoStars)
-            Output::fail(problemText(*pattern, request.word), 2);
-        if (pattern->problem() != LinePattern::Problem::None && request.action != ListRequest::Action::Count)
-            Output::fail("no line matches " + utf8Of(*request.pattern) + ": " + problemText(*pattern, request.word), 1);
-    }
-
-    switch (request.action) {
     case ListRequest::Action::Count:
-        Output::write(digits(pattern ? pattern->count() : exactLineCount(*list)) + end);
-        return 0;
-    case ListRequest::Action::Rank: {
-        const std::optional<ExactCount> line = lineOf(*list, request.arrangement);
-        if (!line)
-            Output::fail(utf8Of(request.arrangement) + " is not an arrangement of " + utf8Of(request.word), 1);
-        Output::write(lineNumber(*line) + end);
-        return 0;
+        return countLines(request);
+    case ListRequest::Action::Rank:
+        return rankArrangement(request);
+    case ListRequest::Action::Words:
+        return listWords(request);
+    case ListRequest::Action::List:
+        return listLines(request);
     }
-    case ListRequest::Action::Words: {
-#ifdef _WIN32
-        const std::filesystem::path path(std::u8string(request.wordList.begin(), request.wordList.end()));
-#else
-        const std::filesystem::path path(request.wordList);
-#endif
-        std::ifstream words(path, std::ios::binary);
-        if (!words)
-            Output::fail("cannot read the word list " + request.wordList + ": " + std::strerror(errno)
-                             + (request.wordList == ListRequest().wordList ? " (install one, e.g. the wamerican package)" : ""),
-                         1);
-        std::string text;
-        for (const WordLine &found : wordsOfList(request.word, words))
-            text += lineNumber(found.line) + "\t" + found.word + end;
-        Output::write(text);
-        return 0;
-    }
-    default:
-        break;
-    }
-
-    const std::uint64_t lines = request.lineCount.value_or(std::numeric_limits<std::uint64_t>::max());
-    if (pattern) {
-        if (request.firstLine > std::numeric_limits<std::uint64_t>::max() - 1)
-            Output::fail("--from with --match reaches lines below 2^64 only", 2);
-        ListEncoder encoder(list, static_cast<std::uint64_t>(request.firstLine), lines, separator, pattern);
-        stream(encoder);
-    } else {
-        ListEncoder encoder(list, request.firstLine, lines, separator);
-        stream(encoder);
-    }
-    return 0;
+    return 2;
 }
 
 int runArguments(const std::vector<std::string> &arguments)

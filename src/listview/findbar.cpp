@@ -3,8 +3,11 @@
 #include "arrangementlist.h"
 #include "listfinder.h"
 #include "resultview.h"
+#include "wordlistdefaults.h"
 #include "wordmatch.h"
 
+#include <QAccessibleWidget>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +19,54 @@
 
 namespace ListView {
 
+namespace {
+
+// The strip as screen readers meet it: its own controls, and after them the list of
+// words while that is open. The list is a popup window, which Qt leaves out of the
+// application's accessible tree, so the strip names it as a child of its own; the list
+// names the strip as its parent already.
+class FindBarAccessible : public QAccessibleWidget {
+public:
+    explicit FindBarAccessible(FindBar *bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (wordsShown() ? 1 : 0); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (wordsShown() && index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(bar()->wordsList());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (wordsShown() && child && child->object() == bar()->wordsList())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    FindBar *bar() const { return static_cast<FindBar *>(widget()); }
+    bool wordsShown() const { return bar()->wordsList()->isVisible(); }
+};
+
+QAccessibleInterface *findBarFactory(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<FindBar *>(object))
+        return new FindBarAccessible(bar);
+    return nullptr;
+}
+
+} // namespace
+
 FindBar::FindBar(ResultView *view)
     : ResultBar(view), m_field(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
       m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this)),
-      m_wordListPath(QStringLiteral("/usr/share/dict/words"))
+      m_wordListPath(QString::fromUtf8(defaultWordListPath.data(), qsizetype(defaultWordListPath.size())))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(findBarFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("findBar"));
     setAccessibleName(tr("Find"));
     auto *label = new QLabel(tr("&Find:"), this);
@@ -70,6 +116,19 @@ FindBar::FindBar(ResultView *view)
     connect(m_words, &QPushButton::clicked, this, &FindBar::showWords);
     connect(m_wordsList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { chooseWord(m_wordsList->row(item)); });
+    connect(view, &ResultView::textReplaced, this, &FindBar::renewForNewList);
+}
+
+// What was found and counted in the old list says nothing of the new one: the words go,
+// and an open strip counts its pattern again.
+void FindBar::renewForNewList()
+{
+    m_wordsList->hide();
+    m_wordsList->clear();
+    if (isVisible())
+        showCount();
+    else
+        showNote({});
 }
 
 QString FindBar::note() const { return m_note->text(); }
@@ -100,7 +159,7 @@ void FindBar::showCount()
     const ArrangementList *shown = list();
     if (!shown || m_field->text().isEmpty())
         return showNote({});
-    showNote(ListFinder(*shown, m_field->text()).countNote(std::uint64_t(view()->lineCount())));
+    showNote(ListFinder(*shown, m_field->text()).countNote(std::uint64_t(view()->listLineCount())));
 }
 
 // From the caret: a selection's start, or the caret, at a line's start counts that line
@@ -116,20 +175,19 @@ void FindBar::find(bool backwards)
     if (m_field->text().isEmpty())
         return showNote({});
     const ListFinder finder(*shown, m_field->text());
-    const auto found = std::uint64_t(view()->lineCount());
+    const auto found = std::uint64_t(view()->listLineCount());
     const qsizetype from = std::min(view()->anchorPosition(), view()->cursorPosition());
     const qsizetype to = std::max(view()->anchorPosition(), view()->cursorPosition());
-    const LineIndex &index = view()->lineIndex();
-    const qsizetype line = index.lineOf(from);
-    const bool atStart = from == index.lineStart(line);
-    const bool lineSelected = atStart && to == index.lineEnd(view()->text(), line) && to > from;
+    const qsizetype line = view()->listLineOf(from);
+    const bool atStart = from == view()->listLineStart(line);
+    const bool lineSelected = atStart && to == view()->listLineEnd(line) && to > from;
     ListFinder::Found match;
     if (backwards)
         match = finder.previous(atStart ? line - 1 : line, found);
     else
         match = finder.next(std::uint64_t(atStart && !lineSelected ? line : line + 1), found);
     if (match.line)
-        view()->selectLine(qsizetype(*match.line));
+        view()->selectListLine(qsizetype(*match.line));
     showNote(finder.noteFor(match, found));
 }
 
@@ -142,13 +200,22 @@ void FindBar::showWords()
         showNote(tr("Finding works on a search's list"));
         return;
     }
-    std::ifstream file(m_wordListPath.toStdString(), std::ios::binary);
-    if (!file) {
-        showNote(tr("No word list at %1: install one, for instance the wamerican package").arg(m_wordListPath));
+    const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
+    if (!QFileInfo::exists(m_wordListPath)) {
+        showNote(tr("No word list at %1: %2").arg(m_wordListPath, hint));
+        return;
+    }
+    std::ifstream file(QFile::encodeName(m_wordListPath).toStdString(), std::ios::binary);
+    if (QFileInfo(m_wordListPath).isDir() || !file) {
+        showNote(tr("Cannot read the word list %1").arg(m_wordListPath));
         return;
     }
     const std::vector<WordLine> words = wordsOfList(shown->word(), file);
-    const auto found = ExactCount(view()->lineCount());
+    if (file.bad()) {
+        showNote(tr("Cannot read the word list %1").arg(m_wordListPath));
+        return;
+    }
+    const auto found = ExactCount(view()->listLineCount());
     if (words.empty()) {
         showNote(tr("No line is a word of %1").arg(m_wordListPath));
         return;
@@ -164,7 +231,10 @@ void FindBar::showWords()
                                          m_wordsList);
         item->setData(Qt::UserRole, isReached ? QVariant(qlonglong(word.line)) : QVariant());
     }
-    showNote(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
+    if (words.size() == 1)
+        showNote(reached == 1 ? tr("1 word, in the lines found") : tr("1 word, past the lines found"));
+    else
+        showNote(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
     const int rows = std::min(m_wordsList->count(), 8);
     const int height = rows * m_wordsList->sizeHintForRow(0) + 2 * m_wordsList->frameWidth();
     const QPoint corner = mapToGlobal(QPoint(0, 0));
@@ -186,7 +256,7 @@ void FindBar::chooseWord(int row)
         m_field->setFocus();
         return;
     }
-    view()->selectLine(qsizetype(line.toLongLong()));
+    view()->selectListLine(qsizetype(line.toLongLong()));
     showNote(item->text());
     m_field->setFocus();
 }

@@ -21,7 +21,9 @@ class ListFinder;
 // ends with a note; the note under the field says "match i of N", or "no match" and why,
 // counted exactly by arithmetic (ListFinder) over the lines the view has. Words lists the
 // lines that are words of the system word list, each with its line, in line order;
-// choosing one selects its line. Esc closes the strip and leaves the match selected.
+// choosing one selects its line. Lines are counted as the list counts them (one an
+// arrangement, ResultView::listLineCount). A new list renews the note and drops the
+// words. Esc closes the strip and leaves the match selected.
 class FindBar : public ResultBar {
     Q_OBJECT
 
@@ -33,7 +35,7 @@ public:
     QListWidget *wordsList() const { return m_wordsList; }
     QString note() const;
 
-    // The word list Words reads; /usr/share/dict/words unless set.
+    // The word list Words reads; defaultWordListPath unless set.
     void setWordListPath(const QString &path) { m_wordListPath = path; }
 
 public slots:
@@ -51,6 +53,7 @@ private:
     void showCount();
     void showNote(const QString &note);
     void chooseWord(int row);
+    void renewForNewList();
 
     QLineEdit *m_field;
     QToolButton *m_previous;

@@ -28,6 +28,8 @@ GoToBar::GoToBar(ResultView *view) : ResultBar(view), m_field(new QLineEdit(this
     grid->addWidget(m_field, 0, 1);
     grid->addWidget(m_note, 1, 0, 1, 2);
     connect(m_field, &QLineEdit::textEdited, this, [this] { showNote({}); });
+    // A note about another list's lines says nothing of the new one.
+    connect(view, &ResultView::textReplaced, this, [this] { showNote({}); });
 }
 
 QString GoToBar::note() const { return m_note->text(); }
@@ -46,12 +48,12 @@ QWidget *GoToBar::focusTarget()
 
 void GoToBar::enter(bool)
 {
-    const LineNumber::Target target = LineNumber::target(m_field->text(), view()->lineCount());
+    const LineNumber::Target target = LineNumber::target(m_field->text(), view()->listLineCount());
     showNote(target.problem);
     if (target.line < 0)
         return;
     close();
-    view()->goToLine(target.line);
+    view()->goToListLine(target.line);
     view()->setFocus(Qt::OtherFocusReason);
 }
 

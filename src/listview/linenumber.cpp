@@ -1,16 +1,12 @@
 #include "linenumber.h"
 
+#include "typednumber.h"
+
 #include <QCoreApplication>
 
 namespace ListView::LineNumber {
 
 namespace {
-
-bool isGroupMark(QChar c)
-{
-    return c == u',' || c == u'.' || c == u'\'' || c == u'_' || c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F)
-           || c == QChar(0x2009);
-}
 
 QString tr(const char *text) { return QCoreApplication::translate("LineNumber", text); }
 
@@ -18,30 +14,7 @@ QString tr(const char *text) { return QCoreApplication::translate("LineNumber", 
 
 QString digitsOf(const QString &typed)
 {
-    const QString text = typed.trimmed();
-    QString digits;
-    QChar mark;
-    qsizetype groupLength = 0;
-    bool grouped = false;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            digits += QChar(u'0' + c.digitValue());
-            ++groupLength;
-            continue;
-        }
-        if (!isGroupMark(c) || groupLength == 0 || (grouped && (c != mark || groupLength != 3))
-            || (!grouped && groupLength > 3))
-            return {};
-        grouped = true;
-        mark = c;
-        groupLength = 0;
-    }
-    if (digits.isEmpty() || (grouped && groupLength != 3))
-        return {};
-    qsizetype zeros = 0;
-    while (zeros + 1 < digits.size() && digits[zeros] == u'0')
-        ++zeros;
-    return digits.mid(zeros);
+    return QString::fromStdU16String(plainDigits(typed.toStdU16String()));
 }
 
 Target target(const QString &typed, qsizetype lines)

@@ -5,10 +5,9 @@
 // What a typed line number means for a list of a given length: the 0-based line to go
 // to, or the plain sentence that says why there is none. Pure; O(typed length).
 //
-// A number is decimal digits, with blanks around it allowed. Digit grouping as people
-// type it is accepted: groups of three digits after the first group of one to three,
-// all joined by one kind of mark, a comma, a full stop, an apostrophe, an underscore or
-// a space (also the no-break and thin spaces): "3,000,000,001", "3 000 000 001".
+// A number is read as typedNumber reads it (the engine's typednumber.h, the rule
+// lettrune-list's --from shares): decimal digits of any script, blanks around, digit
+// grouping as people type it ("3,000,000,001", "3 000 000 001").
 namespace ListView::LineNumber {
 
 struct Target {

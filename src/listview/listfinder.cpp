@@ -9,6 +9,13 @@ namespace ListView {
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("ListFinder", text); }
+
+// "1 character" or "2 characters": `many` holds %1 for the count.
+QString counted(qint64 count, const char *one, const char *many)
+{
+    return count == 1 ? tr(one) : tr(many).arg(count);
+}
+
 } // namespace
 
 QString countDigits(const ExactCount &count) { return QString::fromStdU16String(decimalText(count)); }
@@ -47,12 +54,9 @@ QString ListFinder::problemNote() const
     const QString character = QString::fromStdU16String(m_pattern.offendingCharacter());
     switch (m_pattern.problem()) {
     case LinePattern::Problem::WrongLength:
-        if (m_pattern.hasStar())
-            return tr("no match: the word has %1 characters, the pattern needs at least %2")
-                .arg(m_pattern.wordLength())
-                .arg(m_pattern.patternUnits());
-        return tr("no match: the word has %1 characters, the pattern %2")
-            .arg(m_pattern.wordLength())
+        return tr("no match: the word has %1, the pattern %2%3")
+            .arg(counted(m_pattern.wordLength(), "1 character", "%1 characters"))
+            .arg(m_pattern.hasStar() ? tr("needs at least ") : QString())
             .arg(m_pattern.patternUnits());
     case LinePattern::Problem::MissingCharacter:
         return tr("no match: the word has no %1").arg(character);
@@ -72,7 +76,7 @@ QString ListFinder::beyondNote(std::uint64_t foundLines) const
     if (foundLines >= m_listLines && m_listLines != UINT64_MAX)
         return {};
     const ExactCount beyond = m_pattern.count() - m_pattern.countBefore(foundLines);
-    return tr("; %1 more past the %2 lines found").arg(countDigits(beyond)).arg(foundLines);
+    return tr("; %1 more past the %2").arg(countDigits(beyond), counted(qint64(foundLines), "1 line found", "%1 lines found"));
 }
 
 QString ListFinder::countNote(std::uint64_t foundLines) const

@@ -62,6 +62,8 @@ void ResultView::setText(const SharedText &text)
     if (!grows)
         horizontalScrollBar()->setValue(0);
     viewport()->update();
+    if (!grows)
+        emit textReplaced();
 }
 
 QString ResultView::line(qsizetype line) const

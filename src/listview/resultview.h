@@ -85,10 +85,30 @@ public:
     // Selects `line` whole, without its break, the caret at its end, scrolled into sight
     // as goToLine() does.
     void selectLine(qsizetype line);
+
+    // The lines of a list as the list counts them, the numbers that finding, going to a
+    // line and lettrune-list share: one an entry (an arrangement), whatever line breaks it
+    // holds, found by arithmetic (TextSource::listLineLength). A text that is no list
+    // counts the lines its breaks make, as lineCount() does. O(1), or as lineCount().
+    qsizetype listLineCount() const;
+    // The list line that holds a position.
+    qsizetype listLineOf(qsizetype position) const;
+    qsizetype listLineStart(qsizetype line) const;
+    qsizetype listLineEnd(qsizetype line) const;
+    // goToLine() and selectLine() by list line.
+    void goToListLine(qsizetype line);
+    void selectListLine(qsizetype line);
+
     // Gives the rows under the text to a strip of `pixels` (a tool bar over the box), or
     // back to the text with 0. The box's own size stays.
     void setBottomMargin(int pixels);
 
+signals:
+    // A text that is not the shown one grown (a new search's list, or none) took its
+    // place: what was said about the old one no longer holds.
+    void textReplaced();
+
+public:
     // Called when a copy is refused because its data would not fit in memory.
     std::function<void()> CopyRefused;
     // Called with the context menu before it opens, to add a tool's items.

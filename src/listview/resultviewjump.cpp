@@ -21,6 +21,59 @@ void ResultView::selectLine(qsizetype line)
     showRange(m_index.lineStart(line), lineEnd(line));
 }
 
+namespace {
+
+// The units from one list line's start to the next's, or 0 for a text that is no list.
+qsizetype listLineStride(const SharedText &text)
+{
+    const TextSource *source = text.source().get();
+    const std::int64_t length = source ? source->listLineLength() : -1;
+    return length < 0 ? 0 : qsizetype(length) + 2;
+}
+
+} // namespace
+
+qsizetype ResultView::listLineCount() const
+{
+    const qsizetype stride = listLineStride(m_text);
+    if (stride == 0)
+        return lineCount();
+    return m_text.isEmpty() ? 0 : (m_text.size() + 2) / stride;
+}
+
+qsizetype ResultView::listLineOf(qsizetype position) const
+{
+    const qsizetype stride = listLineStride(m_text);
+    if (stride == 0)
+        return m_index.lineOf(position);
+    return std::min(position / stride, std::max<qsizetype>(listLineCount() - 1, 0));
+}
+
+qsizetype ResultView::listLineStart(qsizetype line) const
+{
+    const qsizetype stride = listLineStride(m_text);
+    return stride == 0 ? m_index.lineStart(line) : line * stride;
+}
+
+qsizetype ResultView::listLineEnd(qsizetype line) const
+{
+    const qsizetype stride = listLineStride(m_text);
+    return stride == 0 ? lineEnd(line) : line * stride + stride - 2;
+}
+
+void ResultView::goToListLine(qsizetype line)
+{
+    line = std::clamp<qsizetype>(line, 0, listLineCount() - 1);
+    const qsizetype start = listLineStart(line);
+    showRange(start, start);
+}
+
+void ResultView::selectListLine(qsizetype line)
+{
+    line = std::clamp<qsizetype>(line, 0, listLineCount() - 1);
+    showRange(listLineStart(line), listLineEnd(line));
+}
+
 void ResultView::showRange(qsizetype anchor, qsizetype cursor)
 {
     const ResultViewAccessibleNotice notice(*this);

@@ -1,5 +1,7 @@
 #include "scrollbarscale.h"
 
+#include "exactcount.h"
+
 #include <algorithm>
 
 namespace ListView::ScrollBarScale {
@@ -11,7 +13,7 @@ int valueOfLine(qsizetype line, qsizetype lastLine)
     line = std::clamp<qsizetype>(line, 0, std::max<qsizetype>(lastLine, 0));
     if (lastLine <= units)
         return int(line);
-    return int(__int128(line) * units / lastLine);
+    return int(productQuotient(std::uint64_t(line), units, std::uint64_t(lastLine)));
 }
 
 qsizetype lineOfValue(int value, qsizetype lastLine)
@@ -20,14 +22,14 @@ qsizetype lineOfValue(int value, qsizetype lastLine)
     if (lastLine <= units)
         return value;
     // The least line l with l * units >= value * lastLine: a ceiling division.
-    return qsizetype((__int128(value) * lastLine + units - 1) / units);
+    return qsizetype(productQuotient(std::uint64_t(value), std::uint64_t(lastLine), units, Rounding::Up));
 }
 
 int pageStep(int lines, qsizetype lastLine)
 {
     if (lastLine <= units)
         return lines;
-    return std::max(1, int(__int128(lines) * units / lastLine));
+    return std::max(1, int(productQuotient(std::uint64_t(lines), units, std::uint64_t(lastLine))));
 }
 
 } // namespace ListView::ScrollBarScale

@@ -6,7 +6,8 @@
 // How a view's first visible line, a qsizetype, is shown on a QScrollBar, which holds an
 // int. `lastLine` is the greatest first line the view allows (0 or more). While it is at
 // most `units` the bar counts lines one to one; beyond, the bar runs from 0 to `units`
-// and line l stands at floor(l * units / lastLine). Pure and O(1); exact (128-bit products).
+// and line l stands at floor(l * units / lastLine). Pure and O(1); exact (products of up to 128 bits,
+// productQuotient).
 namespace ListView::ScrollBarScale {
 
 // The bar's greatest range. Qt places the thumb by integer arithmetic, which puts it

@@ -10,19 +10,9 @@
 #include "timer.h"
 #include "titletext.h"
 
+#include <QScopedValueRollback>
 
 namespace {
-
-class RunningFlag {
-public:
-    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 // "17% done (1 of 6)" for the pass in hand, formatted when read.
 class ProgressLine : public Runtime::CaptionSource {
@@ -162,7 +152,7 @@ void StartStopCommand::stop()
 void StartStopCommand::runSearch()
 {
     const SearchControls &c = m_controls;
-    RunningFlag running(m_running);
+    const QScopedValueRollback running(m_running, true);
 
     // The start.
     m_state.alreadycheckedlong = false;

@@ -37,11 +37,21 @@ void Control::sync()
     syncWidget();
 }
 
+void Control::shiftEdges(int top, int bottom)
+{
+    if (top == m_topShift && bottom == m_bottomShift)
+        return;
+    m_topShift = top;
+    m_bottomShift = bottom;
+    if (m_widget)
+        m_widget->setGeometry(pixelGeometry());
+}
+
 void Control::attachWidget(QWidget *widget)
 {
     m_widget = widget;
     widget->setEnabled(m_enabled);
-    widget->setGeometry(pixelRect(m_bounds));
+    widget->setGeometry(pixelGeometry());
 }
 
 void Control::markDirty()

@@ -51,8 +51,15 @@ public:
     // Pushes every stored setting to the widget now.
     void sync();
 
+    // Moves the widget's top and bottom edges by this many pixels beyond its bounds
+    // (negative: up), as a label does that grows over a neighbour to show its whole
+    // caption; 0 and 0 put it back in its bounds. The bounds themselves stay. O(1).
+    void shiftEdges(int top, int bottom);
+
 protected:
     void attachWidget(QWidget *widget);
+    // The widget's place in pixels: its bounds, with the edges shifted.
+    QRect pixelGeometry() const { return pixelRect(m_bounds).adjusted(0, m_topShift, 0, m_bottomShift); }
     // Records that a setting changed; the widget catches up at the next flush.
     void markDirty();
     virtual void syncWidget() = 0;
@@ -62,6 +69,8 @@ protected:
 private:
     friend class DeferredUpdates;
     QPointer<QWidget> m_widget;
+    int m_topShift = 0;
+    int m_bottomShift = 0;
     bool m_enabled = true;
     bool m_dirty = false;
 };

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace Runtime {
 
@@ -135,7 +136,7 @@ private:
         QStyleOption option;
         option.initFrom(this);
         option.palette.setColor(option.palette.currentColorGroup(), foregroundRole(), colour);
-        int flags = int(alignment()) | Qt::TextForceLeftToRight;
+        int flags = int(alignment()) | Qt::TextForceLeftToRight | (wordWrap() ? Qt::TextWordWrap : 0);
         if (buddy()) {
             flags |= Qt::TextShowMnemonic;
             if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
@@ -196,10 +197,35 @@ void Label::setFixedSingleBorder()
     }
 }
 
-void Label::setUnderlay(const Shape &underlay)
+void Label::setUnderlay(Shape &underlay)
 {
+    m_underlay = &underlay;
     if (auto *widget = static_cast<CaptionLabel *>(label()))
         widget->setUnderlay(underlay.widget(), toQColor(underlay.fillColor()));
+}
+
+void Label::setGrowsUpwardOver(Control &yielding)
+{
+    m_yielding = &yielding;
+    if (QLabel *widget = label())
+        widget->setWordWrap(true);
+    fitCaptionHeight();
+}
+
+void Label::fitCaptionHeight()
+{
+    QLabel *widget = label();
+    if (!m_yielding || !widget)
+        return;
+    const QRect designed = pixelRect(m_bounds);
+    // What the caption needs at the label's width, against what it needs on one line.
+    const int wrapped = widget->heightForWidth(designed.width());
+    const int oneLine = widget->heightForWidth(QWIDGETSIZE_MAX);
+    const int extra = wrapped > oneLine ? std::max(0, wrapped - designed.height()) : 0;
+    shiftEdges(-extra, 0);
+    if (m_underlay)
+        m_underlay->shiftEdges(-extra, 0);
+    m_yielding->shiftEdges(0, -extra);
 }
 
 void Label::setBuddy(Control &target)
@@ -214,6 +240,7 @@ void Label::syncWidget()
     if (QLabel *widget = label())
         widget->setText(m_caption.toString());
     fitToText();
+    fitCaptionHeight();
 }
 
 // TextBox -------------------------------------------------------------------------------
@@ -400,7 +427,7 @@ void Shape::setWidth(double twips)
 void Shape::syncWidget()
 {
     if (QWidget *rectangle = widget()) {
-        const QRect rect = pixelRect(m_bounds);
+        const QRect rect = pixelGeometry();
         rectangle->setGeometry(rect);
         rectangle->setVisible(rect.width() > 0);
     }

@@ -27,7 +27,12 @@ public:
     void setFixedSingleBorder();
     // A shape lying beneath the label (the progress bar under the status line): the
     // caption's text over it is drawn legible on the shape's fill colour.
-    void setUnderlay(const Shape &underlay);
+    void setUnderlay(Shape &underlay);
+    // While the caption needs more lines than the label's height holds at its width, the
+    // label and its underlay grow upward by those lines over `yielding`, which gives up as
+    // much at its bottom, so the whole caption is in sight; a caption that fits puts all
+    // three back in their bounds. Measured at each caption change: O(caption).
+    void setGrowsUpwardOver(Control &yielding);
     // Lets Alt plus the caption's access key move the focus to this control, or past it
     // to the next one in tab order while it cannot take the focus.
     void setBuddy(Control &target);
@@ -38,9 +43,12 @@ public:
 private:
     void syncWidget() override;
     void fitToText();
+    void fitCaptionHeight();
     QLabel *label() const;
     CaptionText m_caption;
     bool m_autoSize = false;
+    Shape *m_underlay = nullptr;
+    Control *m_yielding = nullptr;
 };
 
 // A single-line text box the user types into. Setting the text from the program raises

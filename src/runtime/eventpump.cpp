@@ -73,11 +73,6 @@ void EventPump::updateHookDistance()
     m_callsBeforeHook = m_hooks.empty() ? UINT64_MAX : m_hooks.begin()->first - m_calls;
 }
 
-void EventPump::advanceCalls(std::uint64_t calls)
-{
-    m_calls = calls > UINT64_MAX - m_calls ? UINT64_MAX : m_calls + calls;
-}
-
 void EventPump::runHooksDue()
 {
     if (!m_hooks.empty() && m_hooks.begin()->first == m_calls)

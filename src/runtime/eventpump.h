@@ -48,7 +48,7 @@ public:
     void pump(std::uint64_t calls = 1) override
     {
         if (m_servicing == Servicing::TimeSlice && calls < m_callsBeforeHook) {
-            m_calls = calls > UINT64_MAX - m_calls ? UINT64_MAX : m_calls + calls;
+            advanceCalls(calls);
             if (m_callsBeforeHook != UINT64_MAX)
                 m_callsBeforeHook -= calls;
             if (--m_untilClockRead == 0)
@@ -88,7 +88,8 @@ public:
 private:
     EventPump() = default;
     void pumpSlowly(std::uint64_t calls);
-    void advanceCalls(std::uint64_t calls);
+    // The calls counted so far, saturated at UINT64_MAX.
+    void advanceCalls(std::uint64_t calls) { m_calls = calls > UINT64_MAX - m_calls ? UINT64_MAX : m_calls + calls; }
     void runHooksDue();
     void updateHookDistance();
     void readClock();

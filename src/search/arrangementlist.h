@@ -67,6 +67,8 @@ public:
     // Lines of n units; a word holding carriage returns or line feeds but not both puts
     // the same number of lone breaks in every line. One holding both has no fixed shape.
     LineShape lineShape() const override { return m_shape; }
+    // Every line, one arrangement, has the word's units.
+    std::int64_t listLineLength() const override { return std::int64_t(m_word.size()); }
 
 private:
     struct Cursor {

@@ -14,10 +14,22 @@
 // heap allocation only past a few machine words, so counts of short words stay cheap.
 using ExactCount = boost::multiprecision::cpp_int;
 
-// Plain decimal digits, no grouping, a minus sign only when negative. O(d^2) for d digits.
+// Plain decimal digits of a non-negative count, no grouping: decimalDigits(ExactCount(42))
+// is "42". O(d^2) for d digits. (Not cpp_int's str(), over which GCC 12 warns falsely.)
+inline std::string decimalDigits(ExactCount value)
+{
+    std::string out;
+    do {
+        out += char('0' + static_cast<int>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    return std::string(out.rbegin(), out.rend());
+}
+
+// The same digits as 16-bit text, for the window.
 inline std::u16string decimalText(const ExactCount &value)
 {
-    const std::string digits = value.str();
+    const std::string digits = decimalDigits(value);
     return std::u16string(digits.begin(), digits.end());
 }
 
@@ -25,6 +37,17 @@ inline std::u16string decimalText(const ExactCount &value)
 inline std::uint64_t saturated(const ExactCount &value)
 {
     return value > std::numeric_limits<std::uint64_t>::max() ? UINT64_MAX : value.convert_to<std::uint64_t>();
+}
+
+// a * b / c rounded down (or up), exact, for c > 0 and a quotient below 2^64: the
+// product of up to 128 bits is held in Boost's fixed-width integer, not a compiler's
+// built-in, so it builds anywhere. O(1).
+enum class Rounding { Down, Up };
+inline std::uint64_t productQuotient(std::uint64_t a, std::uint64_t b, std::uint64_t c, Rounding rounding = Rounding::Down)
+{
+    using Wide = boost::multiprecision::uint128_t;
+    const Wide product = Wide(a) * b;
+    return static_cast<std::uint64_t>((rounding == Rounding::Up ? product + (c - 1) : product) / c);
 }
 
 // The floating-point value nearest a non-negative count (ties to even), as a conversion

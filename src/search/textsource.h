@@ -30,4 +30,9 @@ public:
         std::int64_t innerBreaks = 0;
     };
     virtual LineShape lineShape() const { return {}; }
+
+    // For a list: the units of each of its lines (one an entry, whatever line breaks an
+    // entry holds), the lines joined by "\r\n", so that line k starts at k (length + 2).
+    // -1 for a text that is no such list, whose lines are those its breaks make.
+    virtual std::int64_t listLineLength() const { return -1; }
 };

@@ -84,6 +84,8 @@ void frmMain::createControls()
     lblStatus.create(parent, QStringLiteral("Ready"), statusRow, false);
     lblStatus.setFixedSingleBorder();
     lblStatus.setUnderlay(shpStatus);
+    // A status of long counts wraps, and the line grows over the list's bottom to show it.
+    lblStatus.setGrowsUpwardOver(txtReturn);
     lblTimePassed.create(parent, QString(), timePassedRow, false);
     lblTimeRemaining.create(parent, QString(), timeRemainingRow, false);
     lblSpeed.create(parent, QString(), speedRow, false);

@@ -83,8 +83,8 @@ check "rank of the first line" 0 "" "$(expect '1\n')" -- --rank tea tea
 check "rank of the last line" 0 "" "$(expect '6\n')" -- --rank AET tea
 check "rank of line 3000000001 of thirteen" 0 "" "$(expect '3000000001\n')" \
   -- --rank "$(reference nth-distinct ABCDEFGHIJKLM 3000000001)" abcdefghijklm
-check "rank of no arrangement" 1 "lettrune-list: TEX is not an arrangement of TEA" "$(expect '')" -- --rank tex tea
-check "rank of too many of a letter" 1 "lettrune-list: TTA is not an arrangement of TEA" "$(expect '')" -- --rank tta tea
+check "rank of no arrangement" 1 "lettrune-list: 'TEX' is not an arrangement of TEA" "$(expect '')" -- --rank tex tea
+check "rank of too many of a letter" 1 "lettrune-list: 'TTA' is not an arrangement of TEA" "$(expect '')" -- --rank tta tea
 
 # Patterns ------------------------------------------------------------------------------
 check "match in a slice" 0 "" "$(expect_reference lines BANANA '\n' 30 31 '?????B')" -- --match '?????B' --from 30 banana
@@ -93,7 +93,27 @@ check "match of a plain arrangement" 0 "" "$(expect 'ETA\n')" -- --match eta tea
 check "match counted" 0 "" "$(expect '3628800\n')" -- --count --match '?K*E?A' abcdefghijklm
 check "match that cannot be" 1 "lettrune-list: no line matches TEX: the word has no X" "$(expect '')" -- --match tex tea
 check "match counted that cannot be" 0 "" "$(expect '0\n')" -- --count --match 'T?' tea
+check "match of one fixed character too few" 1 "lettrune-list: no line matches T: the pattern fixes 1 character, the word has 3" \
+  "$(expect '')" -- --match t tea
 check "match with two stars" 2 "lettrune-list: a pattern holds at most one *" "$(expect '')" -- --match '*E*' tea
+
+# Jobs and samples ----------------------------------------------------------------------
+check "job 2 of 3" 0 "" "$(expect_reference lines ABCD '\n' 9 8)" -- --job 2/3 abcd
+check "the last of seven jobs of fifteen lines" 0 "" "$(expect_reference lines AABBBB '\n' 13 3)" -- --job 7/7 aabbbb
+check "job of the matches" 0 "" \
+  "$(reference lines BOOKKEEP '\n' 1 '' 'K*E?' | sed -n 73,144p >"$work/expected"; echo "$work/expected")" \
+  -- --job 2/5 --match 'k*e?' bookkeep
+for jobs in 1 4 7 24 30; do
+  for job in $(seq 1 "$jobs"); do lettrune_list --job "$job/$jobs" ABBCD </dev/null; done >"$work/joined"
+  check "$jobs jobs joined are the whole list" 0 "" "$work/joined" -- abbcd
+done
+check "sample of five letters" 0 "" "$(reference sample ABCDE 7 42 >"$work/expected"; echo "$work/expected")" \
+  -- --sample 7 --seed 42 abcde
+check "sample shuffled" 0 "" "$(reference sample ABCDE 7 42 shuffle >"$work/expected"; echo "$work/expected")" \
+  -- --sample 7 --seed 42 --shuffle abcde
+check "sample of repeats" 0 "" "$(reference sample BOOKKEEP 30 9 >"$work/expected"; echo "$work/expected")" \
+  -- --sample 30 --seed 9 bookkeep
+check "sample of more lines than the list has" 0 "" "$(expect_reference lines TEA '\n')" -- --sample 9 --seed 1 tea
 
 # Words ---------------------------------------------------------------------------------
 printf 'ate\nEat\neat\neta\nTea\nit'"'"'s\n' >"$work/words"
@@ -104,12 +124,24 @@ check "words with an apostrophe" 0 "" "$(expect '1\tit'"'"'s\n')" -- "--words=$w
 check "words of a missing word list" 1 \
   "lettrune-list: cannot read the word list /nonexistent/words: No such file or directory" "$(expect '')" \
   -- --words=/nonexistent/words tea
+check "words of a list named by --dict" 0 "" "$(expect '1\tTea\n3\teta\n4\tEat\n5\tate\n')" -- --words --dict "$words_file" tea
+mkdir "$work/folder"
+words_folder="$work/folder"
+if [ -n "$wine_prefix" ]; then words_folder="$(winepath -w "$work/folder" 2>/dev/null)"; fi
+check "a folder as the word list" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
+  -- --words --dict "$words_folder" tea
+check "the word list where the word goes" 2 \
+  "lettrune-list: '/usr/share/dict/words' looks like a file, not a word: name a word list with --dict FILE" "$(expect '')" \
+  -- --words /usr/share/dict/words tea
 
 # Usage ---------------------------------------------------------------------------------
 check "version" 0 "" "$(expect 'lettrune-list 1.1.3\n')" -- --version
 check "no word" 2 "lettrune-list: no word given (see --help)" "$(expect '')" --
 check "an empty word" 2 "lettrune-list: the word is empty" "$(expect '')" -- ''
 check "unknown option" 2 "lettrune-list: unknown option '--bogus' (see --help)" "$(expect '')" -- --bogus tea
+check "from grouped as the window takes it" 0 "" \
+  "$(expect "$(reference nth-distinct ABCDEFGHIJKLM 3000000001)\n$(reference nth-distinct ABCDEFGHIJKLM 3000000002)\n")" \
+  -- --from 3,000,000,001 --lines 2 abcdefghijklm
 check "from zero" 2 "lettrune-list: --from takes a line number from 1, not '0'" "$(expect '')" -- --from 0 tea
 check "lines not a number" 2 "lettrune-list: --lines takes a number of lines, not 'ten'" "$(expect '')" -- --lines ten tea
 check "a value missing" 2 "lettrune-list: --rank needs a value" "$(expect '')" -- tea --rank

@@ -9,6 +9,9 @@ search finds it). Slow and obvious, for short words.
                                                     PATTERN those of the slice that match
   reference.py nth-distinct LETTERS K               line K (from 1) of distinct letters,
                                                     by the factorial number system
+  reference.py sample WORD K SEED [shuffle]         K lines drawn by the seeded draw:
+                                                    SplitMix64, rejection below a bound,
+                                                    Floyd's sample, Fisher-Yates shuffle
 """
 import itertools
 import math
@@ -41,6 +44,48 @@ def nth_distinct(letters, k):
     return "".join(out)
 
 
+MASK = (1 << 64) - 1
+
+
+class SplitMix64:
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & MASK
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK
+        return z ^ (z >> 31)
+
+    def below(self, bound):
+        bits = bound.bit_length()
+        words = (bits + 63) // 64
+        top = bits - 64 * (words - 1)
+        while True:
+            drawn = self.next() & ((1 << top) - 1)
+            for _ in range(words - 1):
+                drawn = (drawn << 64) | self.next()
+            if drawn < bound:
+                return drawn
+
+
+def sample(lines, count, random, shuffle):
+    if lines <= count:
+        chosen = list(range(lines))
+    else:
+        taken = set()
+        for j in range(lines - count, lines):
+            drawn = random.below(j + 1)
+            taken.add(j if drawn in taken else drawn)
+        chosen = sorted(taken)
+    if shuffle:
+        for i in range(len(chosen), 1, -1):
+            j = random.below(i)
+            chosen[i - 1], chosen[j] = chosen[j], chosen[i - 1]
+    return chosen
+
+
 def main():
     # Arguments as UTF-16 units, as the program sees them (surrogate escapes kept).
     command = sys.argv[1]
@@ -61,6 +106,11 @@ def main():
                 break
             if pattern is None or pattern.fullmatch(line):
                 out.write((line + separator).encode("utf-8"))
+    elif command == "sample":
+        lines = list(kept_lines(sys.argv[2]))
+        random = SplitMix64(int(sys.argv[4]))
+        for number in sample(len(lines), int(sys.argv[3]), random, len(sys.argv) > 5):
+            sys.stdout.buffer.write((lines[number] + "\n").encode("utf-8"))
     elif command == "nth-distinct":
         sys.stdout.write(nth_distinct(sys.argv[2], int(sys.argv[3])))
 

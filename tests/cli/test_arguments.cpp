@@ -59,7 +59,35 @@ TEST_CASE("command lines parse to their requests or to one line naming the probl
         {"a value missing at the end", {"tea", "--from"}, "--from needs a value"},
         {"from zero", {"--from", "0", "tea"}, "--from takes a line number from 1, not '0'"},
         {"from negative", {"--from=-3", "tea"}, "--from takes a line number from 1, not '-3'"},
-        {"lines with grouping", {"--lines", "1,000", "tea"}, "--lines takes a number of lines, not '1,000'"},
+        {"lines grouped as the window takes them", {"--lines", "1,000", "tea"}, "", Action::List, u"TEA", false, 0, 1000},
+        {"from grouped as the window takes it", {"--from", "3,000,000,001", "tea"}, "", Action::List, u"TEA", false,
+         3000000000},
+        {"from in another script's digits", {"--from", "\xD9\xA3", "tea"}, "", Action::List, u"TEA", false, 2},
+        {"lines badly grouped", {"--lines", "1,00", "tea"}, "--lines takes a number of lines, not '1,00'"},
+        {"words from a list named by --dict", {"--words", "--dict", "my words.txt", "tea"}, "", Action::Words, u"TEA", false,
+         0, std::nullopt, std::nullopt, u"", "my words.txt"},
+        {"--dict attached, before --words", {"--dict=w.txt", "tea", "--words"}, "", Action::Words, u"TEA", false, 0,
+         std::nullopt, std::nullopt, u"", "w.txt"},
+        {"--dict without its file", {"--words", "tea", "--dict"}, "--dict needs a value"},
+        {"--dict with an empty name", {"--dict=", "--words", "tea"}, "--dict needs a file name"},
+        {"--dict without --words", {"--dict", "w.txt", "tea"}, "--dict names the word list of --words"},
+        {"a word list where the word goes", {"--words", "/usr/share/dict/words", "tea"},
+         "'/usr/share/dict/words' looks like a file, not a word: name a word list with --dict FILE"},
+        {"a slash in a word to list is a character", {"a/b"}, "", Action::List, u"A/B"},
+        {"a job's share badly written", {"--job", "3", "tea"}, "--job takes J/N, share J of N from 1/N to N/N, not '3'"},
+        {"a job past the last", {"--job=4/3", "tea"}, "--job takes J/N, share J of N from 1/N to N/N, not '4/3'"},
+        {"job zero", {"--job", "0/3", "tea"}, "--job takes J/N, share J of N from 1/N to N/N, not '0/3'"},
+        {"a job and a slice", {"--job", "1/2", "--from", "3", "tea"},
+         "--from/--lines, --job and --sample each choose the lines: give one of them"},
+        {"a sample and a job", {"--job", "1/2", "--sample", "3", "tea"},
+         "--from/--lines, --job and --sample each choose the lines: give one of them"},
+        {"a sample counted", {"--count", "--sample", "3", "tea"},
+         "--job and --sample choose the lines to list; they do not go with --count, --rank or --words"},
+        {"a sample too large", {"--sample", "100001", "tea"}, "--sample takes a number of lines up to 100000, not '100001'"},
+        {"a seed without a sample", {"--seed", "4", "tea"}, "--seed and --shuffle go with --sample"},
+        {"shuffled without a sample", {"--shuffle", "tea"}, "--seed and --shuffle go with --sample"},
+        {"a seed past 2^64", {"--sample", "2", "--seed", "18446744073709551616", "tea"},
+         "--seed takes a number below 2^64, not '18446744073709551616'"},
         {"words with an empty file name", {"--words=", "tea"}, "--words= needs a file name"},
         {"rank and count", {"--rank", "tea", "--count", "tea"}, "--rank, --words and --count go alone (--count may count the lines of --match)"},
         {"rank and match", {"--rank", "tea", "--match", "t*", "tea"}, "--rank, --words and --count go alone (--count may count the lines of --match)"},
@@ -84,6 +112,27 @@ TEST_CASE("command lines parse to their requests or to one line naming the probl
         CHECK((request.arrangement == row.arrangement));
         CHECK(request.wordList == row.wordList);
     }
+}
+
+TEST_CASE("a job's share and a sample are read into the request")
+{
+    const ParsedArguments job = parseArguments({"--job", "2/7", "--match", "t*", "tea"});
+    REQUIRE(job.request);
+    CHECK(job.request->job == 2);
+    CHECK(job.request->jobs == 7);
+    CHECK(!job.request->sample);
+
+    const ParsedArguments sample = parseArguments({"--sample", "1,000", "--seed", "42", "--shuffle", "abcdefghijklm"});
+    REQUIRE(sample.request);
+    CHECK(sample.request->sample == std::optional<std::uint64_t>(1000));
+    CHECK(sample.request->seed == std::optional<std::uint64_t>(42));
+    CHECK(sample.request->shuffle);
+    CHECK(sample.request->jobs == 0);
+
+    const ParsedArguments unseeded = parseArguments({"--sample", "3", "tea"});
+    REQUIRE(unseeded.request);
+    CHECK(!unseeded.request->seed);
+    CHECK(!unseeded.request->shuffle);
 }
 
 TEST_CASE("the version names the program and the project's version")

@@ -16,6 +16,10 @@ AT-SPI bridge switched on and reads it only through pyatspi, as a screen reader 
                 announced, and far fewer names than passes (as shown, not per pass)
   progress_announced  'lettrune abcdefghijklmno' (runs for minutes): a progress line such as
                 '0% done (1 of 1307674368000)' is announced while the search runs
+  words_list    'lettrune staple', Words pressed through AT-SPI: the words of
+                /usr/share/dict/words among the lines are a list in the tree, each item
+                named by its word and line ('PALEST – line 259'), as the find strip lists
+                them
 
 A long-process question, if one comes, is answered Yes through its accessible button.
 
@@ -320,6 +324,38 @@ def progress_announced(pyatspi, program, env, processes, workdir):
     processes.stop(proc)
 
 
+def words_list(pyatspi, program, env, processes, workdir):
+    if not os.path.exists("/usr/share/dict/words"):
+        raise Failure("no /usr/share/dict/words (the wamerican package)")
+    proc = run_program(program, env, "staple", processes, workdir, "words_list")
+    reader = Reader(pyatspi, proc.pid)
+    reader.status_line(lambda name: name == "Done! (720 combinations found)") or poll(
+        "the status line 'Done! (720 combinations found)'",
+        lambda: reader.status_line(lambda name: name == "Done! (720 combinations found)"),
+        lambda node: node is not None, 30)
+    button_role = pyatspi.ROLE_PUSH_BUTTON
+    words = poll("the find strip's Words button", lambda: reader.find(
+        lambda node: node.getRole() == button_role and node.name == "Words"), lambda node: node is not None, 10)
+    words.queryAction().doAction(0)
+    list_role = pyatspi.ROLE_LIST
+
+    def listed():
+        shown = reader.find(lambda node: node.getRole() == list_role and node.name == "Words among the lines")
+        if shown is None:
+            return None
+        return [shown.getChildAtIndex(index).name for index in range(shown.childCount)]
+
+    names = poll("the words as a list in the tree", listed, lambda names: names is not None and len(names) >= 6, 10)
+    anagrams = {"palest", "pastel", "petals", "plates", "pleats", "staple"}
+    spelled = {name.split(" \u2013 ")[0].lower() for name in names}
+    if not anagrams <= spelled:
+        raise Failure(f"the listed words {names!r} lack some of {sorted(anagrams)!r}")
+    pattern = re.compile(r"[A-Za-z']+ \u2013 line \d+")
+    if not all(pattern.fullmatch(name) for name in names):
+        raise Failure(f"the items are not named by word and line: {names!r}")
+    processes.stop(proc)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -351,7 +387,7 @@ def main():
         return 77
 
     failed = 0
-    chosen = os.environ.get("LETTRUNE_A11Y_SCENARIOS", "short_word ten_letters progress_announced").split()
+    chosen = os.environ.get("LETTRUNE_A11Y_SCENARIOS", "short_word ten_letters progress_announced words_list").split()
     for scenario in (globals()[name] for name in chosen):
         started = time.monotonic()
         try:

@@ -4,6 +4,7 @@
 #include "resulttools.h"
 #include "resultview.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +270,125 @@ private slots:
         QCOMPARE(window.bar()->note(),
                  QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));
         QVERIFY(window.bar()->wordsList()->isHidden());
+    }
+
+    // One word is one word.
+    void wordsCountsOneWord()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("words"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("tea\nbeta\n");
+        file.close();
+        Window window(computedList(QStringLiteral("TEA")));
+        window.bar()->setWordListPath(path);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QCOMPARE(window.bar()->note(), QStringLiteral("1 word, in the lines found"));
+    }
+
+    // A folder, or a file that cannot be read, is no word list, and the note says so.
+    void wordsSaysWhenTheListCannotBeRead()
+    {
+        QTemporaryDir folder;
+        Window window(computedList(QStringLiteral("TEA")));
+        window.bar()->setWordListPath(folder.path());
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QCOMPARE(window.bar()->note(), QStringLiteral("Cannot read the word list %1").arg(folder.path()));
+        QVERIFY(window.bar()->wordsList()->isHidden());
+    }
+
+    // The words, while listed, are in the accessible tree under the strip, each named by
+    // its text, as a screen reader walks it; closed, the list is gone from the tree.
+    void wordsAreInTheAccessibleTree()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("words"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ate\ntea\neat\n");
+        file.close();
+        Window window(computedList(QStringLiteral("TEA")));
+        window.bar()->setWordListPath(path);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QListWidget *list = window.bar()->wordsList();
+        QTRY_VERIFY(list->isVisible());
+        const auto wordsIn = [&](QAccessibleInterface *strip) -> QAccessibleInterface * {
+            for (int index = 0; index < strip->childCount(); ++index) {
+                QAccessibleInterface *child = strip->child(index);
+                if (child && child->object() == list) {
+                    if (strip->indexOfChild(child) != index)
+                        return nullptr;
+                    return child;
+                }
+            }
+            return nullptr;
+        };
+        QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(window.bar());
+        QVERIFY(strip);
+        QAccessibleInterface *words = wordsIn(strip);
+        QVERIFY(words);
+        QCOMPARE(words->role(), QAccessible::List);
+        QCOMPARE(words->childCount(), list->count());
+        QStringList named;
+        for (int row = 0; row < words->childCount(); ++row)
+            named << words->child(row)->text(QAccessible::Name);
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        QCOMPARE(named, shown);
+        QVERIFY(named.first().contains(QStringLiteral("line ")));
+        press(list, {key(Qt::Key_Return)});
+        QVERIFY(list->isHidden());
+        QVERIFY(!wordsIn(strip));
+    }
+
+    // A new list renews what the strip says: an open strip counts its pattern in the new
+    // list, a closed one says nothing, and the words of the old list go.
+    void newListRenewsTheNote()
+    {
+        Window window(computedList(QStringLiteral("ABCDEFGHIJKLMN"), 28114909));
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("A*E"));
+        press(window.bar()->field(), {key(Qt::Key_Return)});
+        QVERIFY2(window.bar()->note().startsWith(QStringLiteral("match 1 of ")), qPrintable(window.bar()->note()));
+        QVERIFY(window.bar()->note().contains(QStringLiteral("past the 28114909 lines found")));
+        window.view->setText(computedList(QStringLiteral("AAB")));
+        QCOMPARE(window.bar()->note(), QStringLiteral("no match: the word has no E"));
+        window.bar()->field()->clear();
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("B*"));
+        QCOMPARE(window.bar()->note(), QStringLiteral("1 match"));
+        press(window.bar()->field(), {key(Qt::Key_Escape)});
+        window.view->setText(computedList(QStringLiteral("ABC")));
+        QCOMPARE(window.bar()->note(), QString());
+    }
+
+    // In a word holding a line feed each arrangement shows as two lines; a match selects
+    // the whole arrangement, and "match i of N" counts arrangements.
+    void findsArrangementsThatHoldLineBreaks()
+    {
+        const auto list = std::make_shared<const ArrangementList>(std::u16string(u"A\nBC"));
+        Window window(SharedText(list, list->unitsOfLines(list->lineCount())));
+        QList<qsizetype> starts;   // arrangements that start with C, by a scan
+        for (qsizetype line = 0; line < qsizetype(list->lineCount()); ++line) {
+            char16_t first;
+            list->read(line * 6, 1, &first);
+            if (first == u'C')
+                starts << line;
+        }
+        QCOMPARE(starts.size(), 6);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::keyClicks(window.bar()->field(), QStringLiteral("C*"));
+        QCOMPARE(window.bar()->note(), QStringLiteral("6 matches"));
+        for (int match = 0; match < 2; ++match) {
+            press(window.bar()->field(), {key(Qt::Key_Return)});
+            QCOMPARE(window.view->anchorPosition(), starts[match] * 6);
+            QCOMPARE(window.view->cursorPosition(), starts[match] * 6 + 4);
+            QCOMPARE(window.bar()->note(), QStringLiteral("match %1 of 6").arg(match + 1));
+        }
     }
 
     // Every control of the strip is named for screen readers.

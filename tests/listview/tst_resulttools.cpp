@@ -105,6 +105,14 @@ private slots:
             << thirteen << qsizetype(5000) << "5001" << qsizetype(-1) << "Line 5001 is past the last line, 5000";
         QTest::addRow("not a number") << thirteen << qsizetype(-1) << "tea" << qsizetype(-1)
                                       << "\"tea\" is not a line number";
+        // A word holding a line feed shows each arrangement on two lines; a line number
+        // counts arrangements, as finding and lettrune-list --from count them.
+        const QString withFeed = QStringLiteral("AB\nCD");
+        QTest::addRow("a word with a line feed, line 3") << withFeed << qsizetype(-1) << "3" << qsizetype(4) << QString();
+        QTest::addRow("a word with a line feed, the last line")
+            << withFeed << qsizetype(-1) << "120" << qsizetype(238) << QString();
+        QTest::addRow("a word with a line feed, past the end")
+            << withFeed << qsizetype(-1) << "121" << qsizetype(-1) << "Line 121 is past the last line, 120";
     }
 
     // Enter puts the caret at the start of the line, in sight, with the focus in the view;
@@ -141,6 +149,20 @@ private slots:
         QCOMPARE(window.view->cursorLine(), line);
         QVERIFY(window.lineInSight(line));
         QVERIFY(window.view->viewport()->rect().contains(window.view->cursorRect(window.view->cursorPosition())));
+    }
+
+    // A new list takes away what the strip said of the old one.
+    void newListClearsTheNote()
+    {
+        Window window(computedList(QStringLiteral("ABCDEFGHIJKLMN"), 28));
+        press(window.view, {key(Qt::Key_G, Qt::ControlModifier)});
+        type(window.bar()->field(), QStringLiteral("50000000000"));
+        press(window.bar()->field(), {key(Qt::Key_Return)});
+        QCOMPARE(window.bar()->note(), QStringLiteral("Line 50000000000 is past the last line, 28"));
+        window.view->setText(computedList(QStringLiteral("AAB")));
+        QCOMPARE(window.bar()->note(), QString());
+        press(window.bar()->field(), {key(Qt::Key_Return)});
+        QCOMPARE(window.bar()->note(), QStringLiteral("Line 50000000000 is past the last line, 3"));
     }
 
     // Esc closes the strip and only the strip: the focus goes back to the view, nothing

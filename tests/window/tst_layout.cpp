@@ -570,6 +570,57 @@ private slots:
         check(labelText(static_cast<QLabel *>(w.lblSpeed.widget())), QStringLiteral("Rate:123456.78 words/sec"));
     }
 
+    // A status of long counts (20 digits each, the most a run can reach) wraps, and the
+    // status line grows upward over the list's bottom to show all of it, the bar under it
+    // alike; the list gives up those rows. A status that fits puts everything back.
+    void longStatusShowsWhole_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("status");
+        const QString counts = QStringLiteral("51090942171709440000");
+        for (const double points : {9.0, 14.0}) {
+            const QByteArray font = QByteArray::number(points) + " pt, ";
+            QTest::addRow("%s", (font + "progress").constData())
+                << points << QStringLiteral("19% done (%1 of %1)").arg(counts);
+            QTest::addRow("%s", (font + "done").constData())
+                << points << QStringLiteral("Done! (%1 combinations found)").arg(counts);
+            QTest::addRow("%s", (font + "aborted").constData())
+                << points << QStringLiteral("Aborted! (%1 of %1 combos found)").arg(counts);
+        }
+    }
+    void longStatusShowsWhole()
+    {
+        QFETCH(double, points);
+        QFETCH(QString, status);
+        const FontScope font(points);
+        frmMain w;
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.widget()));
+        auto *label = static_cast<QLabel *>(w.lblStatus.widget());
+        w.shpStatus.setWidth(1866);
+        w.lblStatus.setCaption(status);
+        w.shpStatus.sync();
+        w.lblStatus.sync();
+
+        TextPlace place = labelText(label);
+        place.flags |= Qt::TextWordWrap;
+        QString why;
+        QVERIFY2(textFits(place, label->fontMetrics(), status, &why), qPrintable(why));
+        QVERIFY(label->geometry().top() < Runtime::pixelRect(w.lblStatus.bounds()).top());
+        QCOMPARE(label->geometry().bottom(), Runtime::pixelRect(w.lblStatus.bounds()).bottom());
+        QVERIFY(w.txtReturn.widget()->geometry().bottom() < label->geometry().top());
+        QCOMPARE(w.shpStatus.widget()->geometry().top(), label->geometry().top());
+        QCOMPARE(w.shpStatus.widget()->geometry().height(), label->geometry().height());
+        QCOMPARE(w.lblStatus.bounds().top, 4992.0);
+        QCOMPARE(w.lblStatus.bounds().height, 252.0);
+
+        w.lblStatus.setCaption(QStringLiteral("Ready"));
+        w.lblStatus.sync();
+        QCOMPARE(label->geometry(), Runtime::pixelRect(w.lblStatus.bounds()));
+        QCOMPARE(w.txtReturn.widget()->geometry(), Runtime::pixelRect(w.txtReturn.bounds()));
+        QCOMPARE(w.shpStatus.widget()->geometry(), Runtime::pixelRect(w.shpStatus.bounds()));
+    }
+
     // Enter runs Start while it is the default button; Esc clicks Exit.
     void enterAndEscape()
     {
