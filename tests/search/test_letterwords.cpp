@@ -216,10 +216,10 @@ TEST_CASE("installed lists by name, and lists that cannot be read named with the
     CHECK(lists.front().path == folder / "french");
     CHECK(wordListProblem(folder / "words").empty());
     const std::string directory = wordListProblem(folder / "sub");
-    CHECK(directory.find("cannot read word list " + utf8Path(folder / "sub") + ": ") == 0);
+    CHECK(directory.find("cannot read the word list " + utf8Path(folder / "sub") + ": ") == 0);
     CHECK(directory.size() > utf8Path(folder / "sub").size() + 25);   // the reason follows
     const std::string missing = wordListProblem(folder / "none");
-    CHECK(missing.find("cannot read word list " + utf8Path(folder / "none") + ": ") == 0);
+    CHECK(missing.find("cannot read the word list " + utf8Path(folder / "none") + ": ") == 0);
     CHECK(wordListsIn(folder / "none").empty());
     std::filesystem::remove_all(folder);
 }
