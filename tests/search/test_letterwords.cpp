@@ -284,3 +284,21 @@ TEST_CASE("a list of a million entries is read whole")
     CHECK(reading.entries == 1000000);
     CHECK(spellings(reading.words) == std::vector<std::string>{"tea5"});   // digits are no letters: the first tea (999) is the word
 }
+
+TEST_CASE("whole words with blanks use every letter and every blank")
+{
+    const std::u32string letters = lettersOf(u"dormitor", false);
+    std::istringstream stream("dormitory\ndormitor\nroomy\ndormitories\n");
+    const auto words = readLetterWords(letters, {2, false}, stream).words;
+    struct Row {
+        int blanks;
+        std::vector<std::string> expected;
+    };
+    for (const Row &row : {Row{0, {"dormitor"}}, Row{1, {"dormitor[y]"}}, Row{2, {}}}) {
+        CAPTURE(row.blanks);
+        std::vector<std::string> got;
+        for (const WordWithin &w : wordsWithin(letters, words, {1, row.blanks, true}))
+            got.push_back(markedSpelling(w, false));
+        CHECK(got == row.expected);
+    }
+}
