@@ -15,6 +15,9 @@ case "${1:-run}" in
     # The system word list (/usr/share/dict/words) that the find strip's Words button reads,
     # for its end-to-end test and its benchmark.
     packages+=(wamerican)
+    # Words within and phrases: the French and German lists they are tested with, and
+    # Debian's anagram program `an`, run as a black-box peer by tests/cli/phrases_peer.sh.
+    packages+=(wfrench wngerman an)
     # The engine's tests as Windows programs: the mingw-w64 cross compiler, and wine to run them.
     packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
     # The engine's fuzzer: clang with libFuzzer and its sanitizer runtimes.

@@ -1,0 +1,91 @@
+#include "letters.h"
+
+#include "textcoding.h"
+#include "uppercase.h"
+
+#include <algorithm>
+
+bool isLetter(char32_t code)
+{
+    if (code < 0x80)
+        return (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z');
+    if (code < 0xC0)
+        return code == 0xAA || code == 0xB5 || code == 0xBA;   // ª µ º
+    if (code == 0xD7 || code == 0xF7)                           // × ÷
+        return false;
+    if ((code >= 0x2000 && code <= 0x206F) || (code >= 0x3000 && code <= 0x303F))
+        return false;
+    if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF))
+        return false;
+    if ((code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF || code == 0xFFFD)
+        return false;
+    if ((code >= 0xFF00 && code <= 0xFF20) || (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF65))
+        return false;
+    return code < 0xF0000;   // the supplementary private use planes are not letters
+}
+
+namespace {
+
+bool isCombiningMark(char32_t code)
+{
+    return (code >= 0x0300 && code <= 0x036F) || (code >= 0x1AB0 && code <= 0x1AFF) || (code >= 0x1DC0 && code <= 0x1DFF)
+           || (code >= 0x20D0 && code <= 0x20FF) || (code >= 0xFE20 && code <= 0xFE2F);
+}
+
+} // namespace
+
+char32_t foldedAccent(char32_t code)
+{
+    if (code < 0xC0)
+        return code;
+    if (isCombiningMark(code))
+        return 0;
+    const AccentFoldEntry *end = accentFoldTable + accentFoldTableSize;
+    const AccentFoldEntry *found = std::lower_bound(accentFoldTable, end, code,
+                                                    [](const AccentFoldEntry &entry, char32_t c) { return entry.from < c; });
+    return found != end && found->from == code ? found->to : code;
+}
+
+void appendLettersOf(char32_t code, bool foldAccents, std::u32string &out)
+{
+    if (code < 0x80) {
+        if (code >= U'a' && code <= U'z')
+            out.push_back(code - U'a' + U'A');
+        else if (code >= U'A' && code <= U'Z')
+            out.push_back(code);
+        return;
+    }
+    std::u16string unit;
+    appendCode(unit, code);
+    const std::u16string upper = upperCased(unit);
+    for (std::size_t at = 0; at < upper.size(); ++at) {
+        char32_t c = upper[at];
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < upper.size() && upper[at + 1] >= 0xDC00 && upper[at + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (upper[at + 1] - 0xDC00);
+            ++at;
+        }
+        if (foldAccents)
+            c = foldedAccent(c);
+        if (c != 0 && isLetter(c))
+            out.push_back(c);
+    }
+}
+
+std::u32string lettersOf(std::u16string_view text, bool foldAccents)
+{
+    std::u32string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char32_t c = text[at];
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+            ++at;
+        }
+        appendLettersOf(c, foldAccents, out);
+    }
+    return out;
+}
+
+std::u32string lettersOfUtf8(std::string_view text, bool foldAccents)
+{
+    return lettersOf(utf16FromUtf8(text), foldAccents);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words of a word list that fit a word's letters: what words within and phrases are
+// made of.
+//
+//   std::istringstream list("Tea\ntea\neat\ntoast\n");
+//   LetterWordReading read = readLetterWords(lettersOf(u"tea", false), {}, list);
+//   // read.words: {"Tea", U"TEA"}, {"eat", U"EAT"}   ("toast" needs letters TEA lacks)
+//
+// Pieces: one pass over the list in blocks of 64 KiB; each line an entry (UTF-8; a final
+// carriage return dropped), its letters by letters.h; an entry is kept when its letters
+// fit the word's letters plus `blanks` letters of any kind (each letter at most as often
+// as the word holds it, the excess at most `blanks`) and it has at least one letter.
+// Entries with the same letter sequence are one word, spelled as the first of them;
+// "eat" and "tea" are two words of one letter multiset.
+// Cost: O(bytes of the list), O(1) per byte of an ASCII entry; an entry is dropped at its
+// first letter that cannot fit, so the rest of its line costs only the scan for its end.
+// Memory: the kept words, one block and at most 64 KiB of one line: an entry longer than
+// 64 KiB (UTF-8) is never kept, and a line of any length costs no more memory than that.
+
+// A word of the list: its letters and its spelling.
+struct LetterWord {
+    std::string spelling;     // UTF-8, as the list first spells it
+    std::u32string letters;   // lettersOf(spelling)
+};
+
+struct LetterWordOptions {
+    int blanks = 0;             // 0 to 2: letters of any kind an entry may hold beyond the word's
+    bool foldAccents = false;   // as lettersOf's
+};
+
+struct LetterWordReading {
+    std::vector<LetterWord> words;   // in the order the list first gives them
+    std::uint64_t entries = 0;       // lines read
+    bool cancelled = false;          // the reading stopped early at `cancel`; `words` is partial
+};
+
+// wordLetters: lettersOf(word, options.foldAccents). `cancel`, when given, is polled once
+// per block; the reading ends early when it holds true. A stream that fails to read is a
+// list that ends there: a caller checks the list's readability first (wordlists.h).
+LetterWordReading readLetterWords(std::u32string_view wordLetters, const LetterWordOptions &options, std::istream &list,
+                                  const std::atomic<bool> *cancel = nullptr);
+
+// Whether `letters` fits in `wordLetters` with at most `blanks` letters beyond them.
+// O(length of both).
+bool lettersFit(std::u32string_view letters, std::u32string_view wordLetters, int blanks);

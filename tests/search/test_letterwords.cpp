@@ -1,0 +1,286 @@
+#include "letters.h"
+#include "letterwords.h"
+#include "testsupport.h"
+#include "textcoding.h"
+#include "wordlists.h"
+#include "wordswithin.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+// Letters, the reading of word lists, the installed lists and words within, against plain
+// references.
+
+namespace {
+
+std::vector<std::string> spellings(const std::vector<LetterWord> &words)
+{
+    std::vector<std::string> out;
+    for (const LetterWord &w : words)
+        out.push_back(w.spelling);
+    return out;
+}
+
+std::vector<LetterWord> read(std::u16string_view word, const std::string &list, LetterWordOptions options = {})
+{
+    std::istringstream stream(list);
+    return readLetterWords(lettersOf(word, options.foldAccents), options, stream).words;
+}
+
+// Whether `letters` fits the word's with at most `blanks` others: counted by a map.
+bool plainFits(const std::u32string &letters, const std::u32string &word, int blanks)
+{
+    std::map<char32_t, int> left;
+    for (const char32_t c : word)
+        ++left[c];
+    int excess = 0;
+    for (const char32_t c : letters)
+        if (--left[c] < 0)
+            ++excess;
+    return excess <= blanks;
+}
+
+} // namespace
+
+TEST_CASE("letters: upper-cased as the window does, non-letters dropped, accents folded on request")
+{
+    struct Row {
+        const char *name;
+        std::u16string text;
+        bool fold;
+        std::u32string letters;
+    };
+    const Row rows[] = {
+        {"blanks and capitals", u"Clint Eastwood", false, U"CLINTEASTWOOD"},
+        {"apostrophe", u"o'clock", false, U"OCLOCK"},
+        {"typographic apostrophe and dash", u"o\u2019clock\u2013x", false, U"OCLOCKX"},
+        {"digits and punctuation", u"a1-b2.c3!?", false, U"ABC"},
+        {"accents kept", u"\u00E9l\u00E8ve", false, U"\u00C9L\u00C8VE"},
+        {"accents folded", u"\u00E9l\u00E8ve", true, U"ELEVE"},
+        {"decomposed accent folded", u"e\u0301t\u0065\u0300", true, U"ETE"},
+        {"sharp s", u"stra\u00DFe", false, U"STRASSE"},
+        {"sharp s folded", u"Stra\u00DFe", true, U"STRASSE"},
+        {"Greek folded", u"\u03AC\u03BB\u03C6\u03B1", true, U"\u0391\u039B\u03A6\u0391"},
+        {"ligature stays", u"\u0153uvre", true, U"\u0152UVRE"},
+        {"Cyrillic", u"\u0451\u0436", true, U"\u0415\u0416"},
+        {"empty", u"", false, U""},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        CHECK(lettersOf(row.text, row.fold) == row.letters);
+        CHECK(lettersOfUtf8(utf8FromUtf16(row.text), row.fold) == row.letters);
+    }
+}
+
+TEST_CASE("reading a list keeps the entries that fit, one word per letter sequence, spelled as first")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::string list;
+        LetterWordOptions options;
+        std::vector<std::string> words;
+    };
+    const Row rows[] = {
+        {"case variants", u"tea", "Tea\ntea\nTEA\neat\nate\nteat\nat\n\n-\n", {}, {"Tea", "eat", "ate", "at"}},
+        {"carriage returns and a last line without end", u"tea", "tea\r\neat\r\nate", {}, {"tea", "eat", "ate"}},
+        {"apostrophes", u"o'clock", "o'clock\nOCLOCK\nclock\nlock's\ncocks\nc-o-c-k\n", {}, {"o'clock", "clock", "c-o-c-k"}},
+        {"accents kept apart", u"ete", "\xC3\xA9t\xC3\xA9\nete\ntee\n", {}, {"ete", "tee"}},
+        {"accents folded", u"ete", "\xC3\xA9t\xC3\xA9\nete\ntee\n", {1 - 1, true}, {"\xC3\xA9t\xC3\xA9", "tee"}},
+        {"one blank", u"tea", "teas\ntea\nseat\nseats\nzeta\n", {1, false}, {"teas", "tea", "seat", "zeta"}},
+        {"two blanks", u"tea", "teas\nseats\nzeta\nzetas\n", {2, false}, {"teas", "seats", "zeta", "zetas"}},
+        {"malformed UTF-8 is no letter", u"ab", "a\xFF" "b\nba\n", {}, {"a\xFF" "b", "ba"}},
+        {"empty list", u"tea", "", {}, {}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        CHECK(spellings(read(row.word, row.list, row.options)) == row.words);
+    }
+}
+
+TEST_CASE("reading agrees with a plain fit for random entries, across blocks and with long lines")
+{
+    std::mt19937 random(testSeed());
+    std::string list;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 30000; ++i) {
+        std::string entry;
+        const int length = int(random() % 9);
+        for (int j = 0; j < length; ++j)
+            entry += "abcdeRST' -"[random() % 11];
+        if (i % 5000 == 17)
+            entry = std::string(70000, 'a');   // longer than an entry may be
+        if (i % 7000 == 3)
+            entry = std::string(100000, '-') + "ab";
+        entries.push_back(entry);
+        list += entry + "\n";
+    }
+    for (const int blanks : {0, 1, 2}) {
+        CAPTURE(blanks);
+        const std::u32string word = lettersOf(u"abracadabrast", false);
+        std::vector<std::string> expected;
+        std::set<std::u32string> seen;
+        for (const std::string &entry : entries) {
+            const std::u32string letters = lettersOfUtf8(entry, false);
+            if (!letters.empty() && entry.size() <= 64 * 1024 && plainFits(letters, word, blanks) && seen.insert(letters).second)
+                expected.push_back(entry);
+        }
+        std::istringstream stream(list);
+        const LetterWordReading reading = readLetterWords(word, {blanks, false}, stream);
+        CHECK(spellings(reading.words) == expected);
+        CHECK(reading.entries == entries.size());
+    }
+}
+
+TEST_CASE("reading stops at the cancel flag")
+{
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list += "tea\n";
+    std::atomic<bool> cancel{true};
+    std::istringstream stream(list);
+    const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream, &cancel);
+    CHECK(reading.cancelled);
+    CHECK(reading.entries == 0);
+}
+
+TEST_CASE("lettersFit counts the letters beyond the word's against the blanks")
+{
+    CHECK(lettersFit(U"TEA", U"EAT", 0));
+    CHECK(!lettersFit(U"TEAS", U"EAT", 0));
+    CHECK(lettersFit(U"TEAS", U"EAT", 1));
+    CHECK(!lettersFit(U"TEEE", U"EAT", 1));
+    CHECK(lettersFit(U"TEEE", U"EAT", 2));
+}
+
+TEST_CASE("words within: longest first, then by letters; letters left over; blanks marked")
+{
+    const std::string list = "dirty\nroom\ndormitory\nrid\nmoo\nroomy\nDirt\ntoy\nmy\nI\nrooms\nstormy\n";
+    const std::u32string letters = lettersOf(u"dormitory", false);
+    std::istringstream stream(list);
+    const auto words = readLetterWords(letters, {2, false}, stream).words;
+    struct Row {
+        const char *name;
+        WithinOptions options;
+        std::vector<std::string> expected;   // spelling (marked) and letters left
+    };
+    const Row rows[] = {
+        {"all", {1, 0, false}, {"dormitory:", "dirty:OMOR", "roomy:DITR", "Dirt:OMORY", "room:DITRY", "moo:DRITRY", "rid:OMTORY", "toy:DRMIOR", "my:DORITOR", "I:DORMTORY"}},
+        {"min 4", {4, 0, false}, {"dormitory:", "dirty:OMOR", "roomy:DITR", "Dirt:OMORY", "room:DITRY"}},
+        {"one blank", {5, 1, false}, {"dormitory:?", "[s]tormy:DIOR", "dirty:OMOR?", "room[s]:DITRY", "roomy:DITR?"}},
+        {"two blanks", {6, 2, false}, {"dormitory:??", "[s]tormy:DIOR?"}},
+        {"whole words", {1, 0, true}, {"dormitory:"}},
+        {"whole words with a blank", {1, 1, true}, {}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        std::vector<std::string> got;
+        for (const WordWithin &w : wordsWithin(letters, words, row.options)) {
+            std::u16string left;
+            for (const char32_t c : w.lettersLeft)
+                appendCode(left, c);
+            got.push_back(markedSpelling(w, false) + ":" + utf8FromUtf16(left));
+        }
+        CHECK(got == row.expected);
+        if (got != row.expected)
+            for (const std::string &g : got)
+                MESSAGE(g);
+    }
+}
+
+TEST_CASE("a blank's mark covers the character whose upper-casing gave it")
+{
+    const std::u32string letters = lettersOf(u"strae", false);
+    std::istringstream stream("stra\xC3\x9F" "e\n");
+    const auto words = readLetterWords(letters, {2, false}, stream).words;
+    const auto within = wordsWithin(letters, words, {1, 2, false});
+    REQUIRE(within.size() == 1);
+    CHECK(markedSpelling(within[0], false) == "stra[\xC3\x9F]e");
+}
+
+TEST_CASE("installed lists by name, and lists that cannot be read named with the reason")
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lettrune-test-wordlists";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    for (const char *name : {"words", "french", "README.select-wordlist", "old.gz", "backup~"})
+        std::ofstream(folder / name) << "tea\n";
+    const auto lists = wordListsIn(folder);
+    std::vector<std::string> names;
+    for (const WordListFile &list : lists)
+        names.push_back(list.name);
+    CHECK(names == std::vector<std::string>{"french", "words"});
+    CHECK(lists.front().path == folder / "french");
+    CHECK(wordListProblem(folder / "words").empty());
+    const std::string directory = wordListProblem(folder / "sub");
+    CHECK(directory.find("cannot read word list " + utf8Path(folder / "sub") + ": ") == 0);
+    CHECK(directory.size() > utf8Path(folder / "sub").size() + 25);   // the reason follows
+    const std::string missing = wordListProblem(folder / "none");
+    CHECK(missing.find("cannot read word list " + utf8Path(folder / "none") + ": ") == 0);
+    CHECK(wordListsIn(folder / "none").empty());
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A stream of `length` bytes of `fill` and then `tail`, made as it is read: a 100 MB
+// line without 100 MB of test data.
+class LongLine : public std::streambuf {
+public:
+    LongLine(std::uint64_t length, char fill, std::string tail)
+        : m_left(length)
+        , m_block(1 << 16, fill)
+        , m_tail(std::move(tail))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_left > 0) {
+            const std::size_t size = std::size_t(std::min<std::uint64_t>(m_left, m_block.size()));
+            m_left -= size;
+            setg(m_block.data(), m_block.data(), m_block.data() + size);
+        } else if (!m_tailDone) {
+            m_tailDone = true;
+            setg(m_tail.data(), m_tail.data(), m_tail.data() + m_tail.size());
+        } else {
+            return traits_type::eof();
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::uint64_t m_left;
+    std::string m_block;
+    std::string m_tail;
+    bool m_tailDone = false;
+};
+
+} // namespace
+
+TEST_CASE("a 100 MB line is read through in proportion and left out, the entries after it kept")
+{
+    for (const char fill : {'a', '-'}) {
+        CAPTURE(fill);
+        LongLine source(std::uint64_t(100) << 20, fill, "ab\ntea\nAte\n");
+        std::istream stream(&source);
+        const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+        CHECK(spellings(reading.words) == std::vector<std::string>{"tea", "Ate"});
+        CHECK(reading.entries == 3);
+    }
+}
+
+TEST_CASE("a list of a million entries is read whole")
+{
+    std::string list;
+    for (int i = 0; i < 1000000; ++i)
+        list += (i % 1000 == 999 ? "tea" : "x") + std::to_string(i % 7) + "\n";
+    std::istringstream stream(list);
+    const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+    CHECK(reading.entries == 1000000);
+    CHECK(spellings(reading.words) == std::vector<std::string>{"tea5"});   // digits are no letters: the first tea (999) is the word
+}
