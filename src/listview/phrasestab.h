@@ -1,0 +1,95 @@
+#pragma once
+
+#include "phraselist.h"
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace ListView {
+
+class PhraseModel;
+class SaveProgressDialog;
+
+// The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
+// as they are scrolled (PhraseModel), and the tools the arrangements have: Ctrl+G (or the
+// Go to field) goes to phrase k counted from 1; Ctrl+F (or the Find field) finds phrases
+// by a pattern ('?' one character, '*' any run, blanks between words as they stand) with
+// Enter or F3 for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the
+// ends; Ctrl+C copies the selected phrases; Save writes the whole list to a file through
+// ListSaver, never half-written. A find runs on a thread of its own, with Cancel; the
+// note under the list says what happened and is announced to screen readers.
+class PhrasesTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PhrasesTab(QWidget *parent = nullptr);
+    ~PhrasesTab() override;
+
+    void setList(PhraseList list);
+    const PhraseList &list() const;
+    // What the count says while the list is being counted, or why there is none.
+    void setCountText(const QString &text);
+
+    QLabel *countLabel() const { return m_count; }
+    QLineEdit *goToField() const { return m_goTo; }
+    QLineEdit *findField() const { return m_find; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelFindButton() const { return m_cancelFind; }
+    QTableView *view() const { return m_view; }
+    PhraseModel *model() const { return m_model; }
+    QString note() const;
+    // The current phrase's row, -1 for none.
+    int currentRow() const;
+    bool isFinding() const { return m_finding.joinable(); }
+
+    // The phrases' text for "N phrases".
+    static QString countText(const ExactCount &count);
+
+    // Asks for the file to save to; empty to give up. A file dialog unless replaced.
+    std::function<QString(const QString &suggested)> AskPath;
+
+public slots:
+    void goToTyped();
+    void findNext();
+    void findPrevious();
+    void cancelFind();
+    void copySelection();
+    void saveAs();
+
+signals:
+    // A find has ended (found, not found or cancelled); for tests and the end of a wait.
+    void findEnded();
+
+private:
+    void find(bool backwards);
+    void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void selectRow(int row);
+    void showNote(const QString &text);
+    void stopFind();
+
+    PhraseModel *m_model;
+    QLabel *m_count;
+    QLineEdit *m_goTo;
+    QLineEdit *m_find;
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    QPushButton *m_cancelFind;
+    QTableView *m_view;
+    QLabel *m_note;
+    QPushButton *m_copy;
+    QPushButton *m_save;
+    SaveProgressDialog *m_progress = nullptr;
+    std::thread m_finding;
+    std::atomic<bool> m_findCancel{false};
+    int m_findGeneration = 0;   // a find's answer for an older list is dropped
+};
+
+} // namespace ListView
