@@ -35,9 +35,19 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
     progress = readingShare;
 
     answers.within = wordsWithin(letters, reading.words, {.minLength = request.withinMinLength, .blanks = request.blanks});
+    if (fold) {
+        std::u32string plain = lettersOf(request.word, false);
+        std::sort(plain.begin(), plain.end());
+        for (WordWithin &word : wordsWithin(letters, reading.words, {.wholeOnly = true})) {
+            std::u32string own = lettersOfUtf8(word.spelling, false);
+            std::sort(own.begin(), own.end());
+            if (own != plain)
+                answers.wholeBeyondLines.push_back(std::move(word));
+        }
+    }
     for (int blanks = 1; blanks <= request.blanks; ++blanks) {
         std::vector<WordWithin> whole = wordsWithin(letters, reading.words, {.blanks = blanks, .wholeOnly = true});
-        answers.wholeWithBlanks.insert(answers.wholeWithBlanks.end(), whole.begin(), whole.end());
+        answers.wholeBeyondLines.insert(answers.wholeBeyondLines.end(), whole.begin(), whole.end());
     }
 
     // Phrases use the letters exactly: words that need a blank take no part.

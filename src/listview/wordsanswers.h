@@ -32,7 +32,10 @@ struct AnswerRequest {
 struct Answers {
     std::string problem;                  // the list cannot be read (and why), or empty
     bool cancelled = false;
-    std::vector<WordWithin> wholeWithBlanks;   // whole words needing 1..blanks blanks, by blanks needed
+    // Whole words the strip's list (the lines that are words) cannot hold: those needing
+    // 1..blanks blanks, by blanks needed, after (with folding) those using the letters
+    // only once accents are folded.
+    std::vector<WordWithin> wholeBeyondLines;
     std::vector<WordWithin> within;            // wordsWithin, longest first
     PhraseList phrases;
     PhraseList::Problem phraseProblem = PhraseList::Problem::None;

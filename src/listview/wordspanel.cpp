@@ -112,7 +112,7 @@ WordsPanel::WordsPanel(QWidget *owner)
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
     m_wholeNote->setWordWrap(true);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
-    m_blankWords->setAccessibleName(tr("Whole words with blanks"));
+    m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
     m_blankWords->hide();
     auto *wholeLayout = new QVBoxLayout(m_wholePage);
     wholeLayout->addWidget(m_wholeNote);
@@ -316,10 +316,13 @@ void WordsPanel::showAnswers(int generation, Answers answers)
                                              : tr("%1 \u2013 left over %2").arg(spelling, left));
         }
         m_withinCount->setText(wordsText(m_within->count()));
-        for (const WordWithin &word : answers.wholeWithBlanks)
-            m_blankWords->addItem(word.blankPlaces.size() == 1
-                                      ? tr("%1 \u2013 1 blank").arg(fromUtf8(markedSpelling(word, fold)))
-                                      : tr("%1 \u2013 %2 blanks").arg(fromUtf8(markedSpelling(word, fold))).arg(word.blankPlaces.size()));
+        for (const WordWithin &word : answers.wholeBeyondLines) {
+            const QString spelling = fromUtf8(markedSpelling(word, fold));
+            const std::size_t blanks = word.blankPlaces.size();
+            m_blankWords->addItem(blanks == 0   ? tr("%1 \u2013 accents folded").arg(spelling)
+                                  : blanks == 1 ? tr("%1 \u2013 1 blank").arg(spelling)
+                                                : tr("%1 \u2013 %2 blanks").arg(spelling).arg(blanks));
+        }
         m_blankWords->setVisible(m_blankWords->count() > 0);
         switch (answers.phraseProblem) {
         case PhraseList::Problem::ContainMissing:

@@ -70,6 +70,8 @@ public:
     QSpinBox *blanksBox() const { return m_blanks; }
     QCheckBox *foldBox() const { return m_fold; }
     QLabel *wholeCount() const { return m_wholeNote; }
+    // Whole words with no line: those needing blanks, and those the folding of accents finds.
+    QListWidget *wholeBeyondLines() const { return m_blankWords; }
     QLabel *withinCount() const { return m_withinCount; }
     QListWidget *withinList() const { return m_within; }
     PhrasesTab *phrases() const { return m_phrases; }

@@ -203,6 +203,43 @@ private slots:
         QVERIFY(panel->wholeCount()->text().endsWith(QStringLiteral("in the lines found")));
     }
 
+    // Whole words that no line holds: those needing blanks (their letters in brackets)
+    // and, with accents folded, those spelled with accents; the lines that are words stay.
+    void wholeWordsBeyondTheLines_data()
+    {
+        QTest::addColumn<int>("blanks");
+        QTest::addColumn<bool>("fold");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addRow("none") << 0 << false << QStringList();
+        // éta, unfolded, lacks an E: a whole word uses every letter of the word.
+        const QStringList oneBlank{QStringLiteral("[b]eta \u2013 1 blank"), QStringLiteral("tea[s] \u2013 1 blank")};
+        QTest::addRow("one blank") << 1 << false << oneBlank;
+        QTest::addRow("two blanks") << 2 << false << oneBlank + QStringList{QStringLiteral("[s]tea[m] \u2013 2 blanks")};
+        QTest::addRow("accents folded") << 0 << true << QStringList{QStringLiteral("\u00e9ta \u2013 accents folded")};
+    }
+
+    void wholeWordsBeyondTheLines()
+    {
+        QFETCH(int, blanks);
+        QFETCH(bool, fold);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        const QString path = writeList(folder, QStringLiteral("words"), "tea\nteas\n\xC3\xa9ta\nsteam\nate\nbeta\n");
+        Window window(QStringLiteral("TEA"), path);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        panel->blanksBox()->setValue(blanks);
+        panel->foldBox()->setChecked(fold);
+        panel->recount();
+        QVERIFY(Window::waitForCount(panel));
+        QStringList shown;
+        for (int row = 0; row < panel->wholeBeyondLines()->count(); ++row)
+            shown << panel->wholeBeyondLines()->item(row)->text();
+        QCOMPARE(shown, expected);
+        QCOMPARE(panel->wholeBeyondLines()->isVisibleTo(panel), !expected.isEmpty());
+        QCOMPARE(window.bar()->wordsList()->count(), 2);   // tea and ate, with their lines
+    }
+
     // Ctrl+G and a number selects that phrase, the engine's phrase k, counted from 1;
     // numbers past the end or not numbers say so and move nothing.
     void goToShowsPhraseK_data()
