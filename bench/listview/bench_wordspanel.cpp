@@ -109,7 +109,8 @@ void goToPhrase(benchmark::State &state)
 }
 
 // From phrase k, Enter in Find: the next match found on the find's thread, shown and
-// painted.
+// painted. Patterns: 0 "*FORTUNE*" (a word of the list), 1 "*QUIET*" (no match: the
+// word has no Q, so the find passes over the whole list and says so).
 void nextMatch(benchmark::State &state)
 {
     if (!haveList(state))
@@ -117,7 +118,7 @@ void nextMatch(benchmark::State &state)
     Tab view;
     view.tab.setList(president());
     const int from = int(state.range(0));
-    view.tab.findField()->setText(QStringLiteral("*QUIET*"));
+    view.tab.findField()->setText(state.range(1) == 0 ? QStringLiteral("*FORTUNE*") : QStringLiteral("*QUIET*"));
     for (auto _ : state) {
         state.PauseTiming();
         view.tab.view()->setCurrentIndex(view.tab.model()->index(from, 0));
@@ -129,12 +130,13 @@ void nextMatch(benchmark::State &state)
         loop.exec();
         view.paint();
     }
-    state.counters["found"] = view.tab.currentRow() + 1;
+    // How many phrases on the match lies (0 for none found).
+    state.counters["distance"] = view.tab.currentRow() - from;
 }
 
 BENCHMARK(firstScreenful)->Unit(benchmark::kMillisecond);
 BENCHMARK(goToPhrase)->Arg(2)->Arg(8136855)->Arg(16273709)->Unit(benchmark::kMillisecond);
-BENCHMARK(nextMatch)->Arg(0)->Arg(8136854)->Unit(benchmark::kMillisecond);
+BENCHMARK(nextMatch)->Args({0, 0})->Args({8136854, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
