@@ -5,21 +5,14 @@
 #include "output.h"
 #include "phraselist.h"
 #include "textcoding.h"
-#include "wordlists.h"
+#include "wordlistfile.h"
 #include "wordswithin.h"
 
-#include <fstream>
-#include <limits>
 #include <string>
 
 namespace {
 
 constexpr std::size_t chunkBytes = std::size_t(1) << 16;
-
-std::filesystem::path pathOf(const std::string &utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::string digitsOf(ExactCount value)
 {
@@ -36,13 +29,11 @@ std::string digitsOf(ExactCount value)
 int runAnswers(const ListRequest &request)
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
-    const std::filesystem::path path = pathOf(request.wordList);
-    if (const std::string problem = wordListProblem(path); !problem.empty())
-        Output::fail(problem, 1);
-    std::ifstream list(path, std::ios::binary);
+    std::ifstream list = openWordList(request);
     const std::u32string letters = lettersOf(request.word, request.foldAccents);
     const int blanks = request.answers == ListRequest::Answers::Within ? request.blanks : 0;
     const LetterWordReading reading = readLetterWords(letters, {blanks, request.foldAccents}, list);
+    checkWordListRead(list, request);
 
     if (request.answers == ListRequest::Answers::Within) {
         const std::vector<WordWithin> words = wordsWithin(letters, reading.words, {request.minLength, blanks, false});

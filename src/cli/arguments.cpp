@@ -28,17 +28,25 @@ struct Given {
     std::optional<std::string> job;
     std::optional<std::string> sample;
     std::optional<std::string> seed;
+    bool within = false;
+    bool phrases = false;
+    bool foldAccents = false;
+    std::optional<std::string> minLength;
+    std::optional<std::string> maxWords;
+    std::optional<std::string> blanks;
+    std::vector<std::string> contain;
+    std::vector<std::string> exclude;
     std::vector<std::string> wordArguments;
 };
 
 // What an option sets: a flag (it takes no value), a value (--name VALUE or --name=VALUE;
-// given twice, the last counts), or a flag whose older spelling may attach a file
-// (--words=FILE, the same as --words --dict FILE).
+// given twice, the last counts), a repeatable value (each one kept, in order), or a flag
+// whose older spelling may attach a file (--words=FILE, the same as --words --dict FILE).
 struct FlagOrFile {
     bool Given::*flag;
     std::optional<std::string> Given::*file;
 };
-using Slot = std::variant<bool Given::*, std::optional<std::string> Given::*, FlagOrFile>;
+using Slot = std::variant<bool Given::*, std::optional<std::string> Given::*, std::vector<std::string> Given::*, FlagOrFile>;
 
 struct Option {
     std::string_view name;
@@ -61,6 +69,14 @@ constexpr Option options[] = {
     {"--sample", &Given::sample},
     {"--seed", &Given::seed},
     {"--shuffle", &Given::shuffle},
+    {"--within", &Given::within},
+    {"--phrases", &Given::phrases},
+    {"--min-length", &Given::minLength},
+    {"--max-words", &Given::maxWords},
+    {"--contain", &Given::contain},
+    {"--exclude", &Given::exclude},
+    {"--blanks", &Given::blanks},
+    {"--fold-accents", &Given::foldAccents},
 };
 
 ParsedArguments failure(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -99,6 +115,10 @@ std::string gather(const std::vector<std::string> &arguments, Given &given)
             given.*(*value) = attached ? *attached : arguments[++at];
             if (name == "--dict" && (given.*(*value))->empty())
                 return "--dict needs a file name";
+        } else if (const auto values = std::get_if<std::vector<std::string> Given::*>(&option->slot)) {
+            if (!attached && at + 1 >= arguments.size())
+                return name + " needs a value";
+            (given.*(*values)).push_back(attached ? *attached : arguments[++at]);
         } else {
             const FlagOrFile &both = std::get<FlagOrFile>(option->slot);
             given.*both.flag = true;
@@ -121,15 +141,27 @@ std::string combinationProblem(const Given &given)
         return "--rank, --words and --count go alone (--count may count the lines of --match)";
     if ((given.from || given.lines) && (given.count || given.rank || given.words))
         return "--from and --lines choose the lines to list; they do not go with --count, --rank or --words";
-    if (given.dict && !given.words)
-        return "--dict names the word list of --words";
+    const bool answers = given.within || given.phrases;
+    if (given.within && given.phrases)
+        return "--within and --phrases go alone: give one of them";
+    if (answers && (given.rank || given.words || given.match || given.job || given.sample || given.seed || given.shuffle))
+        return "--within and --phrases do not go with --rank, --words, --match, --job or --sample";
+    if (!answers && (given.minLength || given.maxWords || given.blanks || given.foldAccents || !given.contain.empty()
+                     || !given.exclude.empty()))
+        return "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or --phrases";
+    if (given.within && (given.maxWords || !given.contain.empty() || !given.exclude.empty()))
+        return "--max-words, --contain and --exclude go with --phrases";
+    if (given.phrases && given.blanks)
+        return "--blanks goes with --within";
+    if (given.dict && !given.words && !answers)
+        return "--dict names the word list of --words, --within and --phrases";
     if ((given.job || given.sample) && (given.count || given.rank || given.words))
         return "--job and --sample choose the lines to list; they do not go with --count, --rank or --words";
     if (int(given.from || given.lines) + int(given.job.has_value()) + int(given.sample.has_value()) > 1)
         return "--from/--lines, --job and --sample each choose the lines: give one of them";
     if ((given.seed || given.shuffle) && !given.sample)
         return "--seed and --shuffle go with --sample";
-    if (given.words) {
+    if (given.words || answers) {
         // The word list named where the word belongs: "--words /usr/share/dict/words tea".
         for (const std::string &word : given.wordArguments)
             if (word.find('/') != std::string::npos)
@@ -204,7 +236,41 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
         request.pattern = upperCased(utf16FromUtf8(*given.match));
     if (given.dict)
         request.wordList = *given.dict;
-    if (given.rank) {
+    if (given.within || given.phrases) {
+        request.answers = given.within ? ListRequest::Answers::Within : ListRequest::Answers::Phrases;
+        request.foldAccents = given.foldAccents;
+        // A small whole number option: its value, or nullopt when it is not one in [low, high].
+        const auto small = [](const std::optional<std::string> &text, int low, int high) -> std::optional<int> {
+            const std::optional<ExactCount> value = typedNumber(utf16FromUtf8(*text));
+            if (!value || *value < low || *value > high)
+                return std::nullopt;
+            return value->convert_to<int>();
+        };
+        if (given.minLength) {
+            const std::optional<int> value = small(given.minLength, 1, 1000000);
+            if (!value)
+                return failure("--min-length takes a number of letters from 1, not '" + *given.minLength + "'");
+            request.minLength = *value;
+        }
+        if (given.maxWords) {
+            const std::optional<int> value = small(given.maxWords, 1, 1000000);
+            if (!value)
+                return failure("--max-words takes a number of words from 1, not '" + *given.maxWords + "'");
+            request.maxWords = *value;
+        }
+        if (given.blanks) {
+            const std::optional<int> value = small(given.blanks, 0, 2);
+            if (!value)
+                return failure("--blanks takes 0, 1 or 2, not '" + *given.blanks + "'");
+            request.blanks = *value;
+        }
+        for (const std::string &word : given.contain)
+            request.contain.push_back(utf16FromUtf8(word));
+        for (const std::string &word : given.exclude)
+            request.exclude.push_back(utf16FromUtf8(word));
+        if (given.count)
+            request.action = ListRequest::Action::Count;
+    } else if (given.rank) {
         request.action = ListRequest::Action::Rank;
         request.arrangement = upperCased(utf16FromUtf8(*given.rank));
     } else if (given.words) {
@@ -240,8 +306,25 @@ std::string helpText()
            "  --shuffle           the lines of --sample in random order\n"
            "  --words             the lines that are words of the word list, each after\n"
            "                      its line number\n"
-           "  --dict FILE         the word list of --words (one word a line; default\n"
-           "                      " + std::string(defaultWordListPath) + ")\n"
+           "  --dict FILE         the word list of --words, --within and --phrases (one\n"
+           "                      word a line; default " + std::string(defaultWordListPath) + ")\n"
+           "\n"
+           "Words within and phrases, from the letters of WORD (upper-cased, non-letters\n"
+           "such as blanks, hyphens and apostrophes left out):\n"
+           "  --within            the entries of the word list made of some of its letters,\n"
+           "                      one a line, most letters first, as the list spells them\n"
+           "  --phrases           every phrase of list entries that uses all its letters,\n"
+           "                      one a line, its words separated by single blanks; with\n"
+           "                      --count their number, with --from/--lines a slice, both\n"
+           "                      by arithmetic\n"
+           "  --min-length M      only words of at least M letters (default 1)\n"
+           "  --max-words N       phrases of at most N words (contained words included)\n"
+           "  --contain WORD      phrases holding WORD (repeatable; each is one word)\n"
+           "  --exclude WORD      phrases without the word WORD (repeatable)\n"
+           "  --blanks B          --within: up to B (0 to 2) letters of any kind beyond the\n"
+           "                      word's, shown in brackets: room[s]\n"
+           "  --fold-accents      letters with accents count as their base letters (E for\n"
+           "                      \xC3\x89, \xC3\x88, \xC3\x8A)\n"
            "  -h, --help          write this help\n"
            "  --version           write the version\n"
            "\n"
@@ -250,5 +333,5 @@ std::string helpText()
            "\n"
            "Exit status: 0 when done, 1 when the output cannot be written, the word list\n"
            "cannot be read, or no line answers (--rank of no arrangement, --match of an\n"
-           "impossible pattern), 2 for bad usage.\n";
+           "impossible pattern, --contain of letters the word lacks), 2 for bad usage.\n";
 }

@@ -1,6 +1,7 @@
 // lettrune-list: the list of a word's arrangements on standard output, for pipes and
 // scripts. The arguments are parsed by parseArguments (arguments.h); the lines come from
 // the engine's ListEncoder, the counts, ranks and words from its queries.
+#include "answers.h"
 #include "arguments.h"
 #include "arrangementlist.h"
 #include "linechoice.h"
@@ -10,6 +11,7 @@
 #include "output.h"
 #include "textcoding.h"
 #include "wordlistdefaults.h"
+#include "wordlistfile.h"
 #include "wordmatch.h"
 
 #include <cerrno>
@@ -96,28 +98,9 @@ int rankArrangement(const ListRequest &request)
 
 int listWords(const ListRequest &request)
 {
-#ifdef _WIN32
-    const std::filesystem::path path(std::u8string(request.wordList.begin(), request.wordList.end()));
-#else
-    const std::filesystem::path path(request.wordList);
-#endif
-    const auto unreadable = [&](const std::string &reason) {
-        Output::fail("cannot read the word list " + request.wordList + ": " + reason
-                         + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""),
-                     1);
-    };
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        unreadable(std::strerror(EISDIR));
-    std::ifstream words(path, std::ios::binary);
-    if (!words)
-        unreadable(std::strerror(errno));
-    errno = 0;
+    std::ifstream words = openWordList(request);
     const std::vector<WordLine> found = wordsOfList(request.word, words);
-    // A read that failed (an I/O error) sets the bad bit; the end of the list only the
-    // end-of-file and fail bits.
-    if (words.bad())
-        unreadable(std::strerror(errno != 0 ? errno : EIO));
+    checkWordListRead(words, request);
     std::string text;
     for (const WordLine &entry : found)
         text += lineNumber(entry.line) + "\t" + entry.word + lineEnd(request);
@@ -200,6 +183,9 @@ int listLines(const ListRequest &request)
 
 int run(const ListRequest &request)
 {
+    if (request.answers != ListRequest::Answers::None && request.action != ListRequest::Action::Help
+        && request.action != ListRequest::Action::Version)
+        return runAnswers(request);
     switch (request.action) {
     case ListRequest::Action::Help:
         Output::write(helpText());

@@ -1007,3 +1007,8 @@ std::uint64_t PhraseList::write(const ExactCount &from, std::optional<std::uint6
         written += buffered;
     return written;
 }
+
+std::u16string phraseCountText(const ExactCount &count)
+{
+    return decimalText(count) + (count == 1 ? u" phrase" : u" phrases");
+}

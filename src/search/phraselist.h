@@ -157,3 +157,6 @@ private:
 
     std::shared_ptr<const Table> m_table;
 };
+
+// The count as the panel shows it: "31220 phrases" (plain digits), "1 phrase".
+std::u16string phraseCountText(const ExactCount &count);

@@ -39,19 +39,23 @@ std::vector<WordListFile> wordListsIn(const std::filesystem::path &folder)
     return lists;
 }
 
+std::string cannotReadWordList(const std::filesystem::path &path, const std::string &reason)
+{
+    return "cannot read the word list " + utf8Path(path) + ": " + reason;
+}
+
 std::string wordListProblem(const std::filesystem::path &path)
 {
-    const std::string prefix = "cannot read word list " + utf8Path(path) + ": ";
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        return prefix + std::strerror(EISDIR);
+        return cannotReadWordList(path, std::strerror(EISDIR));
     errno = 0;
     std::ifstream list(path, std::ios::binary);
     if (!list)
-        return prefix + std::strerror(errno != 0 ? errno : ENOENT);
+        return cannotReadWordList(path, std::strerror(errno != 0 ? errno : ENOENT));
     char byte;
     list.read(&byte, 1);
     if (list.bad())
-        return prefix + std::strerror(errno != 0 ? errno : EIO);
+        return cannotReadWordList(path, std::strerror(errno != 0 ? errno : EIO));
     return {};
 }

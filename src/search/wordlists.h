@@ -22,10 +22,14 @@ struct WordListFile {
 // names ending in .gz, .bz2, .xz or ~ left out. An unreadable or missing folder: none.
 std::vector<WordListFile> wordListsIn(const std::filesystem::path &folder);
 
-// Why the list at `path` cannot be read ("cannot read word list /x: No such file or
+// Why the list at `path` cannot be read ("cannot read the word list /x: No such file or
 // directory", "... : Is a directory"; the path in UTF-8), or empty when it can. Opens the
 // file once.
 std::string wordListProblem(const std::filesystem::path &path);
+
+// "cannot read the word list PATH: REASON", the one text of that failure (also for a read
+// that fails part way).
+std::string cannotReadWordList(const std::filesystem::path &path, const std::string &reason);
 
 // A path as UTF-8 text, for messages. O(length).
 std::string utf8Path(const std::filesystem::path &path);

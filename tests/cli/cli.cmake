@@ -18,3 +18,10 @@ else()
   add_test(NAME cli_table COMMAND ${LETTRUNE_BASH} ${LETTRUNE_CLI_TESTS_DIR}/cli_table.sh $<TARGET_FILE:lettrune-list>)
 endif()
 set_tests_properties(cli_table PROPERTIES LABELS "engine;cli" TIMEOUT 600)
+
+# --phrases and --within against Debian's an (a Linux program: natively only) and a plain
+# reference on the French and German lists.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME phrases_peer COMMAND ${LETTRUNE_BASH} ${LETTRUNE_CLI_TESTS_DIR}/phrases_peer.sh $<TARGET_FILE:lettrune-list>)
+  set_tests_properties(phrases_peer PROPERTIES LABELS "cli" TIMEOUT 900)
+endif()

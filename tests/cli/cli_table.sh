@@ -134,6 +134,35 @@ check "the word list where the word goes" 2 \
   "lettrune-list: '/usr/share/dict/words' looks like a file, not a word: name a word list with --dict FILE" "$(expect '')" \
   -- --words /usr/share/dict/words tea
 
+# Words within and phrases ----------------------------------------------------------------
+# "Dirty" is "dirty" spelled again (one word); été and ete are one word when accents fold.
+printf 'dirty\nroom\nDirty\nmoor\nroomy\ndirt\nrid\nmoo\ntry\nt\nrim\ntoy\nrod\n\xc3\xa9t\xc3\xa9\nete\nT\xc3\xa9\n' >"$work/answers"
+answers_file="$work/answers"
+if [ -n "$wine_prefix" ]; then answers_file="$(winepath -w "$work/answers" 2>/dev/null)"; fi
+check "phrases, longest words first" 0 "" "$(expect 'dirty moor\ndirty room\nroomy dirt\nrid moo try\nrod rim toy\n')" \
+  -- --phrases --min-length 3 --dict "$answers_file" dormitory
+check "phrases counted" 0 "" "$(expect '6\n')" -- --phrases --count --dict "$answers_file" dormitory
+check "a slice of phrases with CR LF" 0 "" "$(expect 'dirty room\r\nroomy dirt\r\n')" \
+  -- --phrases --from 2 --lines 2 --min-length 3 --crlf --dict "$answers_file" dormitory
+check "phrases past the end" 0 "" "$(expect '')" -- --phrases --from 6 --min-length 3 --dict "$answers_file" dormitory
+check "phrases of two words holding room" 0 "" "$(expect 'room dirty\n')" \
+  -- --phrases --max-words 2 --contain room --dict "$answers_file" Dormi-tory
+check "phrases without dirty" 0 "" "$(expect 'roomy dirt\nrid moo try\nrod rim toy\n')" \
+  -- --phrases --exclude DIRTY --min-length 3 --dict "$answers_file" dormitory
+check "phrases with accents" 0 "" "$(expect 'ete T\xc3\xa9\n')" -- --phrases --dict "$answers_file" "eté te"
+check "phrases with accents folded" 0 "" "$(expect '\xc3\xa9t\xc3\xa9 T\xc3\xa9\n')" \
+  -- --phrases --fold-accents --dict "$answers_file" "ete te"
+check "phrases holding letters the word lacks" 1 "lettrune-list: the letters of DORMITORY do not hold those of zoo" \
+  "$(expect '')" -- --phrases --contain zoo --dict "$answers_file" dormitory
+check "words within, most letters first" 0 "" "$(expect 'dirty\nroomy\ndirt\nmoor\nroom\n')" \
+  -- --within --min-length 4 --dict "$answers_file" dormitory
+check "words within with a blank" 0 "" "$(expect 'mo[o]r\nro[o]m\nmo[o]\nr[i]d\nr[i]m\nrod\n')" \
+  -- --within --blanks 1 --min-length 3 --dict "$answers_file" dorm
+check "words within counted" 0 "" "$(expect '5\n')" -- --within --count --min-length 4 --dict "$answers_file" dormitory
+check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
+  -- --phrases --dict "$words_folder" tea
+check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea
+
 # Usage ---------------------------------------------------------------------------------
 check "version" 0 "" "$(expect 'lettrune-list 1.1.3\n')" -- --version
 check "no word" 2 "lettrune-list: no word given (see --help)" "$(expect '')" --

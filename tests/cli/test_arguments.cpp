@@ -70,7 +70,7 @@ TEST_CASE("command lines parse to their requests or to one line naming the probl
          std::nullopt, std::nullopt, u"", "w.txt"},
         {"--dict without its file", {"--words", "tea", "--dict"}, "--dict needs a value"},
         {"--dict with an empty name", {"--dict=", "--words", "tea"}, "--dict needs a file name"},
-        {"--dict without --words", {"--dict", "w.txt", "tea"}, "--dict names the word list of --words"},
+        {"--dict without --words", {"--dict", "w.txt", "tea"}, "--dict names the word list of --words, --within and --phrases"},
         {"a word list where the word goes", {"--words", "/usr/share/dict/words", "tea"},
          "'/usr/share/dict/words' looks like a file, not a word: name a word list with --dict FILE"},
         {"a slash in a word to list is a character", {"a/b"}, "", Action::List, u"A/B"},
@@ -139,4 +139,76 @@ TEST_CASE("the version names the program and the project's version")
 {
     CHECK(versionText() == "lettrune-list 1.1.3");
     CHECK(helpText().rfind("Usage: lettrune-list [OPTION]... [--] WORD...\n", 0) == 0);
+}
+
+TEST_CASE("--within and --phrases parse with their options, or to the problem")
+{
+    using Answers = ListRequest::Answers;
+    struct AnswerRow {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string error;   // empty: parsed
+        Answers answers = Answers::None;
+        Action action = Action::List;
+        int minLength = 1;
+        int maxWords = 0;
+        int blanks = 0;
+        bool fold = false;
+        std::vector<std::u16string> contain = {};
+        std::vector<std::u16string> exclude = {};
+        std::string wordList = "/usr/share/dict/words";
+        ExactCount firstLine = 0;
+        std::optional<std::uint64_t> lineCount = std::nullopt;
+    };
+    const AnswerRow rows[] = {
+        {"phrases", {"--phrases", "dirty", "room"}, "", Answers::Phrases},
+        {"phrases counted from a list", {"--count", "--phrases", "--dict", "w.txt", "tea"}, "", Answers::Phrases, Action::Count,
+         1, 0, 0, false, {}, {}, "w.txt"},
+        {"phrases with every option", {"--phrases", "--min-length=3", "--max-words", "4", "--contain", "Tea", "--contain=ate",
+                                       "--exclude", "eat", "--fold-accents", "teatea"},
+         "", Answers::Phrases, Action::List, 3, 4, 0, true, {u"Tea", u"ate"}, {u"eat"}},
+        {"a slice of the phrases", {"--phrases", "--from", "1,000", "--lines", "5", "tea"}, "", Answers::Phrases, Action::List,
+         1, 0, 0, false, {}, {}, "/usr/share/dict/words", 999, 5},
+        {"words within with blanks", {"--within", "--blanks", "2", "--min-length", "4", "tea"}, "", Answers::Within,
+         Action::List, 4, 0, 2},
+        {"words within counted", {"--within", "--count", "tea"}, "", Answers::Within, Action::Count},
+        {"both", {"--within", "--phrases", "tea"}, "--within and --phrases go alone: give one of them"},
+        {"with --words", {"--within", "--words", "tea"}, "--within and --phrases do not go with --rank, --words, --match, --job or --sample"},
+        {"with --match", {"--phrases", "--match", "t*", "tea"},
+         "--within and --phrases do not go with --rank, --words, --match, --job or --sample"},
+        {"an option without either", {"--min-length", "3", "tea"},
+         "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or --phrases"},
+        {"folding without either", {"--fold-accents", "tea"},
+         "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or --phrases"},
+        {"contain with --within", {"--within", "--contain", "a", "tea"}, "--max-words, --contain and --exclude go with --phrases"},
+        {"blanks with --phrases", {"--phrases", "--blanks", "1", "tea"}, "--blanks goes with --within"},
+        {"three blanks", {"--within", "--blanks", "3", "tea"}, "--blanks takes 0, 1 or 2, not '3'"},
+        {"min length zero", {"--within", "--min-length", "0", "tea"}, "--min-length takes a number of letters from 1, not '0'"},
+        {"max words not a number", {"--phrases", "--max-words", "x", "tea"}, "--max-words takes a number of words from 1, not 'x'"},
+        {"contain without its word", {"--phrases", "tea", "--contain"}, "--contain needs a value"},
+        {"a count and a slice", {"--phrases", "--count", "--lines", "3", "tea"},
+         "--from and --lines choose the lines to list; they do not go with --count, --rank or --words"},
+        {"a word list where the word goes", {"--phrases", "/usr/share/dict/words", "tea"},
+         "'/usr/share/dict/words' looks like a file, not a word: name a word list with --dict FILE"},
+    };
+    for (const AnswerRow &row : rows) {
+        CAPTURE(std::string(row.name));
+        const ParsedArguments parsed = parseArguments(row.arguments);
+        CHECK(parsed.error == row.error);
+        REQUIRE(parsed.request.has_value() == row.error.empty());
+        if (!parsed.request)
+            continue;
+        const ListRequest &request = *parsed.request;
+        CHECK(request.answers == row.answers);
+        CHECK(request.action == row.action);
+        CHECK(request.minLength == row.minLength);
+        CHECK(request.maxWords == row.maxWords);
+        CHECK(request.blanks == row.blanks);
+        CHECK(request.foldAccents == row.fold);
+        CHECK((request.contain == row.contain));
+        CHECK((request.exclude == row.exclude));
+        CHECK(request.wordList == row.wordList);
+        CHECK(request.firstLine == row.firstLine);
+        CHECK(request.lineCount == row.lineCount);
+    }
 }

@@ -216,10 +216,10 @@ TEST_CASE("installed lists by name, and lists that cannot be read named with the
     CHECK(lists.front().path == folder / "french");
     CHECK(wordListProblem(folder / "words").empty());
     const std::string directory = wordListProblem(folder / "sub");
-    CHECK(directory.find("cannot read word list " + utf8Path(folder / "sub") + ": ") == 0);
+    CHECK(directory.find("cannot read the word list " + utf8Path(folder / "sub") + ": ") == 0);
     CHECK(directory.size() > utf8Path(folder / "sub").size() + 25);   // the reason follows
     const std::string missing = wordListProblem(folder / "none");
-    CHECK(missing.find("cannot read word list " + utf8Path(folder / "none") + ": ") == 0);
+    CHECK(missing.find("cannot read the word list " + utf8Path(folder / "none") + ": ") == 0);
     CHECK(wordListsIn(folder / "none").empty());
     std::filesystem::remove_all(folder);
 }
@@ -283,4 +283,22 @@ TEST_CASE("a list of a million entries is read whole")
     const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
     CHECK(reading.entries == 1000000);
     CHECK(spellings(reading.words) == std::vector<std::string>{"tea5"});   // digits are no letters: the first tea (999) is the word
+}
+
+TEST_CASE("whole words with blanks use every letter and every blank")
+{
+    const std::u32string letters = lettersOf(u"dormitor", false);
+    std::istringstream stream("dormitory\ndormitor\nroomy\ndormitories\n");
+    const auto words = readLetterWords(letters, {2, false}, stream).words;
+    struct Row {
+        int blanks;
+        std::vector<std::string> expected;
+    };
+    for (const Row &row : {Row{0, {"dormitor"}}, Row{1, {"dormitor[y]"}}, Row{2, {}}}) {
+        CAPTURE(row.blanks);
+        std::vector<std::string> got;
+        for (const WordWithin &w : wordsWithin(letters, words, {1, row.blanks, true}))
+            got.push_back(markedSpelling(w, false));
+        CHECK(got == row.expected);
+    }
 }

@@ -458,3 +458,11 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
         }
     }
 }
+
+TEST_CASE("the count's text: plain digits and the noun")
+{
+    CHECK(phraseCountText(31220) == u"31220 phrases");
+    CHECK(phraseCountText(1) == u"1 phrase");
+    CHECK(phraseCountText(0) == u"0 phrases");
+    CHECK(phraseCountText(ExactCount(1) << 70) == u"1180591620717411303424 phrases");
+}
