@@ -183,7 +183,7 @@ void PhrasesTab::setList(PhraseList list)
     stopFind();
     m_cancelFind->hide();
     m_model->setList(std::move(list));
-    setCountText(countText(m_model->list().count()));
+    setCountText(QString::fromStdU16String(phraseCountText(m_model->list().count())));
     showNote({});
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 0));
@@ -200,10 +200,6 @@ void PhrasesTab::setCountText(const QString &text)
     m_view->setAccessibleDescription(text);
 }
 
-QString PhrasesTab::countText(const ExactCount &count)
-{
-    return count == 1 ? tr("1 phrase") : tr("%1 phrases").arg(digits(count));
-}
 
 QString PhrasesTab::note() const { return m_note->text(); }
 

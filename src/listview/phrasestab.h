@@ -50,9 +50,6 @@ public:
     int currentRow() const;
     bool isFinding() const { return m_finding.joinable(); }
 
-    // The phrases' text for "N phrases".
-    static QString countText(const ExactCount &count);
-
     // Asks for the file to save to; empty to give up. A file dialog unless replaced.
     std::function<QString(const QString &suggested)> AskPath;
 

@@ -221,7 +221,7 @@ void WordsPanel::setWordListPath(const QString &path)
 
 void WordsPanel::showFor(const QString &word)
 {
-    const bool renewed = word != m_word || m_generation == 0;
+    const bool renewed = word != m_word || !m_counted;
     m_word = word;
     setWindowTitle(tr("Words in %1").arg(word.left(60)));
     show();
@@ -261,6 +261,7 @@ void WordsPanel::recount()
     m_restart.stop();
     stopJob();
     const int generation = ++m_generation;
+    m_counted = false;
     m_jobCancel = false;
     m_jobProgress = 0;
     m_ticksSeen = 0;
@@ -299,6 +300,7 @@ void WordsPanel::showAnswers(int generation, Answers answers)
     m_ticks.stop();
     m_bar->hide();
     m_cancel->hide();
+    m_counted = !answers.cancelled;
     QString status;
     if (!answers.problem.empty())
         status = fromUtf8(answers.problem);

@@ -133,6 +133,7 @@ private:
     QTimer m_ticks;      // the progress shown while counting
     int m_ticksSeen = 0;
     int m_generation = 0;
+    bool m_counted = false;   // the answers shown are complete for the options shown
     std::thread m_job;
     std::atomic<bool> m_jobCancel{false};
     std::atomic<int> m_jobProgress{0};

@@ -8,6 +8,7 @@
 #include "resulttools.h"
 #include "resultview.h"
 #include "saveprogressdialog.h"
+#include "wordlists.h"
 #include "wordspanel.h"
 #include "wordswithin.h"
 
@@ -435,6 +436,11 @@ private slots:
         QVERIFY(panel->isCounting());
         panel->close();
         QVERIFY(!panel->isCounting());
+        // Opened again, the panel counts again rather than keep what was cancelled.
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QVERIFY(panel->isCounting());
+        panel->cancelCount();
+        QVERIFY(Window::waitForCount(panel));
     }
 
     // Tab reaches every control of the panel; the mnemonics switch views and reach the
@@ -535,8 +541,11 @@ private slots:
         Window window(QStringLiteral("DORMITORY"), m_folder.filePath(QStringLiteral("missing")));
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        QVERIFY(panel->phrases()->countLabel()->text().contains(m_folder.filePath(QStringLiteral("missing"))));
-        QVERIFY(panel->withinCount()->text().contains(QStringLiteral("cannot read word list")));
+        const QString problem = QString::fromStdString(wordListProblem(m_folder.filePath(QStringLiteral("missing")).toStdString()));
+        QVERIFY(problem.contains(m_folder.filePath(QStringLiteral("missing"))));
+        QCOMPARE(panel->phrases()->countLabel()->text(), problem);
+        QCOMPARE(panel->withinCount()->text(), problem);
+        QCOMPARE(panel->statusLabel()->text(), problem);
         QCOMPARE(panel->phrases()->model()->rowCount(), 0);
         QVERIFY(panel->wholeCount()->text().startsWith(QStringLiteral("No word list at")));
     }
