@@ -2,6 +2,8 @@
 
 #include "phraselist.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -24,8 +26,9 @@ class SaveProgressDialog;
 // by a pattern ('?' one character, '*' any run, blanks between words as they stand) with
 // Enter or F3 for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the
 // ends; Ctrl+C copies the selected phrases; Save writes the whole list to a file through
-// ListSaver, never half-written. A find runs on a thread of its own, with Cancel; the
-// note under the list says what happened and is announced to screen readers.
+// ListSaver, never half-written. A find runs on a thread of its own, a span of phrases
+// at a time, with Cancel and, past a moment, the share looked through; the note under
+// the list says what happened and is announced to screen readers.
 class PhrasesTab : public QWidget {
     Q_OBJECT
 
@@ -71,6 +74,7 @@ private:
     void selectRow(int row);
     void showNote(const QString &text);
     void stopFind();
+    void showFindProgress();
 
     PhraseModel *m_model;
     QLabel *m_count;
@@ -86,7 +90,10 @@ private:
     SaveProgressDialog *m_progress = nullptr;
     std::thread m_finding;
     std::atomic<bool> m_findCancel{false};
-    int m_findGeneration = 0;   // a find's answer for an older list is dropped
+    int m_findGeneration = 0;
+    std::atomic<std::uint64_t> m_findExamined{0};   // phrases the find has looked through
+    QTimer m_findTicks;
+    QElapsedTimer m_findClock;   // a find's answer for an older list is dropped
 };
 
 } // namespace ListView
