@@ -99,7 +99,7 @@ void goToPhrase(benchmark::State &state)
     const QString typed = QString::number(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        view.tab.view()->setCurrentIndex(view.tab.model()->index(0, 0));
+        view.tab.selectPhrase(0);
         view.paint();
         state.ResumeTiming();
         view.tab.goToField()->setText(typed);
@@ -121,7 +121,7 @@ void nextMatch(benchmark::State &state)
     view.tab.findField()->setText(state.range(1) == 0 ? QStringLiteral("*FORTUNE*") : QStringLiteral("*QUIET*"));
     for (auto _ : state) {
         state.PauseTiming();
-        view.tab.view()->setCurrentIndex(view.tab.model()->index(from, 0));
+        view.tab.selectPhrase(std::uint64_t(from));
         view.paint();
         state.ResumeTiming();
         QEventLoop loop;
@@ -131,7 +131,7 @@ void nextMatch(benchmark::State &state)
         view.paint();
     }
     // How many phrases on the match lies (0 for none found).
-    state.counters["distance"] = view.tab.currentRow() - from;
+    state.counters["distance"] = double(view.tab.currentPhrase() - from);
 }
 
 BENCHMARK(firstScreenful)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,6 @@
 #include "listbytes.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace ListView {
@@ -23,19 +22,50 @@ void PhraseModel::setList(PhraseList list)
 {
     beginResetModel();
     m_list = std::move(list);
+    m_base = 0;
     m_cursor.reset();
-    m_cursorRow = -1;
     m_texts.clear();
     endResetModel();
 }
 
-int PhraseModel::shownCount() const { return int(std::min<std::uint64_t>(m_list.count64(), INT_MAX)); }
+void PhraseModel::setWindowRows(int rows)
+{
+    beginResetModel();
+    m_windowRows = std::max(rows, 1);
+    m_texts.clear();
+    endResetModel();
+}
 
-int PhraseModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : shownCount(); }
+void PhraseModel::setBase(std::uint64_t base)
+{
+    const std::uint64_t count = m_list.count64();
+    base = count <= std::uint64_t(m_windowRows) ? 0 : std::min(base, count - std::uint64_t(m_windowRows));
+    if (base == m_base)
+        return;
+    beginResetModel();
+    m_base = base;
+    m_texts.clear();
+    endResetModel();
+}
+
+int PhraseModel::showPhrase(std::uint64_t k)
+{
+    if (k < m_base || k - m_base >= std::uint64_t(rowCount()))
+        setBase(k > std::uint64_t(m_windowRows / 2) ? k - std::uint64_t(m_windowRows / 2) : 0);
+    return int(k - m_base);
+}
+
+int PhraseModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    const std::uint64_t count = m_list.count64();
+    return int(std::min<std::uint64_t>(count - std::min(count, m_base), std::uint64_t(m_windowRows)));
+}
 
 QVariant PhraseModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= shownCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return phraseText(index.row());
@@ -46,13 +76,14 @@ QString PhraseModel::phraseText(int row) const
 {
     if (const auto kept = m_texts.constFind(row); kept != m_texts.cend())
         return *kept;
-    if (!m_cursor || row < m_cursorRow || row > m_cursorRow + stepsAhead) {
-        m_cursor = m_list.cursorAt(ExactCount(row));
-        m_cursorRow = row;
+    const std::uint64_t phrase = m_base + std::uint64_t(row);
+    if (!m_cursor || phrase < m_cursorPhrase || phrase > m_cursorPhrase + stepsAhead) {
+        m_cursor = m_list.cursorAt(ExactCount(phrase));
+        m_cursorPhrase = phrase;
     }
-    while (m_cursorRow < row && !m_cursor->atEnd()) {
+    while (m_cursorPhrase < phrase && !m_cursor->atEnd()) {
         m_cursor->next();
-        ++m_cursorRow;
+        ++m_cursorPhrase;
     }
     if (m_cursor->atEnd())
         return {};

@@ -19,8 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QToolButton>
-#include <climits>
 
 namespace ListView {
 
@@ -164,6 +165,14 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     connect(m_next, &QToolButton::clicked, this, &PhrasesTab::findNext);
     connect(m_previous, &QToolButton::clicked, this, &PhrasesTab::findPrevious);
     connect(m_cancelFind, &QPushButton::clicked, this, &PhrasesTab::cancelFind);
+    // The window of rows moves on when the current row or the scroll bar nears its edge.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { moveWindowNear(current.row()); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const QScrollBar *bar = m_view->verticalScrollBar();
+        if (value == bar->maximum() || value == bar->minimum())
+            moveWindowNear(m_view->rowAt(value == bar->maximum() ? m_view->viewport()->height() - 1 : 0));
+    });
     m_findTicks.setInterval(100);
     connect(&m_findTicks, &QTimer::timeout, this, &PhrasesTab::showFindProgress);
     connect(m_copy, &QPushButton::clicked, this, &PhrasesTab::copySelection);
@@ -211,19 +220,46 @@ void PhrasesTab::setCountText(const QString &text)
 
 QString PhrasesTab::note() const { return m_note->text(); }
 
-int PhrasesTab::currentRow() const
+std::int64_t PhrasesTab::currentPhrase() const
 {
     const QModelIndex current = m_view->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() ? std::int64_t(m_model->base()) + current.row() : -1;
 }
 
 void PhrasesTab::showNote(const QString &text) { ResultBar::announceNote(m_note, m_view, text); }
 
-void PhrasesTab::selectRow(int row)
+void PhrasesTab::selectPhrase(std::uint64_t k)
 {
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = m_model->index(m_model->showPhrase(k), 0);
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+// A row within a screenful of the window's edge, with phrases beyond that edge, moves
+// the window to centre the row's phrase, keeping it current and in the same place on
+// screen.
+void PhrasesTab::moveWindowNear(int row)
+{
+    if (m_movingWindow || row < 0)
+        return;
+    const int rows = m_model->rowCount();
+    const int margin = std::max(1, std::min(rows / 4, 256));
+    const bool before = row < margin && m_model->base() > 0;
+    const bool after = row >= rows - margin && m_model->base() + std::uint64_t(rows) < list().count64();
+    if (!before && !after)
+        return;
+    const QScopedValueRollback moving(m_movingWindow, true);
+    const std::uint64_t phrase = m_model->base() + std::uint64_t(row);
+    const std::int64_t current = currentPhrase();
+    const int offset = m_view->rowViewportPosition(row);
+    const int half = m_model->windowRows() / 2;
+    m_model->setBase(phrase > std::uint64_t(half) ? phrase - std::uint64_t(half) : 0);
+    if (current >= 0) {
+        const QModelIndex index = m_model->index(int(std::uint64_t(current) - m_model->base()), 0);
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    const int newRow = int(phrase - m_model->base());
+    m_view->verticalScrollBar()->setValue(newRow - std::max(0, offset) / std::max(1, m_view->rowHeight(0)));
 }
 
 // A typed number, grouped as people write it, counted from 1.
@@ -237,11 +273,8 @@ void PhrasesTab::goToTyped()
     if (k == 0 || k > count)
         return showNote(count == 0 ? tr("There are no phrases")
                                    : tr("Phrase %1 is past the last phrase, %2").arg(number, digits(count)));
-    if (k > INT_MAX)
-        return showNote(tr("Phrase %1 is past the %2 phrases a list can show").arg(number).arg(INT_MAX));
-    const int row = int(k.convert_to<std::int64_t>()) - 1;
-    selectRow(row);
-    showNote(tr("Phrase %1: %2").arg(number, m_model->phraseText(row)));
+    selectPhrase(saturated(k) - 1);
+    showNote(tr("Phrase %1: %2").arg(number, m_view->currentIndex().data().toString()));
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
@@ -256,9 +289,9 @@ void PhrasesTab::find(bool backwards)
         return;
     if (list().count() == 0)
         return showNote(tr("There are no phrases"));
-    const int current = currentRow();
-    const ExactCount from(current < 0 ? (backwards ? qint64(m_model->shownCount()) : 0)
-                                      : (backwards ? qint64(current) : qint64(current) + 1));
+    const std::int64_t current = currentPhrase();
+    const ExactCount from = current < 0 ? (backwards ? list().count() : ExactCount(0))
+                                        : ExactCount(backwards ? current : current + 1);
     const TextPattern pattern(m_find->text().toStdU16String());
     const PhraseList phrases = list();
     m_findCancel = false;
@@ -324,12 +357,9 @@ void PhrasesTab::showFound(int generation, std::optional<ExactCount> found, bool
         showNote(tr("Find cancelled"));
     else if (!found)
         showNote(tr("No phrase matches %1").arg(m_find->text()));
-    else if (*found > INT_MAX - 1)
-        showNote(tr("Phrase %1 matches, past the %2 phrases a list can show").arg(digits(*found + 1)).arg(INT_MAX));
     else {
-        const int row = int(found->convert_to<std::int64_t>());
-        selectRow(row);
-        QString text = tr("Phrase %1: %2").arg(digits(*found + 1), m_model->phraseText(row));
+        selectPhrase(saturated(*found));
+        QString text = tr("Phrase %1: %2").arg(digits(*found + 1), m_view->currentIndex().data().toString());
         if (wrapped)
             text += backwards ? tr(" (from the end)") : tr(" (from the start)");
         showNote(text);
@@ -356,7 +386,7 @@ void PhrasesTab::copySelection()
     QStringList lines;
     for (const auto &[top, bottom] : ranges)
         for (int row = top; row <= bottom; ++row)
-            lines << m_model->phraseText(row);
+            lines << m_model->phraseText(row);   // the selection lies within the window
     QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
     showNote(rows == 1 ? tr("1 phrase copied") : tr("%1 phrases copied").arg(rows));
 }

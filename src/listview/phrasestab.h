@@ -21,7 +21,9 @@ class PhraseModel;
 class SaveProgressDialog;
 
 // The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
-// as they are scrolled (PhraseModel), and the tools the arrangements have: Ctrl+G (or the
+// as they are scrolled (PhraseModel; the view holds a window of a million of them, moved
+// on as the current row or the scroll bar reaches its edge, so any count costs the same),
+// and the tools the arrangements have: Ctrl+G (or the
 // Go to field) goes to phrase k counted from 1; Ctrl+F (or the Find field) finds phrases
 // by a pattern ('?' one character, '*' any run, blanks between words as they stand) with
 // Enter or F3 for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the
@@ -49,8 +51,10 @@ public:
     QTableView *view() const { return m_view; }
     PhraseModel *model() const { return m_model; }
     QString note() const;
-    // The current phrase's row, -1 for none.
-    int currentRow() const;
+    // The current phrase (0-based), -1 for none.
+    std::int64_t currentPhrase() const;
+    // Makes phrase k (0-based, below the count) current and selected, in sight.
+    void selectPhrase(std::uint64_t k);
     bool isFinding() const { return m_finding.joinable(); }
 
     // Asks for the file to save to; empty to give up. A file dialog unless replaced.
@@ -71,7 +75,7 @@ signals:
 private:
     void find(bool backwards);
     void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
-    void selectRow(int row);
+    void moveWindowNear(int row);
     void showNote(const QString &text);
     void stopFind();
     void showFindProgress();
@@ -91,6 +95,7 @@ private:
     std::thread m_finding;
     std::atomic<bool> m_findCancel{false};
     int m_findGeneration = 0;
+    bool m_movingWindow = false;
     std::atomic<std::uint64_t> m_findExamined{0};   // phrases the find has looked through
     QTimer m_findTicks;
     QElapsedTimer m_findClock;   // a find's answer for an older list is dropped

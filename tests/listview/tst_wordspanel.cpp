@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -271,18 +272,19 @@ private slots:
         }
         press(panel, {key(Qt::Key_P, Qt::AltModifier)});
         QCOMPARE(panel->tabs()->currentWidget(), tab);
+        tab->model()->setWindowRows(8);   // the view holds 8 phrases at a time: going far moves them
         press(tab->view(), {key(Qt::Key_G, Qt::ControlModifier)});
         QVERIFY(tab->goToField()->hasFocus());
         QTest::keyClicks(tab->goToField(), typed);
         press(tab->goToField(), {key(Qt::Key_Return)});
         if (row < 0) {
-            QCOMPARE(tab->currentRow(), 0);
+            QVERIFY(tab->currentPhrase() <= 0);
             QVERIFY(!tab->note().isEmpty());
             QVERIFY(!tab->note().startsWith(QStringLiteral("Phrase %1:").arg(typed)));
             return;
         }
-        QCOMPARE(tab->currentRow(), row);
-        QVERIFY(tab->view()->selectionModel()->isRowSelected(row, {}));
+        QCOMPARE(tab->currentPhrase(), row);
+        QVERIFY(tab->view()->selectionModel()->isRowSelected(int(row - qint64(tab->model()->base())), {}));
         QCOMPARE(tab->view()->currentIndex().data().toString(), phraseText(expected, std::uint64_t(row)));
         QCOMPARE(tab->note(), QStringLiteral("Phrase %1: %2").arg(typed, phraseText(expected, std::uint64_t(row))));
         QVERIFY(tab->view()->hasFocus());
@@ -315,6 +317,8 @@ private slots:
                 matches << int(k);
         QVERIFY(matches.size() >= 2);
         panel->tabs()->setCurrentWidget(tab);
+        tab->model()->setWindowRows(8);
+        tab->selectPhrase(0);
         press(tab->view(), {key(Qt::Key_F, Qt::ControlModifier)});
         QVERIFY(tab->findField()->hasFocus());
         QTest::keyClicks(tab->findField(), pattern);
@@ -328,19 +332,58 @@ private slots:
         for (int i = 0; i < matches.size() + 1; ++i) {
             QVERIFY(step({key(Qt::Key_Return)}));
             const int expected = matches[(first + i) % matches.size()];
-            QCOMPARE(tab->currentRow(), expected);
+            QCOMPARE(int(tab->currentPhrase()), expected);
             QVERIFY(tab->note().startsWith(QStringLiteral("Phrase %1: ").arg(expected + 1)));
         }
-        const int at = tab->currentRow();
+        const int at = int(tab->currentPhrase());
         const int before = matches[(matches.indexOf(at) + matches.size() - 1) % matches.size()];
         QVERIFY(step({key(Qt::Key_Return, Qt::ShiftModifier)}));
-        QCOMPARE(tab->currentRow(), before);
+        QCOMPARE(int(tab->currentPhrase()), before);
         QVERIFY(step({key(Qt::Key_F3)}));
-        QCOMPARE(tab->currentRow(), at);
+        QCOMPARE(int(tab->currentPhrase()), at);
         tab->findField()->setText(QStringLiteral("ZZZ*"));
         QVERIFY(step({key(Qt::Key_Return)}));
-        QCOMPARE(tab->currentRow(), at);
+        QCOMPARE(int(tab->currentPhrase()), at);
         QCOMPARE(tab->note(), QStringLiteral("No phrase matches ZZZ*"));
+    }
+
+    // The view holds a window of the phrases; the arrow keys, Page Up/Down and the scroll
+    // bar carry it across the window's edges, each row the engine's phrase.
+    void browsesAcrossTheWindow()
+    {
+        Window window(QStringLiteral("DORMITORY"), m_list);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        PhrasesTab *tab = panel->phrases();
+        const PhraseList expected = enginePhrases(QStringLiteral("DORMITORY"), fixtureWords, {});
+        const auto count = qint64(expected.count64());
+        QVERIFY2(count > 12, qPrintable(QString::number(count)));
+        panel->tabs()->setCurrentWidget(tab);
+        tab->model()->setWindowRows(4);
+        QCOMPARE(tab->model()->rowCount(), 4);
+        tab->view()->setFocus();
+        tab->selectPhrase(0);
+        for (qint64 k = 1; k < count; ++k) {
+            press(tab->view(), {key(Qt::Key_Down)});
+            QCOMPARE(tab->currentPhrase(), k);
+            QCOMPARE(tab->view()->currentIndex().data().toString(), phraseText(expected, std::uint64_t(k)));
+        }
+        QVERIFY(tab->model()->base() > 0);
+        for (qint64 k = count - 2; k >= 0; --k) {
+            press(tab->view(), {key(Qt::Key_Up)});
+            QCOMPARE(tab->currentPhrase(), k);
+            QCOMPARE(tab->view()->currentIndex().data().toString(), phraseText(expected, std::uint64_t(k)));
+        }
+        QCOMPARE(tab->model()->base(), std::uint64_t(0));
+        // Dragging the scroll bar to its end moves the window on, towards the last phrase
+        // (the view made two rows tall, so that four rows scroll).
+        tab->view()->setFixedHeight(2 * tab->view()->rowHeight(0) + 2 * tab->view()->frameWidth());
+        QTRY_VERIFY(tab->view()->verticalScrollBar()->maximum() > 0);
+        QScrollBar *bar = tab->view()->verticalScrollBar();
+        for (int i = 0; i < int(count) && tab->model()->base() + 4 < std::uint64_t(count); ++i)
+            bar->setValue(bar->maximum());
+        QCOMPARE(tab->model()->base() + 4, std::uint64_t(count));
+        QCOMPARE(tab->model()->phraseText(3), phraseText(expected, std::uint64_t(count - 1)));
     }
 
     // Ctrl+C puts the selected phrases on the clipboard, one a line, CR LF between.
