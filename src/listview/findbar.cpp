@@ -5,6 +5,7 @@
 #include "resultview.h"
 #include "wordlistdefaults.h"
 #include "wordmatch.h"
+#include "wordspanel.h"
 
 #include <QAccessibleWidget>
 #include <QFileInfo>
@@ -59,8 +60,7 @@ QAccessibleInterface *findBarFactory(const QString &, QObject *object)
 
 FindBar::FindBar(ResultView *view)
     : ResultBar(view), m_field(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this)),
-      m_wordListPath(QString::fromUtf8(defaultWordListPath.data(), qsizetype(defaultWordListPath.size())))
+      m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(findBarFactory);
@@ -88,10 +88,9 @@ FindBar::FindBar(ResultView *view)
     m_note->setWordWrap(true);
     m_note->hide();
 
-    // The words appear in a list of their own above the strip, chosen by Enter or a click.
+    // The words appear in the Words panel's first view, chosen by Enter or a click.
     m_wordsList->setObjectName(QStringLiteral("wordsList"));
     m_wordsList->setAccessibleName(tr("Words among the lines"));
-    m_wordsList->setWindowFlags(Qt::Popup);
     m_wordsList->hide();
 
     auto *grid = new QGridLayout(this);
@@ -125,6 +124,8 @@ void FindBar::renewForNewList()
 {
     m_wordsList->hide();
     m_wordsList->clear();
+    if (m_panel && m_panel->isVisible())
+        m_panel->close();
     if (isVisible())
         showCount();
     else
@@ -191,36 +192,66 @@ void FindBar::find(bool backwards)
     showNote(finder.noteFor(match, found));
 }
 
-// One pass over the word list; the lines past those found are listed as not reached.
+void FindBar::setWordListPath(const QString &path)
+{
+    m_wordListPath = path;
+    if (m_panel)
+        m_panel->setWordListPath(path);
+}
+
+QString FindBar::wordListPath() const
+{
+    if (m_panel)
+        return m_panel->wordListPath();
+    return m_wordListPath;
+}
+
+// The panel, made on the first Words, opens for the list's word; its first view is the
+// words among the lines.
 void FindBar::showWords()
 {
-    m_wordsList->hide();
     const ArrangementList *shown = list();
     if (!shown) {
         showNote(tr("Finding works on a search's list"));
         return;
     }
-    const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
-    if (!QFileInfo::exists(m_wordListPath)) {
-        showNote(tr("No word list at %1: %2").arg(m_wordListPath, hint));
-        return;
+    if (!m_panel) {
+        m_panel = new WordsPanel(view()->window());
+        if (!m_wordListPath.isEmpty())
+            m_panel->setWordListPath(m_wordListPath);
+        m_panel->setWholeWordsList(m_wordsList);
+        connect(m_panel, &WordsPanel::wordListChanged, this, &FindBar::listWholeWords);
     }
-    std::ifstream file(QFile::encodeName(m_wordListPath).toStdString(), std::ios::binary);
-    if (QFileInfo(m_wordListPath).isDir() || !file) {
-        showNote(tr("Cannot read the word list %1").arg(m_wordListPath));
-        return;
-    }
-    const std::vector<WordLine> words = wordsOfList(shown->word(), file);
-    if (file.bad()) {
-        showNote(tr("Cannot read the word list %1").arg(m_wordListPath));
-        return;
-    }
-    const auto found = ExactCount(view()->listLineCount());
-    if (words.empty()) {
-        showNote(tr("No line is a word of %1").arg(m_wordListPath));
-        return;
-    }
+    m_panel->tabs()->setCurrentIndex(0);
+    m_panel->showFor(QString::fromStdU16String(shown->word()));
+    listWholeWords();
+}
+
+// One pass over the word list; the lines past those found are listed as not reached.
+void FindBar::listWholeWords()
+{
+    m_wordsList->hide();
     m_wordsList->clear();
+    const ArrangementList *shown = list();
+    if (!shown || !m_panel)
+        return;
+    const auto say = [this](const QString &note) {
+        showNote(note);
+        m_panel->setWholeWordsNote(note);
+    };
+    const QString path = wordListPath();
+    const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
+    if (!QFileInfo::exists(path))
+        return say(tr("No word list at %1: %2").arg(path, hint));
+    std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (QFileInfo(path).isDir() || !file)
+        return say(tr("Cannot read the word list %1").arg(path));
+    const std::vector<WordLine> words = wordsOfList(shown->word(), file);
+    if (file.bad())
+        return say(tr("Cannot read the word list %1").arg(path));
+    const auto found = ExactCount(view()->listLineCount());
+    if (words.empty())
+        return say(tr("No line is a word of %1").arg(path));
     qsizetype reached = 0;
     for (const WordLine &word : words) {
         const QString line = countDigits(word.line + 1);
@@ -232,13 +263,9 @@ void FindBar::showWords()
         item->setData(Qt::UserRole, isReached ? QVariant(qlonglong(word.line)) : QVariant());
     }
     if (words.size() == 1)
-        showNote(reached == 1 ? tr("1 word, in the lines found") : tr("1 word, past the lines found"));
+        say(reached == 1 ? tr("1 word, in the lines found") : tr("1 word, past the lines found"));
     else
-        showNote(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
-    const int rows = std::min(m_wordsList->count(), 8);
-    const int height = rows * m_wordsList->sizeHintForRow(0) + 2 * m_wordsList->frameWidth();
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    m_wordsList->setGeometry(corner.x(), corner.y() - height, width(), height);
+        say(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
     m_wordsList->setCurrentRow(0);
     m_wordsList->show();
     m_wordsList->setFocus();
@@ -250,6 +277,8 @@ void FindBar::chooseWord(int row)
     if (!item)
         return;
     m_wordsList->hide();
+    m_panel->close();
+    view()->window()->activateWindow();
     const QVariant line = item->data(Qt::UserRole);
     if (!line.isValid()) {
         showNote(tr("%1: the search has not reached that line").arg(item->text().section(u'\u2013', 0, 0).trimmed()));

@@ -14,14 +14,16 @@ class QToolButton;
 namespace ListView {
 
 class ListFinder;
+class WordsPanel;
 
 // The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
 // run, others themselves; upper-cased as the word): Enter or Next selects the next whole
 // matching line from the caret, Shift+Enter or Previous the one before, wrapping at the
 // ends with a note; the note under the field says "match i of N", or "no match" and why,
-// counted exactly by arithmetic (ListFinder) over the lines the view has. Words lists the
-// lines that are words of the system word list, each with its line, in line order;
-// choosing one selects its line. Lines are counted as the list counts them (one an
+// counted exactly by arithmetic (ListFinder) over the lines the view has. Words opens the
+// Words panel (WordsPanel, made when first asked for: until then nothing of it exists),
+// whose first view lists the lines that are words of the word list, each with its line,
+// in line order; choosing one selects its line and closes the panel. Lines are counted as the list counts them (one an
 // arrangement, ResultView::listLineCount). A new list renews the note and drops the
 // words. Esc closes the strip and leaves the match selected.
 class FindBar : public ResultBar {
@@ -35,8 +37,11 @@ public:
     QListWidget *wordsList() const { return m_wordsList; }
     QString note() const;
 
-    // The word list Words reads; defaultWordListPath unless set.
-    void setWordListPath(const QString &path) { m_wordListPath = path; }
+    // The word list Words reads: the one the panel remembers (defaultWordListPath at
+    // first) unless set here.
+    void setWordListPath(const QString &path);
+    // The Words panel, once Words has opened it; null before.
+    WordsPanel *wordsPanel() const { return m_panel; }
 
 public slots:
     void findNext();
@@ -54,6 +59,8 @@ private:
     void showNote(const QString &note);
     void chooseWord(int row);
     void renewForNewList();
+    void listWholeWords();
+    QString wordListPath() const;
 
     QLineEdit *m_field;
     QToolButton *m_previous;
@@ -61,7 +68,8 @@ private:
     QPushButton *m_words;
     QLabel *m_note;
     QListWidget *m_wordsList;
-    QString m_wordListPath;
+    QString m_wordListPath;   // set by setWordListPath, else empty
+    WordsPanel *m_panel = nullptr;
 };
 
 } // namespace ListView

@@ -46,6 +46,11 @@ ListBytes::ListBytes(ListEncoder encoder)
 {
 }
 
+ListBytes::ListBytes(std::function<std::size_t(char *, std::size_t)> fill, std::uint64_t totalBytes)
+    : m_units(0), m_totalBytes(totalBytes), m_endWritten(true), m_fill(std::move(fill))
+{
+}
+
 std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
 {
     const std::int64_t units = text.size();
@@ -80,6 +85,8 @@ std::size_t ListBytes::fill(char *buffer, std::size_t capacity)
 {
     if (m_encoder)
         return m_encoder->fill(buffer, capacity);
+    if (m_fill)
+        return m_fill(buffer, capacity);
     std::size_t written = 0;
     // Each unit takes at most 3 bytes (a pair 4 for 2 units); two more are kept for the end.
     while (m_read < m_units && written + 8 <= capacity) {

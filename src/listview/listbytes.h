@@ -4,6 +4,7 @@
 #include "sharedtext.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,9 @@ class ListBytes {
 public:
     ListBytes(std::shared_ptr<const TextSource> source, std::int64_t units, std::uint64_t totalBytes);
     explicit ListBytes(ListEncoder encoder);
+    // Bytes made by `fill` (the contract of fill() below), `totalBytes` of them as far as
+    // the maker can tell beforehand (the share a progress bar shows).
+    ListBytes(std::function<std::size_t(char *, std::size_t)> fill, std::uint64_t totalBytes);
 
     // The bytes of a view of a text, read from a source of their own. O(1) for a computed
     // list (every line has its word's length in bytes), one pass over a stored text. The
@@ -46,6 +50,7 @@ private:
     bool m_endWritten = false;
     std::vector<char16_t> m_chunk;
     std::optional<ListEncoder> m_encoder;
+    std::function<std::size_t(char *, std::size_t)> m_fill;
 };
 
 } // namespace ListView

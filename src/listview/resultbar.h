@@ -22,15 +22,16 @@ public:
     void open();
     void close();
 
+    // Shows `text` in the note under `field`, hidden while empty, as the field's accessible
+    // description, and alerts screen readers to a note that is not empty.
+    static void announceNote(QLabel *note, QWidget *field, const QString &text);
+
 protected:
     ResultView *view() const { return m_view; }
     // The widget that gets the focus when the strip opens.
     virtual QWidget *focusTarget() = 0;
     // Enter (Return) was pressed in the strip; `backwards` with Shift.
     virtual void enter(bool backwards) = 0;
-    // Shows `text` in the note under `field`, hidden while empty, as the field's accessible
-    // description, and alerts screen readers to a note that is not empty.
-    static void announceNote(QLabel *note, QWidget *field, const QString &text);
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

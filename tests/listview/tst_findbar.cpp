@@ -251,7 +251,7 @@ private slots:
         for (int row = 0; row < list->count(); ++row)
             shown << list->item(row)->text();
         QCOMPARE(shown, expected);
-        QVERIFY(list->hasFocus());
+        QTRY_VERIFY(list->hasFocus());   // the panel, a window of its own, is activated by an event
         press(list, {key(Qt::Key_Down), key(Qt::Key_Return)});
         QVERIFY(list->isHidden());
         const qsizetype chosenLine = shown[1].section(QStringLiteral("line "), 1).section(u',', 0, 0).toLongLong() - 1;

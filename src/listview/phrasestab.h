@@ -1,0 +1,104 @@
+#pragma once
+
+#include "phraselist.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace ListView {
+
+class PhraseModel;
+class SaveProgressDialog;
+
+// The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
+// as they are scrolled (PhraseModel; the view holds a window of a million of them, moved
+// on as the current row or the scroll bar reaches its edge, so any count costs the same),
+// and the tools the arrangements have: Ctrl+G (or the
+// Go to field) goes to phrase k counted from 1; Ctrl+F (or the Find field) finds phrases
+// by a pattern ('?' one character, '*' any run, blanks between words as they stand) with
+// Enter or F3 for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the
+// ends; Ctrl+C copies the selected phrases; Save writes the whole list to a file through
+// ListSaver, never half-written. A find runs on a thread of its own, a span of phrases
+// at a time, with Cancel and, past a moment, the share looked through; the note under
+// the list says what happened and is announced to screen readers.
+class PhrasesTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PhrasesTab(QWidget *parent = nullptr);
+    ~PhrasesTab() override;
+
+    void setList(PhraseList list);
+    const PhraseList &list() const;
+    // What the count says while the list is being counted, or why there is none.
+    void setCountText(const QString &text);
+
+    QLabel *countLabel() const { return m_count; }
+    QLineEdit *goToField() const { return m_goTo; }
+    QLineEdit *findField() const { return m_find; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelFindButton() const { return m_cancelFind; }
+    QTableView *view() const { return m_view; }
+    PhraseModel *model() const { return m_model; }
+    QString note() const;
+    // The current phrase (0-based), -1 for none.
+    std::int64_t currentPhrase() const;
+    // Makes phrase k (0-based, below the count) current and selected, in sight.
+    void selectPhrase(std::uint64_t k);
+    bool isFinding() const { return m_finding.joinable(); }
+
+    // Asks for the file to save to; empty to give up. A file dialog unless replaced.
+    std::function<QString(const QString &suggested)> AskPath;
+
+public slots:
+    void goToTyped();
+    void findNext();
+    void findPrevious();
+    void cancelFind();
+    void copySelection();
+    void saveAs();
+
+signals:
+    // A find has ended (found, not found or cancelled); for tests and the end of a wait.
+    void findEnded();
+
+private:
+    void find(bool backwards);
+    void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void moveWindowNear(int row);
+    void showNote(const QString &text);
+    void stopFind();
+    void showFindProgress();
+
+    PhraseModel *m_model;
+    QLabel *m_count;
+    QLineEdit *m_goTo;
+    QLineEdit *m_find;
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    QPushButton *m_cancelFind;
+    QTableView *m_view;
+    QLabel *m_note;
+    QPushButton *m_copy;
+    QPushButton *m_save;
+    SaveProgressDialog *m_progress = nullptr;
+    std::thread m_finding;
+    std::atomic<bool> m_findCancel{false};
+    int m_findGeneration = 0;
+    bool m_movingWindow = false;
+    std::atomic<std::uint64_t> m_findExamined{0};   // phrases the find has looked through
+    QTimer m_findTicks;
+    QElapsedTimer m_findClock;   // a find's answer for an older list is dropped
+};
+
+} // namespace ListView

@@ -1,0 +1,69 @@
+#include "wordsanswers.h"
+
+#include "letters.h"
+#include "letterwords.h"
+#include "wordlists.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace ListView {
+
+namespace {
+
+// The share of the work the reading of the list takes, in thousandths; building the
+// phrases takes the rest.
+constexpr int readingShare = 200;
+
+} // namespace
+
+Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress)
+{
+    Answers answers;
+    progress = 0;
+    answers.problem = wordListProblem(request.wordList);
+    if (!answers.problem.empty())
+        return answers;
+    const bool fold = request.phrases.foldAccents;
+    const std::u32string letters = lettersOf(request.word, fold);
+    std::ifstream file(request.wordList, std::ios::binary);
+    LetterWordReading reading = readLetterWords(letters, {.blanks = request.blanks, .foldAccents = fold}, file, &cancel);
+    if (reading.cancelled || cancel) {
+        answers.cancelled = true;
+        return answers;
+    }
+    progress = readingShare;
+
+    answers.within = wordsWithin(letters, reading.words, {.minLength = request.withinMinLength, .blanks = request.blanks});
+    if (fold) {
+        std::u32string plain = lettersOf(request.word, false);
+        std::sort(plain.begin(), plain.end());
+        for (WordWithin &word : wordsWithin(letters, reading.words, {.wholeOnly = true})) {
+            std::u32string own = lettersOfUtf8(word.spelling, false);
+            std::sort(own.begin(), own.end());
+            if (own != plain)
+                answers.wholeBeyondLines.push_back(std::move(word));
+        }
+    }
+    for (int blanks = 1; blanks <= request.blanks; ++blanks) {
+        std::vector<WordWithin> whole = wordsWithin(letters, reading.words, {.blanks = blanks, .wholeOnly = true});
+        answers.wholeBeyondLines.insert(answers.wholeBeyondLines.end(), whole.begin(), whole.end());
+    }
+
+    // Phrases use the letters exactly: words that need a blank take no part.
+    std::vector<LetterWord> exact;
+    exact.reserve(reading.words.size());
+    std::copy_if(reading.words.begin(), reading.words.end(), std::back_inserter(exact),
+                 [&](const LetterWord &word) { return lettersFit(word.letters, letters, 0); });
+    PhraseOptions options = request.phrases;
+    options.foldAccents = fold;
+    answers.phrases = PhraseList(letters, exact, options, &cancel, [&progress](double share) {
+        progress = readingShare + int(share * (1000 - readingShare));
+    });
+    answers.phraseProblem = answers.phrases.problem();
+    answers.cancelled = answers.phraseProblem == PhraseList::Problem::Cancelled;
+    progress = 1000;
+    return answers;
+}
+
+} // namespace ListView

@@ -1,0 +1,367 @@
+#include "wordspanel.h"
+
+#include "phrasestab.h"
+#include "resultbar.h"
+#include "wordlistdefaults.h"
+#include "wordlists.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ListView {
+
+namespace {
+
+// A count that ends within this time shows no progress at all.
+constexpr int momentMs = 300;
+constexpr int tickMs = 100;
+
+QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QSettings settings() { return QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")); }
+
+// Words typed into a field, separated by blanks or commas.
+std::vector<std::u16string> typedWords(const QString &text)
+{
+    std::vector<std::u16string> words;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts))
+        words.push_back(word.toStdU16String());
+    return words;
+}
+
+QString wordsText(qsizetype count) { return count == 1 ? WordsPanel::tr("1 word") : WordsPanel::tr("%1 words").arg(count); }
+
+} // namespace
+
+QString WordsPanel::wordListKey() { return QStringLiteral("words/wordList"); }
+
+WordsPanel::WordsPanel(QWidget *owner)
+    : QWidget(owner, Qt::Window), m_folder(QStringLiteral("/usr/share/dict")), m_lists(new QComboBox(this)),
+      m_minLength(new QSpinBox(this)), m_maxWords(new QSpinBox(this)), m_contain(new QLineEdit(this)),
+      m_exclude(new QLineEdit(this)), m_blanks(new QSpinBox(this)), m_fold(new QCheckBox(tr("Fold &accents"), this)),
+      m_status(new QLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
+      m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new QLabel(this)),
+      m_blankWords(new QListWidget(this)), m_withinCount(new QLabel(this)), m_within(new QListWidget(this)),
+      m_phrases(new PhrasesTab(this))
+{
+    setObjectName(QStringLiteral("wordsPanel"));
+    setWindowTitle(tr("Words"));
+    setAccessibleName(tr("Words"));
+    const QString remembered = settings().value(wordListKey()).toString();
+    m_wordListPath = !remembered.isEmpty() ? remembered : fromUtf8(std::string(defaultWordListPath));
+
+    m_lists->setObjectName(QStringLiteral("wordListBox"));
+    m_lists->setAccessibleName(tr("Word list"));
+    m_minLength->setRange(1, 99);
+    m_minLength->setAccessibleName(tr("Minimum word length"));
+    m_maxWords->setRange(0, 99);
+    m_maxWords->setSpecialValueText(tr("any"));
+    m_maxWords->setAccessibleName(tr("Most words in a phrase"));
+    m_contain->setObjectName(QStringLiteral("containField"));
+    m_contain->setAccessibleName(tr("Words to contain"));
+    m_contain->setToolTip(tr("Words every phrase holds, separated by blanks"));
+    m_exclude->setObjectName(QStringLiteral("excludeField"));
+    m_exclude->setAccessibleName(tr("Words to leave out"));
+    m_exclude->setToolTip(tr("Words no phrase holds, separated by blanks"));
+    m_blanks->setRange(0, 2);
+    m_blanks->setAccessibleName(tr("Blanks"));
+    m_blanks->setToolTip(tr("Tiles that stand for any letter, for whole words and words within"));
+    m_fold->setAccessibleName(tr("Fold accents"));
+
+    auto *options = new QFormLayout;
+    const auto addRow = [&](const QString &label, QWidget *field) {
+        auto *text = new QLabel(label, this);
+        text->setBuddy(field);
+        options->addRow(text, field);
+    };
+    addRow(tr("Word &list:"), m_lists);
+    addRow(tr("Minimum le&ngth:"), m_minLength);
+    addRow(tr("Most wor&ds:"), m_maxWords);
+    addRow(tr("&Contain:"), m_contain);
+    addRow(tr("Leave &out:"), m_exclude);
+    addRow(tr("&Blanks:"), m_blanks);
+    options->addRow(QString(), m_fold);
+
+    m_status->setObjectName(QStringLiteral("countStatus"));
+    m_bar->setRange(0, 1000);
+    m_bar->setAccessibleName(tr("Count progress"));
+    m_cancel->setObjectName(QStringLiteral("cancelCount"));
+    m_cancel->setAccessibleName(tr("Cancel count"));
+    m_cancel->setAutoDefault(false);
+    m_bar->hide();
+    m_cancel->hide();
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(m_status, 1);
+    progress->addWidget(m_bar, 1);
+    progress->addWidget(m_cancel);
+
+    m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
+    m_wholeNote->setWordWrap(true);
+    m_blankWords->setObjectName(QStringLiteral("blankWords"));
+    m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
+    m_blankWords->hide();
+    auto *wholeLayout = new QVBoxLayout(m_wholePage);
+    wholeLayout->addWidget(m_wholeNote);
+    wholeLayout->addWidget(m_blankWords);
+
+    auto *withinPage = new QWidget(this);
+    m_withinCount->setObjectName(QStringLiteral("withinCount"));
+    m_within->setObjectName(QStringLiteral("withinList"));
+    m_within->setAccessibleName(tr("Words within"));
+    m_within->setUniformItemSizes(true);
+    auto *withinLayout = new QVBoxLayout(withinPage);
+    withinLayout->addWidget(m_withinCount);
+    withinLayout->addWidget(m_within, 1);
+
+    m_tabs->setObjectName(QStringLiteral("wordsTabs"));
+    m_tabs->setAccessibleName(tr("Answers"));
+    m_tabs->addTab(m_wholePage, tr("W&hole words"));
+    m_tabs->addTab(withinPage, tr("Words w&ithin"));
+    m_tabs->addTab(m_phrases, tr("&Phrases"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addLayout(progress);
+    layout->addWidget(m_tabs, 1);
+    resize(560, 620);
+
+    m_restart.setSingleShot(true);
+    m_restart.setInterval(250);
+    connect(&m_restart, &QTimer::timeout, this, &WordsPanel::recount);
+    m_ticks.setInterval(tickMs);
+    connect(&m_ticks, &QTimer::timeout, this, &WordsPanel::showProgress);
+    const auto later = [this] { m_restart.start(); };
+    connect(m_minLength, &QSpinBox::valueChanged, this, later);
+    connect(m_maxWords, &QSpinBox::valueChanged, this, later);
+    connect(m_blanks, &QSpinBox::valueChanged, this, later);
+    connect(m_fold, &QCheckBox::toggled, this, later);
+    connect(m_contain, &QLineEdit::editingFinished, this, later);
+    connect(m_exclude, &QLineEdit::editingFinished, this, later);
+    connect(m_cancel, &QPushButton::clicked, this, &WordsPanel::cancelCount);
+    fillWordLists();
+    connect(m_lists, &QComboBox::activated, this, &WordsPanel::chooseWordList);
+}
+
+WordsPanel::~WordsPanel() { stopJob(); }
+
+void WordsPanel::setWholeWordsList(QListWidget *list)
+{
+    m_wholeList = list;
+    list->setParent(m_wholePage);
+    list->setWindowFlags(Qt::Widget);
+    static_cast<QVBoxLayout *>(m_wholePage->layout())->insertWidget(1, list, 1);
+}
+
+void WordsPanel::setWholeWordsNote(const QString &note) { m_wholeNote->setText(note); }
+
+void WordsPanel::setDictionaryFolder(const QString &folder)
+{
+    m_folder = folder;
+    fillWordLists();
+}
+
+// The installed lists by name, the current one among them (or by its path), and the
+// choice of any other file last.
+void WordsPanel::fillWordLists()
+{
+    const QSignalBlocker blocker(m_lists);
+    m_lists->clear();
+    for (const WordListFile &file : wordListsIn(m_folder.toStdString()))
+        m_lists->addItem(fromUtf8(file.name), fromUtf8(utf8Path(file.path)));
+    int current = m_lists->findData(m_wordListPath);
+    if (current < 0) {
+        m_lists->addItem(m_wordListPath, m_wordListPath);
+        current = m_lists->count() - 1;
+    }
+    m_lists->addItem(tr("Other file\u2026"));
+    m_lists->setCurrentIndex(current);
+}
+
+void WordsPanel::chooseWordList(int index)
+{
+    QString path = m_lists->itemData(index).toString();
+    if (path.isEmpty()) {
+        path = AskWordList ? AskWordList()
+                           : QFileDialog::getOpenFileName(this, tr("Word list"), m_folder, tr("All files (*)"));
+        if (path.isEmpty()) {
+            fillWordLists();
+            return;
+        }
+    }
+    setWordListPath(path);
+    QSettings remembered = settings();
+    remembered.setValue(wordListKey(), path);
+}
+
+void WordsPanel::setWordListPath(const QString &path)
+{
+    if (path == m_wordListPath)
+        return;
+    m_wordListPath = path;
+    fillWordLists();
+    if (isVisible()) {
+        emit wordListChanged(path);
+        recount();
+    }
+}
+
+void WordsPanel::showFor(const QString &word)
+{
+    const bool renewed = word != m_word || !m_counted;
+    m_word = word;
+    setWindowTitle(tr("Words in %1").arg(word.left(60)));
+    show();
+    raise();
+    activateWindow();
+    if (renewed)
+        recount();
+}
+
+AnswerRequest WordsPanel::request() const
+{
+    AnswerRequest request;
+    request.word = m_word.toStdU16String();
+    request.wordList = std::filesystem::path(m_wordListPath.toStdString());
+    request.blanks = m_blanks->value();
+    request.withinMinLength = m_minLength->value();
+    request.phrases.minLength = m_minLength->value();
+    request.phrases.maxWords = m_maxWords->value();
+    request.phrases.contain = typedWords(m_contain->text());
+    request.phrases.exclude = typedWords(m_exclude->text());
+    request.phrases.foldAccents = m_fold->isChecked();
+    return request;
+}
+
+void WordsPanel::stopJob()
+{
+    m_jobCancel = true;
+    if (m_job.joinable())
+        m_job.join();
+    m_ticks.stop();
+}
+
+// One job at a time: a running one is cancelled (promptly) before the next starts; its
+// answers, should they already be on their way, are dropped by their generation.
+void WordsPanel::recount()
+{
+    m_restart.stop();
+    stopJob();
+    const int generation = ++m_generation;
+    m_counted = false;
+    m_jobCancel = false;
+    m_jobProgress = 0;
+    m_ticksSeen = 0;
+    m_status->setText(tr("Counting\u2026"));
+    m_phrases->setCountText(tr("Counting\u2026"));
+    m_withinCount->setText(tr("Counting\u2026"));
+    m_bar->setValue(0);
+    m_ticks.start();
+    m_job = std::thread([this, generation, request = request()] {
+        Answers answers = computeAnswers(request, m_jobCancel, m_jobProgress);
+        QMetaObject::invokeMethod(
+            this, [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void WordsPanel::cancelCount() { m_jobCancel = true; }
+
+// The bar and Cancel appear once a count has taken longer than a moment.
+void WordsPanel::showProgress()
+{
+    ++m_ticksSeen;
+    if (m_ticksSeen * tickMs >= momentMs) {
+        m_bar->show();
+        m_cancel->show();
+    }
+    m_bar->setValue(m_jobProgress.load());
+}
+
+void WordsPanel::showAnswers(int generation, Answers answers)
+{
+    if (generation != m_generation)
+        return;
+    if (m_job.joinable())
+        m_job.join();
+    m_ticks.stop();
+    m_bar->hide();
+    m_cancel->hide();
+    m_counted = !answers.cancelled;
+    QString status;
+    if (!answers.problem.empty())
+        status = fromUtf8(answers.problem);
+    else if (answers.cancelled)
+        status = tr("Count cancelled");
+    m_phrases->setList(answers.cancelled || !answers.problem.empty() ? PhraseList() : answers.phrases);
+    m_within->clear();
+    m_blankWords->clear();
+    if (status.isEmpty()) {
+        const bool fold = m_fold->isChecked();
+        for (const WordWithin &word : answers.within) {
+            const QString spelling = fromUtf8(markedSpelling(word, fold));
+            const QString left = QString::fromStdU32String(word.lettersLeft);
+            m_within->addItem(left.isEmpty() ? tr("%1 \u2013 all letters").arg(spelling)
+                                             : tr("%1 \u2013 left over %2").arg(spelling, left));
+        }
+        m_withinCount->setText(wordsText(m_within->count()));
+        for (const WordWithin &word : answers.wholeBeyondLines) {
+            const QString spelling = fromUtf8(markedSpelling(word, fold));
+            const std::size_t blanks = word.blankPlaces.size();
+            m_blankWords->addItem(blanks == 0   ? tr("%1 \u2013 accents folded").arg(spelling)
+                                  : blanks == 1 ? tr("%1 \u2013 1 blank").arg(spelling)
+                                                : tr("%1 \u2013 %2 blanks").arg(spelling).arg(blanks));
+        }
+        m_blankWords->setVisible(m_blankWords->count() > 0);
+        switch (answers.phraseProblem) {
+        case PhraseList::Problem::ContainMissing:
+            m_phrases->setCountText(tr("No phrases: the letters do not hold those of %1").arg(m_contain->text().trimmed()));
+            break;
+        case PhraseList::Problem::TooLarge:
+            m_phrases->setCountText(tr("Too many phrases to count: try a longer minimum length or fewer words"));
+            break;
+        default:
+            break;
+        }
+        status = tr("%1; %2 within; %3").arg(m_wholeNote->text(), wordsText(m_within->count()), m_phrases->countLabel()->text());
+    } else {
+        m_withinCount->setText(status);
+        m_phrases->setCountText(status);
+        m_blankWords->hide();
+    }
+    ResultBar::announceNote(m_status, m_tabs, status);
+    emit countEnded();
+}
+
+void WordsPanel::closeEvent(QCloseEvent *event)
+{
+    m_restart.stop();
+    stopJob();
+    ++m_generation;   // what the cancelled count left on its way is dropped
+    m_status->setText(tr("Count cancelled"));
+    QWidget::closeEvent(event);
+}
+
+void WordsPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace ListView
