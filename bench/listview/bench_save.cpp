@@ -2,8 +2,11 @@
 // beside the target, fsync, rename) and reports the bytes, the time, the rate and the
 // peak memory above the idle program; bench/listview/save_side_by_side.sh runs it beside dd.
 //
-//   bench_save <letters> <path>   prints: bytes seconds idle_kib peak_kib
+//   bench_save <letters> <path> [method [block_mib [blocks]]]   prints: bytes seconds idle_kib peak_kib
 //   bench_save <letters> -        the same for making the bytes alone, written nowhere
+// method: default (the save's own settings), or writeback, pagecache or direct
+// (FileWriter::Method), each with +reserve (the whole file reserved ahead) or without;
+// block_mib and blocks: the writer's blocks, the save's own by default.
 #include "listsaver.h"
 
 #include "arrangementlist.h"
@@ -12,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -33,8 +37,8 @@ long peakKib()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_save <letters> <path>\n");
+    if (argc < 3 || argc > 6) {
+        std::fprintf(stderr, "usage: bench_save <letters> <path> [writeback|pagecache|direct [block_mib [blocks]]]\n");
         return 2;
     }
     const auto list = std::make_shared<const ArrangementList>(QString::fromLocal8Bit(argv[1]).toUpper().toStdU16String());
@@ -53,6 +57,19 @@ int main(int argc, char **argv)
     }
     auto *saver = new ListView::ListSaver(QString::fromLocal8Bit(argv[2]), ListView::ListBytes::forSaving(text),
                                           list->lineCount(), &app);
+    FileWriter::Settings settings = saver->writeSettings();
+    if (argc > 3 && qstrcmp(argv[3], "default") != 0) {
+        const QByteArray method(argv[3]);
+        settings.method = method.startsWith("pagecache") ? FileWriter::Method::PageCache
+                        : method.startsWith("direct")    ? FileWriter::Method::Direct
+                                                         : FileWriter::Method::Writeback;
+        settings.reserveBytes = method.endsWith("+reserve") ? saver->totalBytes() : 0;
+    }
+    if (argc > 4)
+        settings.blockBytes = std::size_t(std::atoi(argv[4])) << 20;
+    if (argc > 5)
+        settings.blockCount = std::size_t(std::atoi(argv[5]));
+    saver->setWriteSettings(settings);
     QElapsedTimer clock;
     int status = 1;
     QObject::connect(saver, &ListView::ListSaver::finished, &app,

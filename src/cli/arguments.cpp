@@ -170,6 +170,49 @@ std::string combinationProblem(const Given &given)
     return {};
 }
 
+// The numbers that choose the lines: --from, --lines, --job, --sample and --seed, each
+// checked; the problem's text, or empty.
+std::string readLineChoice(const Given &given, ListRequest &request)
+{
+    if (given.from) {
+        const std::optional<ExactCount> first = typedNumber(utf16FromUtf8(*given.from));
+        if (!first || *first == 0)
+            return "--from takes a line number from 1, not '" + *given.from + "'";
+        request.firstLine = *first - 1;
+    }
+    if (given.lines) {
+        const std::optional<ExactCount> wanted = typedNumber(utf16FromUtf8(*given.lines));
+        if (!wanted)
+            return "--lines takes a number of lines, not '" + *given.lines + "'";
+        request.lineCount = saturated(*wanted);
+    }
+    if (given.job) {
+        const std::size_t slash = given.job->find('/');
+        const std::optional<ExactCount> job =
+            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(0, slash)));
+        const std::optional<ExactCount> jobs =
+            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(slash + 1)));
+        if (!job || !jobs || *job == 0 || *job > *jobs || *jobs > std::numeric_limits<std::uint64_t>::max())
+            return "--job takes J/N, share J of N from 1/N to N/N, not '" + *given.job + "'";
+        request.job = static_cast<std::uint64_t>(*job);
+        request.jobs = static_cast<std::uint64_t>(*jobs);
+    }
+    if (given.sample) {
+        const std::optional<ExactCount> count = typedNumber(utf16FromUtf8(*given.sample));
+        if (!count || *count > mostSampledLines)
+            return "--sample takes a number of lines up to " + std::to_string(mostSampledLines) + ", not '"
+                   + *given.sample + "'";
+        request.sample = static_cast<std::uint64_t>(*count);
+    }
+    if (given.seed) {
+        const std::optional<ExactCount> seed = typedNumber(utf16FromUtf8(*given.seed));
+        if (!seed || *seed > std::numeric_limits<std::uint64_t>::max())
+            return "--seed takes a number below 2^64, not '" + *given.seed + "'";
+        request.seed = static_cast<std::uint64_t>(*seed);
+    }
+    return {};
+}
+
 } // namespace
 
 ParsedArguments parseArguments(const std::vector<std::string> &arguments)
@@ -195,42 +238,8 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
         return failure(std::move(problem));
 
     request.crlf = given.crlf;
-    if (given.from) {
-        const std::optional<ExactCount> first = typedNumber(utf16FromUtf8(*given.from));
-        if (!first || *first == 0)
-            return failure("--from takes a line number from 1, not '" + *given.from + "'");
-        request.firstLine = *first - 1;
-    }
-    if (given.lines) {
-        const std::optional<ExactCount> wanted = typedNumber(utf16FromUtf8(*given.lines));
-        if (!wanted)
-            return failure("--lines takes a number of lines, not '" + *given.lines + "'");
-        request.lineCount = saturated(*wanted);
-    }
-    if (given.job) {
-        const std::size_t slash = given.job->find('/');
-        const std::optional<ExactCount> job =
-            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(0, slash)));
-        const std::optional<ExactCount> jobs =
-            slash == std::string::npos ? std::nullopt : typedNumber(utf16FromUtf8(given.job->substr(slash + 1)));
-        if (!job || !jobs || *job == 0 || *job > *jobs || *jobs > std::numeric_limits<std::uint64_t>::max())
-            return failure("--job takes J/N, share J of N from 1/N to N/N, not '" + *given.job + "'");
-        request.job = static_cast<std::uint64_t>(*job);
-        request.jobs = static_cast<std::uint64_t>(*jobs);
-    }
-    if (given.sample) {
-        const std::optional<ExactCount> count = typedNumber(utf16FromUtf8(*given.sample));
-        if (!count || *count > mostSampledLines)
-            return failure("--sample takes a number of lines up to " + std::to_string(mostSampledLines) + ", not '"
-                           + *given.sample + "'");
-        request.sample = static_cast<std::uint64_t>(*count);
-    }
-    if (given.seed) {
-        const std::optional<ExactCount> seed = typedNumber(utf16FromUtf8(*given.seed));
-        if (!seed || *seed > std::numeric_limits<std::uint64_t>::max())
-            return failure("--seed takes a number below 2^64, not '" + *given.seed + "'");
-        request.seed = static_cast<std::uint64_t>(*seed);
-    }
+    if (std::string problem = readLineChoice(given, request); !problem.empty())
+        return failure(std::move(problem));
     request.shuffle = given.shuffle;
     if (given.match)
         request.pattern = upperCased(utf16FromUtf8(*given.match));

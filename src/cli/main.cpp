@@ -38,12 +38,14 @@ std::string counted(std::int64_t count, const std::string &singular, const std::
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-std::string problemText(const LinePattern &pattern)
+// Why no line matches a pattern; `fixes` says what the pattern's length is called ("the
+// pattern fixes" for --match, "it has" for an arrangement to rank).
+std::string problemText(const LinePattern &pattern, const std::string &fixes = "the pattern fixes")
 {
     switch (pattern.problem()) {
     case LinePattern::Problem::WrongLength:
-        return "the pattern fixes " + counted(pattern.patternUnits(), "character", "characters") + (pattern.hasStar() ? " and more" : "")
-             + ", the word has " + std::to_string(pattern.wordLength());
+        return fixes + " " + counted(pattern.patternCharacters(), "character", "characters")
+             + (pattern.hasStar() ? " and more" : "") + ", the word has " + std::to_string(pattern.wordLength());
     case LinePattern::Problem::MissingCharacter:
         return "the word has no " + utf8Of(pattern.offendingCharacter());
     case LinePattern::Problem::TooManyOf:
@@ -91,7 +93,9 @@ int rankArrangement(const ListRequest &request)
 {
     const std::optional<ExactCount> line = lineOf(ArrangementList(request.word), request.arrangement);
     if (!line)
-        Output::fail("'" + utf8Of(request.arrangement) + "' is not an arrangement of " + utf8Of(request.word), 1);
+        Output::fail("'" + utf8Of(request.arrangement) + "' is not an arrangement of " + utf8Of(request.word) + ": "
+                         + problemText(LinePattern(request.word, escapedPattern(request.arrangement)), "it has"),
+                     1);
     Output::write(lineNumber(*line) + lineEnd(request));
     return 0;
 }
@@ -115,9 +119,7 @@ void streamLines(const ListRequest &request, const std::shared_ptr<const Arrange
 {
     const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
     if (pattern) {
-        if (first > std::numeric_limits<std::uint64_t>::max() - 1)
-            Output::fail("--from with --match reaches lines below 2^64 only", 2);
-        ListEncoder encoder(list, static_cast<std::uint64_t>(first), count, separator, pattern);
+        ListEncoder encoder(list, first, count, separator, pattern);
         stream(encoder);
     } else {
         ListEncoder encoder(list, first, count, separator);

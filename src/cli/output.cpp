@@ -1,9 +1,14 @@
 #include "output.h"
 
+#include "filewriter.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -27,9 +32,92 @@ bool readerGone()
 #endif
 }
 
+std::string cannotWrite(int error) { return std::string("cannot write the output: ") + std::strerror(error); }
+
+// One line on standard error: "lettrune-list: " and the text.
+void errorLine(const std::string &text)
+{
+    std::string line = "lettrune-list: ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+// Standard output when it is a regular file: the bytes are gathered into the writer's
+// blocks, which its thread writes while the list's next bytes are made (and, on Linux,
+// sent on to the disk as they come, so that a sync afterwards is short). The writer
+// starts at the first write and writes its last block when the program exits.
+struct FileOutput {
+    std::unique_ptr<FileWriter> writer;
+    std::span<char> block;
+    std::size_t filled = 0;
+    bool failed = false;
+};
+
+FileOutput *fileOutput()
+{
+    static FileOutput *output = [] {
+        if (!FileWriter::isRegularFile(1))
+            return static_cast<FileOutput *>(nullptr);
+        FileWriter::Settings settings;
+        settings.blockCount = 4;   // of 2 MiB: the program stays within 16 MiB
+        auto *made = new FileOutput{std::make_unique<FileWriter>(1, settings), {}, 0, false};
+        std::atexit([] { Output::finishFile(); });
+        return made;
+    }();
+    return output;
+}
+
+[[noreturn]] void failedWriting(int error)
+{
+    fileOutput()->failed = true;
+    Output::fail(cannotWrite(error), 1);
+}
+
+// Appends to the file's blocks, handing each full one to the writer.
+void writeToFile(FileOutput &output, const char *bytes, std::size_t length)
+{
+    while (length > 0) {
+        if (output.block.empty()) {
+            output.block = output.writer->block();
+            output.filled = 0;
+            if (output.block.empty())
+                failedWriting(output.writer->error());
+        }
+        const std::size_t part = std::min(length, output.block.size() - output.filled);
+        std::memcpy(output.block.data() + output.filled, bytes, part);
+        output.filled += part;
+        bytes += part;
+        length -= part;
+        if (output.filled == output.block.size()) {
+            output.writer->submit(output.filled);
+            output.block = {};
+        }
+    }
+}
+
 } // namespace
 
 namespace Output {
+
+void finishFile()
+{
+    FileOutput *output = fileOutput();
+    if (!output || output->failed || !output->writer)
+        return;
+    if (!output->block.empty() && output->filled > 0)
+        output->writer->submit(output->filled);
+    output->block = {};
+    const bool written = output->writer->finish();
+    const int error = output->writer->error();
+    output->writer.reset();
+    if (!written) {
+        output->failed = true;
+        errorLine(cannotWrite(error));
+        std::_Exit(1);   // exit() may not be called again from its own handler
+    }
+}
 
 void useBinaryMode()
 {
@@ -41,6 +129,8 @@ void useBinaryMode()
 
 void write(const char *bytes, std::size_t length)
 {
+    if (FileOutput *output = fileOutput(); output && output->writer)
+        return writeToFile(*output, bytes, length);
     while (length > 0) {
 #ifdef _WIN32
         const int chunk = length > (1u << 30) ? 1 << 30 : int(length);
@@ -53,7 +143,7 @@ void write(const char *bytes, std::size_t length)
                 continue;
             if (readerGone())
                 std::_Exit(1);
-            fail(std::string("cannot write the output: ") + std::strerror(errno) , 1);
+            fail(cannotWrite(errno), 1);
         }
         bytes += written;
         length -= std::size_t(written);
@@ -62,9 +152,7 @@ void write(const char *bytes, std::size_t length)
 
 void fail(const std::string &text, int status)
 {
-    const std::string line = "lettrune-list: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    errorLine(text);
     std::exit(status);
 }
 

@@ -9,10 +9,16 @@
 // quietly: on POSIX the default SIGPIPE does it, as it does for seq; where the signal is
 // ignored, or on Windows, the broken pipe ends the program with status 1 and no message.
 // Any other failed write ends it with status 1 and one line naming the system's reason.
+// When standard output is a regular file, the bytes go through a FileWriter (gathered
+// into large blocks, written on a thread of their own, and on Linux sent on to the disk
+// as they come); its last block is written when the program exits, and a failure then
+// ends it with status 1 and the same line.
 namespace Output {
 
 void useBinaryMode();
 void write(const char *bytes, std::size_t length);
+// Writes what a regular file's writer holds and ends its thread; at exit, or before.
+void finishFile();
 inline void write(const std::string &text) { write(text.data(), text.size()); }
 
 // One line on standard error, "lettrune-list: " and the text, and then exit(status).

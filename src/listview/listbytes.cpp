@@ -1,6 +1,7 @@
 #include "listbytes.h"
 
 #include "arrangementlist.h"
+#include "textcoding.h"
 
 #include <algorithm>
 
@@ -54,13 +55,14 @@ std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
 {
     const std::int64_t units = text.size();
     if (const auto list = std::dynamic_pointer_cast<const ArrangementList>(text.source())) {
-        const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(list->length() + 2);
-        if (std::none_of(list->word().begin(), list->word().end(), [](char16_t unit) { return isHigh(unit) || isLow(unit); }))
+        const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(list->lineUnits() + 2);
+        const std::u32string characters = charactersOf(list->word());
+        if (std::none_of(characters.begin(), characters.end(), [](char32_t character) { return character >= 0xD800 && character < 0xE000; }))
             return std::make_unique<ListBytes>(ListEncoder(list, ExactCount(0), lines, ListEncoder::Separator::CrLf));
         auto own = std::make_shared<const ArrangementList>(list->word());
         const std::u16string &word = own->word();
-        // Lines rearrange single units, so a pair in the word may come apart: each of its
-        // units is counted as half a pair's 4 bytes, the most it can take.
+        // Lines keep pairs whole, but two lone surrogates may meet in a line as a pair: each
+        // is counted as half a pair's 4 bytes, the most it can take.
         std::uint64_t lineBytes = 2;
         for (const char16_t unit : word)
             lineBytes += isHigh(unit) || isLow(unit) ? 2 : utf8Bytes(&unit, 1);

@@ -19,9 +19,10 @@ namespace ListView {
 // memory is one chunk, whatever the text's length.
 //
 // A computed list is written by the engine's ListEncoder, which reads a list of its own
-// and so may run beside the interface's reads. A list whose word holds surrogates, and a
-// stored text, are read here in chunks of units and encoded as QString::toUtf8() (the
-// clipboard) does, a lone surrogate as '?'; such a list is then read from a fresh copy.
+// and so may run beside the interface's reads. A list whose word holds a surrogate without
+// its partner, and a stored text, are read here in chunks of units and encoded as
+// QString::toUtf8() (the clipboard) does, a lone surrogate as '?'; such a list is then
+// read from a fresh copy.
 class ListBytes {
 public:
     ListBytes(std::shared_ptr<const TextSource> source, std::int64_t units, std::uint64_t totalBytes);
@@ -32,8 +33,8 @@ public:
 
     // The bytes of a view of a text, read from a source of their own. O(1) for a computed
     // list (every line has its word's length in bytes), one pass over a stored text. The
-    // total is exact but for a list whose word holds surrogate pairs, where it is the most
-    // the lines can take.
+    // total is exact but for a list whose word holds a lone surrogate, where it is the
+    // most the lines can take.
     static std::unique_ptr<ListBytes> forSaving(const SharedText &text);
 
     std::uint64_t totalBytes() const { return m_totalBytes; }

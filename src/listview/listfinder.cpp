@@ -57,7 +57,7 @@ QString ListFinder::problemNote() const
         return tr("no match: the word has %1, the pattern %2%3")
             .arg(counted(m_pattern.wordLength(), "1 character", "%1 characters"))
             .arg(m_pattern.hasStar() ? tr("needs at least ") : QString())
-            .arg(m_pattern.patternUnits());
+            .arg(m_pattern.patternCharacters());
     case LinePattern::Problem::MissingCharacter:
         return tr("no match: the word has no %1").arg(character);
     case LinePattern::Problem::TooManyOf:

@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QSaveFile>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 #include <span>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,109 +19,66 @@ namespace ListView {
 
 namespace {
 
-constexpr std::size_t bufferBytes = std::size_t(1) << 20;
-
-// Makes a list's bytes on a thread of its own, up to `bufferCount` buffers ahead of the
-// writer, so that making the bytes and writing them overlap: the save runs at the pace of
-// the slower of the two instead of their sum. Memory: `bufferCount` buffers.
-class Prefetcher {
-public:
-    explicit Prefetcher(ListBytes &bytes) : m_bytes(bytes)
-    {
-        for (std::vector<char> &buffer : m_buffers)
-            buffer.resize(bufferBytes);
-        m_thread = std::thread([this] { produce(); });
-    }
-    ~Prefetcher()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-
-    // The next buffer of bytes, empty at the end; the one returned before is given back.
-    std::span<const char> next()
-    {
-        std::unique_lock lock(m_mutex);
-        m_released = m_taken;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_filled > m_taken || m_done; });
-        if (m_filled == m_taken)
-            return {};
-        const std::size_t slot = m_taken++ % bufferCount;
-        return {m_buffers[slot].data(), m_sizes[slot]};
-    }
-
-private:
-    static constexpr std::size_t bufferCount = 4;
-
-    void produce()
-    {
-        for (;;) {
-            std::size_t slot;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_stop || m_filled < m_released + bufferCount; });
-                if (m_stop)
-                    return;
-                slot = m_filled % bufferCount;
-            }
-            const std::size_t size = m_bytes.fill(m_buffers[slot].data(), bufferBytes);
-            {
-                const std::lock_guard lock(m_mutex);
-                m_sizes[slot] = size;
-                if (size == 0)
-                    m_done = true;
-                else
-                    ++m_filled;
-            }
-            m_changed.notify_all();
-            if (size == 0)
-                return;
-        }
-    }
-
-    ListBytes &m_bytes;
-    std::vector<char> m_buffers[bufferCount];
-    std::size_t m_sizes[bufferCount] = {};
-    std::size_t m_filled = 0;     // buffers made so far
-    std::size_t m_taken = 0;      // buffers handed to the writer
-    std::size_t m_released = 0;   // buffers the writer has given back
-    bool m_done = false;
-    bool m_stop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_thread;
+#ifdef Q_OS_UNIX
+// What a path names once its symbolic links are followed: the path at the end of the
+// chain, whether something is there, its kind, and the system's error when the chain
+// cannot be followed (a loop, a folder that may not be searched). O(links).
+struct Target {
+    QByteArray path;
+    bool exists = false;
+    mode_t mode = 0;
+    int error = 0;
 };
 
-// Writes all `size` bytes, or says the system's reason why not. On Unix straight to the
-// file's descriptor, as QFile loses errno on a short write (a file-size limit then reads
-// "Unknown error").
-bool writeAll(QSaveFile &file, const char *data, std::size_t size, QString &reason)
+Target followLinks(const QString &path)
 {
-#ifdef Q_OS_UNIX
-    while (size > 0) {
-        const ssize_t written = ::write(file.handle(), data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            reason = QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC));
-            return false;
+    Target target{QFile::encodeName(path)};
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(target.path.constData(), &status) != 0) {
+            target.error = errno == ENOENT ? 0 : errno;
+            return target;
         }
-        data += written;
-        size -= std::size_t(written);
+        if (!S_ISLNK(status.st_mode)) {
+            target.exists = true;
+            target.mode = status.st_mode;
+            return target;
+        }
+        if (links == 40) {
+            target.error = ELOOP;
+            return target;
+        }
+        std::vector<char> name(std::size_t(status.st_size > 0 ? status.st_size : 255) + 1);
+        const ssize_t length = ::readlink(target.path.constData(), name.data(), name.size());
+        if (length < 0) {
+            target.error = errno;
+            return target;
+        }
+        const QByteArray next(name.data(), qsizetype(length));
+        const qsizetype slash = target.path.lastIndexOf('/');
+        target.path = next.startsWith('/') || slash < 0 ? next : target.path.left(slash + 1) + next;
     }
-    return true;
-#else
-    if (file.write(data, qint64(size)) == qint64(size))
-        return true;
-    reason = file.errorString();
-    return false;
-#endif
 }
+
+// Opens a character device or a FIFO for writing, without blocking: a FIFO that no one
+// reads yet is tried again every 50 ms until a reader comes or `cancelled`. -1 with
+// errno set when it cannot be opened (ECANCELED when cancelled).
+int openSpecial(const QByteArray &path, const std::atomic<bool> &cancelled)
+{
+    for (;;) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENXIO)
+            return fd;
+        if (cancelled.load()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+#endif
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
@@ -137,6 +95,20 @@ ListSaver::~ListSaver()
         m_thread.join();
 }
 
+void ListSaver::cancel()
+{
+    const std::lock_guard lock(m_writerMutex);
+    m_cancelled = true;
+    if (m_writer)
+        m_writer->stop();
+}
+
+quint64 ListSaver::bytesWritten() const
+{
+    const std::lock_guard lock(m_writerMutex);
+    return m_writer ? m_writer->written() : m_written.load(std::memory_order_relaxed);
+}
+
 QString ListSaver::savedText(quint64 lines) { return tr("Saved %1 lines").arg(lines); }
 
 void ListSaver::start()
@@ -144,42 +116,110 @@ void ListSaver::start()
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);   // a FIFO's reader that goes away fails the write (EPIPE)
+#endif
     m_thread = std::thread([this] { run(); });
 }
 
-// On the saving thread.
+// On the saving thread: a regular file (or nothing yet) under the name, at the end of
+// its links, is replaced whole; a character device or a FIFO takes the bytes as they
+// come; anything else is refused.
 void ListSaver::run()
 {
-    QSaveFile file(m_path);
+#ifdef Q_OS_UNIX
+    const Target target = followLinks(m_path);
+    if (target.error != 0)
+        return fail(systemReason(target.error));
+    if (!target.exists || S_ISREG(target.mode))
+        return saveReplacing(QFile::decodeName(target.path));
+    if (S_ISDIR(target.mode))
+        return fail(systemReason(EISDIR));
+    if (!S_ISCHR(target.mode) && !S_ISFIFO(target.mode))
+        return fail(tr("not a file, a character device or a FIFO, so it is not written over"));
+    const int fd = openSpecial(target.path, m_cancelled);
+    if (fd < 0)
+        return errno == ECANCELED ? finish(Outcome::Cancelled, {}) : fail(systemReason(errno));
+    FileWriter writer(fd, m_settings);
+    const Outcome outcome = stream(writer);
+    ::close(fd);
+    if (outcome == Outcome::Failed)
+        return fail(systemReason(writer.error()));
+    finish(outcome, outcome == Outcome::Saved ? savedText(m_lines) : QString());
+#else
+    saveReplacing(m_path);
+#endif
+}
+
+// Writes the bytes to a nameless (or hidden) temporary file beside `path`, flushes it to
+// the disk and renames it over `path`; on a cancel or a fault the temporary file goes.
+void ListSaver::saveReplacing(const QString &path)
+{
+    QSaveFile file(path);
     // The temporary file must sit beside the target, so that the last step is a rename.
     file.setDirectWriteFallback(false);
-    QString reason;
-    const auto failed = [this, &file, &reason] {
-        if (reason.isEmpty())
-            reason = file.errorString();
-        file.cancelWriting();
-        finish(Outcome::Failed, tr("Could not save the list to %1: %2").arg(QDir::toNativeSeparators(m_path), reason));
-    };
     if (!file.open(QIODevice::WriteOnly))
-        return failed();
+        return fail(file.errorString());
+    Outcome outcome;
+    QString reason;
     {
-        Prefetcher bytes(*m_bytes);
-        while (!m_cancelled.load(std::memory_order_relaxed)) {
-            const std::span<const char> chunk = bytes.next();
-            if (chunk.empty())
-                break;
-            if (!writeAll(file, chunk.data(), chunk.size(), reason))
-                return failed();
-            m_written.fetch_add(chunk.size(), std::memory_order_relaxed);
-        }
+        FileWriter writer(int(file.handle()), m_settings);
+        outcome = stream(writer);
+        if (outcome == Outcome::Failed)
+            reason = systemReason(writer.error());
     }
-    if (m_cancelled.load()) {
+    if (outcome != Outcome::Saved) {
         file.cancelWriting();
-        return finish(Outcome::Cancelled, {});
+        return outcome == Outcome::Failed ? fail(reason) : finish(Outcome::Cancelled, {});
     }
     if (!file.commit())
-        return failed();
+        return fail(file.errorString());
     finish(Outcome::Saved, savedText(m_lines));
+}
+
+// Makes the bytes into the writer's blocks, while it writes the ones made before, until
+// all are written (Saved), the save is cancelled, or a write fails.
+ListSaver::Outcome ListSaver::stream(FileWriter &writer)
+{
+    {
+        const std::lock_guard lock(m_writerMutex);
+        m_writer = &writer;
+    }
+    const auto ended = [this, &writer](Outcome outcome) {
+        const std::lock_guard lock(m_writerMutex);
+        m_writer = nullptr;
+        m_written.store(writer.written(), std::memory_order_relaxed);
+        return outcome;
+    };
+    for (;;) {
+        if (m_cancelled.load(std::memory_order_relaxed)) {
+            writer.stop();
+            writer.finish();
+            return ended(Outcome::Cancelled);
+        }
+        const std::span<char> block = writer.block();
+        if (block.empty())
+            break;
+        std::size_t made = 0;
+        while (block.size() - made >= 8) {
+            const std::size_t more = m_bytes->fill(block.data() + made, block.size() - made);
+            if (more == 0)
+                break;
+            made += more;
+        }
+        if (made == 0)
+            break;
+        writer.submit(made);
+    }
+    const bool written = writer.finish();
+    if (!written && m_cancelled.load())
+        return ended(Outcome::Cancelled);
+    return ended(written ? Outcome::Saved : Outcome::Failed);
+}
+
+void ListSaver::fail(const QString &reason)
+{
+    finish(Outcome::Failed, tr("Could not save the list to %1: %2").arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 // Hands the outcome to the saver's thread, where the thread is joined and finished() sent.

@@ -1,28 +1,45 @@
 #pragma once
 
+#include "filewriter.h"
 #include "listbytes.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace ListView {
 
-// Writes a list's bytes (ListBytes) to a file on a thread of its own, so that the window
-// keeps answering; a second thread makes the bytes a few 1 MiB buffers ahead of the
-// writing, so memory stays the same whatever the list's size. Nothing is ever
-// half-written: the bytes go to a temporary file beside the target (QSaveFile; on Linux
-// a file with no name at all until it is complete), are flushed to the disk (fsync), and
-// only then take the target's name in one rename. Cancel, an error, or the program ending
-// at once during the save leave no partial file and any earlier file of that name as it
-// was. A file too large for its file system fails the write (EFBIG) instead of ending the
-// program: the saver ignores SIGXFSZ.
+// Writes a list's bytes (ListBytes) to a file off the interface thread, so that the
+// window keeps answering:
 //
-// The thread only reads and writes its own state; it reports through two atomic counters,
-// which the interface reads when it likes, and through finished(), queued to the saver's
-// thread.
+//   auto *saver = new ListSaver(path, ListBytes::forSaving(text), lines);
+//   connect(saver, &ListSaver::finished, ...);   // Saved: "Saved 3628800 lines"
+//   saver->start();
+//
+// Pieces: the saving thread, which follows the path's links to what they name and makes
+// the bytes into large blocks; a FileWriter, whose thread writes each block while the
+// next is made, so making and writing run on two cores; and the way the bytes reach
+// the target, chosen by its kind:
+// - a regular file, or nothing yet: nothing is ever half-written. The bytes go to a
+//   temporary file beside the target (QSaveFile; on Linux a file with no name at all
+//   until it is complete), are flushed to the disk (fsync), and only then take the
+//   target's name in one rename. A link keeps being a link: the file it names is
+//   replaced (links in a loop are refused). Cancel, an error, or the program ending at once leave no partial file
+//   and any earlier file of that name as it was.
+// - a character device or a FIFO: never replaced, the bytes are written into it (the
+//   full device fails with "No space left on device"; a FIFO waits for its reader,
+//   Cancel still ends the wait).
+// - a folder, a block device or a socket: refused, untouched.
+// A file too large for its file system fails the write (EFBIG) instead of ending the
+// program, and a FIFO whose reader has gone fails it (EPIPE): the saver ignores SIGXFSZ
+// and SIGPIPE. Memory: the writer's blocks (FileWriter::Settings), whatever the size.
+//
+// The threads only read and write their own state; the saver reports the bytes written
+// (the writer's atomic count, reached under a lock that cancel() shares), which the
+// interface reads when it likes, and finished(), queued to the saver's thread.
 class ListSaver : public QObject {
     Q_OBJECT
 
@@ -36,13 +53,18 @@ public:
     ~ListSaver() override;
 
     void start();
-    // Asks the thread to stop at its next chunk; finished() then says Cancelled.
-    void cancel() { m_cancelled = true; }
+    // Asks the thread to stop at its next block, or its wait for a FIFO's reader;
+    // finished() then says Cancelled.
+    void cancel();
+    // How the blocks are written (the benchmark compares the methods); before start().
+    void setWriteSettings(FileWriter::Settings settings) { m_settings = settings; }
+    const FileWriter::Settings &writeSettings() const { return m_settings; }
 
     const QString &path() const { return m_path; }
     quint64 lines() const { return m_lines; }
     quint64 totalBytes() const { return m_totalBytes; }
-    quint64 bytesWritten() const { return m_written.load(std::memory_order_relaxed); }
+    // The bytes the system has taken so far: live, also in the middle of a block.
+    quint64 bytesWritten() const;
     bool isRunning() const { return m_thread.joinable(); }
 
     // The note for a save done: "Saved 3628800 lines".
@@ -55,6 +77,9 @@ signals:
 
 private:
     void run();
+    void saveReplacing(const QString &path);
+    Outcome stream(FileWriter &writer);
+    void fail(const QString &reason);
     void finish(Outcome outcome, const QString &message);
 
     QString m_path;
@@ -63,6 +88,9 @@ private:
     quint64 m_totalBytes;
     std::atomic<quint64> m_written{0};
     std::atomic<bool> m_cancelled{false};
+    FileWriter::Settings m_settings;
+    mutable std::mutex m_writerMutex;
+    FileWriter *m_writer = nullptr;   // the writer at work, for cancel()
     std::thread m_thread;
 };
 

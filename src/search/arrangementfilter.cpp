@@ -5,10 +5,12 @@
 #include <algorithm>
 
 ArrangementFilter::ArrangementFilter(const std::u16string &word)
-    : m_n(int(word.size())), m_previousEqual(std::size_t(m_n) + 1, 0), m_seenIn(std::size_t(m_n) + 1, 0)
 {
     const CharacterKinds kinds(word);
-    m_allDistinct = kinds.positions.size() == word.size();
+    m_n = kinds.length();
+    m_previousEqual.assign(std::size_t(m_n) + 1, 0);
+    m_seenIn.assign(std::size_t(m_n) + 1, 0);
+    m_allDistinct = kinds.positions.size() == std::size_t(m_n);
     for (const std::vector<std::int32_t> &positions : kinds.positions)
         for (std::size_t i = 1; i < positions.size(); ++i)
             m_previousEqual[std::size_t(positions[i])] = positions[i - 1];

@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 
 #include "characterkinds.h"
+#include "textcoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -38,12 +39,18 @@ Number scaled(const Number &m, const Number &part, const Number &whole)
 } // namespace
 
 ArrangementList::ArrangementList(std::u16string word)
-    : m_word(std::move(word)), m_n(int(m_word.size()))
+    : m_word(std::move(word))
 {
     CharacterKinds kinds(m_word);
+    m_n = kinds.length();
     m_kindOf = std::move(kinds.kindOf);
     m_positionsOf = std::move(kinds.positions);
-    m_allDistinct = m_positionsOf.size() == m_word.size();
+    m_allDistinct = m_positionsOf.size() == std::size_t(m_n);
+    if (std::size_t(m_n) != m_word.size()) {
+        m_unitAt.push_back(0);
+        for (const char32_t character : kinds.characters)
+            m_unitAt.push_back(m_unitAt.back() + unitsOf(character));
+    }
     bool returns = false;
     bool feeds = false;
     std::int64_t breaks = 0;
@@ -54,7 +61,7 @@ ArrangementList::ArrangementList(std::u16string word)
         breaks += unit == u'\r' || unit == u'\n';
     }
     if (!(returns && feeds))
-        m_shape = {m_n, breaks};
+        m_shape = {lineUnits(), breaks};
 
     // Completions of the identity's last t places: each place added in front multiplies
     // them by t and divides by how often its character occurs in those t places.
@@ -86,7 +93,10 @@ void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
 {
     // The shortest tail whose completions exceed the line: everything before it is the
     // identity's. Its completions are exact: at most the previous count (<= line) times t.
-    const auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), line);
+    // Line 2^64 - 1 of a longer list is below the last tail's, saturated there.
+    auto tailEnd = std::upper_bound(m_tail.begin(), m_tail.end(), line);
+    if (tailEnd == m_tail.end())
+        --tailEnd;
     const int t = int(tailEnd - m_tail.begin());
     const int head = m_n - t;
     for (int place = 1; place <= head; ++place)
@@ -214,20 +224,48 @@ const std::int32_t *ArrangementList::positionsOfLine(std::uint64_t line) const
     return best->positions.data();
 }
 
+void ArrangementList::readPairs(const std::int32_t *positions, std::int64_t column, std::int64_t count, char16_t *out) const
+{
+    // The place holding the column: the units of the places before it add up to at most it.
+    int place = 1;
+    std::int64_t at = 0;   // the line's unit where `place` starts
+    for (;; ++place) {
+        const std::int32_t position = positions[place];
+        const std::int64_t width = m_unitAt[std::size_t(position)] - m_unitAt[std::size_t(position) - 1];
+        if (at + width > column)
+            break;
+        at += width;
+    }
+    for (; count > 0; ++place) {
+        const std::int32_t position = positions[place];
+        const std::int32_t first = m_unitAt[std::size_t(position) - 1];
+        const std::int32_t end = m_unitAt[std::size_t(position)];
+        for (std::int32_t unit = first + std::int32_t(column - at); unit < end && count > 0; ++unit, --count)
+            *out++ = m_word[std::size_t(unit)];
+        at += end - first;
+        column = at;
+    }
+}
+
 void ArrangementList::read(std::int64_t from, std::int64_t length, char16_t *out) const
 {
-    const std::int64_t period = std::int64_t(m_n) + 2;
+    const std::int64_t units = lineUnits();
+    const std::int64_t period = units + 2;
     while (length > 0) {
         const auto line = std::uint64_t(from / period);
         const std::int64_t column = from % period;
         std::int64_t count = 1;
-        if (column < m_n) {
-            count = std::min(length, m_n - column);
-            const std::int32_t *positions = positionsOfLine(line) + column + 1;
-            for (std::int64_t i = 0; i < count; ++i)
-                out[i] = m_word[std::size_t(positions[i]) - 1];
+        if (column < units) {
+            count = std::min(length, units - column);
+            if (!m_unitAt.empty()) {
+                readPairs(positionsOfLine(line), column, count, out);
+            } else {
+                const std::int32_t *positions = positionsOfLine(line) + column + 1;
+                for (std::int64_t i = 0; i < count; ++i)
+                    out[i] = m_word[std::size_t(positions[i]) - 1];
+            }
         } else {
-            *out = column == m_n ? u'\r' : u'\n';
+            *out = column == units ? u'\r' : u'\n';
         }
         out += count;
         from += count;

@@ -10,7 +10,8 @@
 
 // The list a search makes, computed rather than stored: the word itself, then every
 // other distinct arrangement of its characters, one per line, joined by "\r\n", in the
-// order the search discovers them. Nothing grows with the list; a run only says how many
+// order the search discovers them. A character is a code point (textcoding.h): a
+// surrogate pair moves as one, so every line has the word's units, in whole pairs. Nothing grows with the list; a run only says how many
 // of its lines it has reached.
 //
 // Line k is a function of k. The search keeps a candidate exactly when equal characters
@@ -21,7 +22,7 @@
 //   position, in increasing order; choosing one leaves a multinomial number of
 //   completions. The head of a setting is the identity's for as long as the completions
 //   of the rest exceed k, so only a short tail is decided choice by choice. Exact for
-//   every line below 2^64, whatever the word's length: completion counts are exact
+//   every line up to 2^64 - 1, whatever the word's length: completion counts are exact
 //   below 2^64 and only ever compared with a line number.
 // - Stepping: from a kept setting to the next one, the rightmost place that can take a
 //   larger choice takes the smallest such, and the places right of it take the positions
@@ -31,7 +32,8 @@
 //
 // Costs, for a word of n characters of k kinds: unranking O(n + t k) for a tail of t
 // places (t <= 21 for words whose characters all differ); a step amortised O(1) for such
-// words, O(m + n / 64) for m changed places otherwise; a read O(units read) from a cursor.
+// words, O(m + n / 64) for m changed places otherwise; a read O(units read) from a cursor,
+// plus O(n) a line for a word holding surrogate pairs (a unit's place is then a sum).
 // Memory: O(n) for the word, O(t) for the completion counts, four cursors of n positions.
 // One thread: reads share the cursors.
 class ArrangementList final : public TextSource {
@@ -44,7 +46,10 @@ public:
     explicit ArrangementList(std::u16string word);
 
     const std::u16string &word() const { return m_word; }
+    // The characters n: the places of a setting.
     int length() const { return m_n; }
+    // The units of every line: the word's.
+    std::int64_t lineUnits() const { return std::int64_t(m_word.size()); }
 
     // The number of lines of the whole list (the distinct arrangements), or UINT64_MAX
     // when there are at least that many.
@@ -52,10 +57,11 @@ public:
     // The units of the text made of the first `lines` lines (at least one).
     std::int64_t unitsOfLines(std::uint64_t lines) const
     {
-        return std::int64_t(lines) * (std::int64_t(m_n) + 2) - 2;
+        return std::int64_t(lines) * (lineUnits() + 2) - 2;
     }
 
-    // Writes the setting of line `line` (below lineCount()) into positions[1..n].
+    // Writes the setting of line `line` into positions[1..n]: a line below lineCount(),
+    // or any 64-bit line of a list of more lines.
     void unrank(std::uint64_t line, std::int32_t *positions) const;
     // Moves positions[1..n], a kept setting, to the next kept one; false when it was the
     // last (the setting is then left as it was, or for a word of distinct characters
@@ -64,7 +70,7 @@ public:
 
     void read(std::int64_t from, std::int64_t length, char16_t *out) const override;
     bool isLatin1() const override { return m_latin1; }
-    // Lines of n units; a word holding carriage returns or line feeds but not both puts
+    // Lines of the word's units; a word holding carriage returns or line feeds but not both puts
     // the same number of lone breaks in every line. One holding both has no fixed shape.
     LineShape lineShape() const override { return m_shape; }
     // Every line, one arrangement, has the word's units.
@@ -77,6 +83,9 @@ private:
         std::vector<std::int32_t> positions;   // elements 1..n; empty while unused
     };
     const std::int32_t *positionsOfLine(std::uint64_t line) const;
+    // Units [column, column + count) of the line whose setting is positions[1..n], for a
+    // word holding pairs. O(n).
+    void readPairs(const std::int32_t *positions, std::int64_t column, std::int64_t count, char16_t *out) const;
     bool stepWithRepeats(std::int32_t *positions) const;
     // Unranking's choices at places head+1..n among the kinds in `order`: Number is 64
     // bits when the tail's completions are below 2^64, else Completions.
@@ -84,7 +93,8 @@ private:
     void chooseTail(int head, Number completions, Number rank, std::vector<int> &order, std::int32_t *positions) const;
 
     std::u16string m_word;
-    int m_n;
+    int m_n = 0;
+    std::vector<std::int32_t> m_unitAt;   // for a word holding pairs: by position, its first unit; then the word's size
     bool m_latin1 = true;
     bool m_allDistinct = true;
     LineShape m_shape;

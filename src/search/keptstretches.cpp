@@ -3,12 +3,13 @@
 #include "characterkinds.h"
 #include "odometer.h"
 #include "positionset.h"
+#include "textcoding.h"
 
 #include <algorithm>
 #include <climits>
 
 KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(int(word.size())), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
+    : m_n(characterCount(word)), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
       m_next(std::size_t(m_n) + 1, 0)
 {
     CharacterKinds kinds(word);

@@ -1,22 +1,11 @@
 #include "linepattern.h"
 
+#include "textcoding.h"
+
 #include <limits>
 #include <type_traits>
 
 namespace {
-
-bool isHigh(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool isLow(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
-// The character holding pattern[at]: the unit with its surrogate partner, if beside it.
-std::u16string characterAt(std::u16string_view pattern, std::size_t at)
-{
-    if (isHigh(pattern[at]) && at + 1 < pattern.size() && isLow(pattern[at + 1]))
-        return std::u16string(pattern.substr(at, 2));
-    if (isLow(pattern[at]) && at > 0 && isHigh(pattern[at - 1]))
-        return std::u16string(pattern.substr(at - 1, 2));
-    return std::u16string(1, pattern[at]);
-}
 
 template<class Count>
 Count narrowed(const ExactCount &value)
@@ -29,13 +18,51 @@ Count narrowed(const ExactCount &value)
 
 } // namespace
 
-LinePattern::LinePattern(std::u16string_view word, std::u16string_view pattern)
+namespace {
+
+// A pattern's characters as it means them: '?' any one, '*' any run, a backslash before
+// '?', '*' or a backslash that character itself, anything else itself.
+struct Token {
+    enum Kind { Literal, Any, Star } kind;
+    char32_t code;
+};
+
+std::vector<Token> tokensOf(const std::u32string &pattern)
+{
+    std::vector<Token> tokens;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char32_t code = pattern[at];
+        const bool escapes = code == U'\\' && at + 1 < pattern.size()
+                             && (pattern[at + 1] == U'?' || pattern[at + 1] == U'*' || pattern[at + 1] == U'\\');
+        if (escapes)
+            tokens.push_back({Token::Literal, pattern[++at]});
+        else
+            tokens.push_back({code == U'?' ? Token::Any : code == U'*' ? Token::Star : Token::Literal, code});
+    }
+    return tokens;
+}
+
+} // namespace
+
+std::u16string escapedPattern(std::u16string_view text)
+{
+    std::u16string escaped;
+    for (const char16_t unit : text) {
+        if (unit == u'?' || unit == u'*' || unit == u'\\')
+            escaped += u'\\';
+        escaped += unit;
+    }
+    return escaped;
+}
+
+LinePattern::LinePattern(std::u16string_view word, std::u16string_view typed)
     : m_tally(word), m_lines(multinomial(m_tally.counts))
 {
     const int n = m_tally.length();
+    const std::vector<Token> pattern = tokensOf(charactersOf(typed));
     std::size_t star = pattern.size();
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        if (pattern[at] != u'*')
+        if (pattern[at].kind != Token::Star)
             continue;
         if (m_hasStar) {
             m_problem = Problem::TwoStars;
@@ -44,28 +71,29 @@ LinePattern::LinePattern(std::u16string_view word, std::u16string_view pattern)
         m_hasStar = true;
         star = at;
     }
-    m_patternUnits = int(pattern.size()) - (m_hasStar ? 1 : 0);
-    if (m_hasStar ? m_patternUnits > n : m_patternUnits != n) {
+    m_patternCharacters = int(pattern.size()) - (m_hasStar ? 1 : 0);
+    if (m_hasStar ? m_patternCharacters > n : m_patternCharacters != n) {
         m_problem = Problem::WrongLength;
         return;
     }
 
-    // The template: the units before the star, free places for it, the units after it.
+    // The template: the characters before the star, free places for it, the characters
+    // after it.
     m_fixedKind.assign(std::size_t(n) + 1, -1);
     std::vector<int> fixedOf(m_tally.counts.size(), 0);
-    const std::size_t starPlaces = std::size_t(n - m_patternUnits);
+    const std::size_t starPlaces = std::size_t(n - m_patternCharacters);
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        if (at == star || pattern[at] == u'?')
+        if (pattern[at].kind != Token::Literal)
             continue;
-        const std::optional<int> kind = m_tally.kindOf(pattern[at]);
+        const std::optional<int> kind = m_tally.kindOf(pattern[at].code);
         if (!kind) {
             m_problem = Problem::MissingCharacter;
-            m_offending = characterAt(pattern, at);
+            appendCode(m_offending, pattern[at].code);
             return;
         }
         if (++fixedOf[std::size_t(*kind)] > m_tally.counts[std::size_t(*kind)]) {
             m_problem = Problem::TooManyOf;
-            m_offending = characterAt(pattern, at);
+            appendCode(m_offending, pattern[at].code);
             m_wordHolds = m_tally.counts[std::size_t(*kind)];
             return;
         }
@@ -168,7 +196,7 @@ Count LinePattern::lineOfMatchWith(Count index) const
     return line;
 }
 
-ExactCount LinePattern::countBeforeOrAt(std::uint64_t line, bool &lineMatches) const
+ExactCount LinePattern::countBeforeOrAt(const ExactCount &line, bool &lineMatches) const
 {
     lineMatches = false;
     if (m_problem != Problem::None)
@@ -176,11 +204,11 @@ ExactCount LinePattern::countBeforeOrAt(std::uint64_t line, bool &lineMatches) c
     if (line >= m_lines)
         return m_matches;
     if (fitsIn64Bits())
-        return countBeforeWith<std::uint64_t>(line, lineMatches);
+        return countBeforeWith<std::uint64_t>(static_cast<std::uint64_t>(line), lineMatches);
     return countBeforeWith<ExactCount>(line, lineMatches);
 }
 
-ExactCount LinePattern::countBefore(std::uint64_t line) const
+ExactCount LinePattern::countBefore(const ExactCount &line) const
 {
     bool lineMatches;
     return countBeforeOrAt(line, lineMatches);
@@ -193,17 +221,25 @@ ExactCount LinePattern::lineOfMatch(const ExactCount &index) const
     return lineOfMatchWith<ExactCount>(index);
 }
 
-std::optional<std::uint64_t> LinePattern::firstAtOrAfter(std::uint64_t line, std::uint64_t limit) const
+std::optional<ExactCount> LinePattern::firstAtOrAfter(const ExactCount &line, const ExactCount &limit) const
 {
     if (line >= limit)
         return std::nullopt;
     const ExactCount index = countBefore(line);
     if (index >= m_matches)
         return std::nullopt;
-    const ExactCount found = lineOfMatch(index);
+    ExactCount found = lineOfMatch(index);
     if (found >= limit)
         return std::nullopt;
-    return static_cast<std::uint64_t>(found);
+    return found;
+}
+
+std::optional<std::uint64_t> LinePattern::firstAtOrAfter(std::uint64_t line, std::uint64_t limit) const
+{
+    const std::optional<ExactCount> found = firstAtOrAfter(ExactCount(line), ExactCount(limit));
+    if (!found)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(*found);
 }
 
 std::optional<std::uint64_t> LinePattern::lastAtOrBefore(std::uint64_t line) const

@@ -1,5 +1,7 @@
 #include "linerank.h"
 
+#include "textcoding.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -42,17 +44,17 @@ Count LineRanker::rank(const std::vector<int> &kindAt, const Count &lines) const
 
 std::optional<ExactCount> LineRanker::lineOf(std::u16string_view arrangement) const
 {
-    if (arrangement.size() != std::size_t(m_tally.length()))
-        return std::nullopt;
     std::vector<int> &kindAt = m_kindAt;
     kindAt.clear();
     std::fill(m_seen.begin(), m_seen.end(), 0);
-    for (const char16_t unit : arrangement) {
-        const std::optional<int> kind = m_tally.kindOf(unit);
+    for (std::size_t at = 0; at < arrangement.size();) {
+        const std::optional<int> kind = m_tally.kindOf(nextCharacter(arrangement, at));
         if (!kind || ++m_seen[std::size_t(*kind)] > m_tally.counts[std::size_t(*kind)])
             return std::nullopt;
         kindAt.push_back(*kind);
     }
+    if (kindAt.size() != std::size_t(m_tally.length()))
+        return std::nullopt;
     if (m_lines <= std::numeric_limits<std::uint64_t>::max())
         return ExactCount(rank(kindAt, static_cast<std::uint64_t>(m_lines)));
     return rank(kindAt, m_lines);

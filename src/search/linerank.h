@@ -24,7 +24,8 @@ public:
     LineRanker &operator=(const LineRanker &) = delete;
 
     // The line (0-based) holding `arrangement`, or nullopt when it is not an arrangement
-    // of the word (another length, or other characters). O(n k) for n units of k kinds.
+    // of the word (other characters, or as many but not as often; a surrogate pair is one
+    // character). O(n k) for n characters of k kinds.
     std::optional<ExactCount> lineOf(std::u16string_view arrangement) const;
 
 private:

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <limits>
 
-WordTally::WordTally(std::u16string_view word) : kinds(std::u16string(word)), kindOfLatin1(0x100, -1)
+WordTally::WordTally(std::u16string_view word) : kinds(word), kindOfLatin1(0x100, -1)
 {
     counts.reserve(kinds.positions.size());
     for (std::size_t kind = 0; kind < kinds.positions.size(); ++kind) {
         counts.push_back(int(kinds.positions[kind].size()));
-        const char16_t unit = word[std::size_t(kinds.positions[kind].front()) - 1];
-        kindOfUnit.emplace(unit, int(kind));
-        if (unit < 0x100)
-            kindOfLatin1[unit] = int(kind);
+        const char32_t character = kinds.characters[std::size_t(kinds.positions[kind].front()) - 1];
+        kindOfCharacter.emplace(character, int(kind));
+        if (character < 0x100)
+            kindOfLatin1[character] = int(kind);
     }
 }
 
-std::optional<int> WordTally::kindOf(char16_t unit) const
+std::optional<int> WordTally::kindOf(char32_t character) const
 {
-    if (unit < 0x100) {
-        const int kind = kindOfLatin1[unit];
+    if (character < 0x100) {
+        const int kind = kindOfLatin1[character];
         return kind < 0 ? std::nullopt : std::optional<int>(kind);
     }
-    const auto found = kindOfUnit.find(unit);
-    if (found == kindOfUnit.end())
+    const auto found = kindOfCharacter.find(character);
+    if (found == kindOfCharacter.end())
         return std::nullopt;
     return found->second;
 }

@@ -23,11 +23,11 @@ struct WordTally {
 
     CharacterKinds kinds;
     std::vector<int> counts;                        // by kind: how often it occurs
-    std::unordered_map<char16_t, int> kindOfUnit;
-    std::vector<int> kindOfLatin1;                  // by unit below U+0100: its kind, or -1
+    std::unordered_map<char32_t, int> kindOfCharacter;
+    std::vector<int> kindOfLatin1;                  // by character below U+0100: its kind, or -1
 
-    // The kind of a unit, or nullopt when the word lacks it.
-    std::optional<int> kindOf(char16_t unit) const;
+    // The kind of a character (textcoding.h), or nullopt when the word lacks it.
+    std::optional<int> kindOf(char32_t character) const;
     int length() const { return int(kinds.kindOf.size()) - 1; }
 };
 

@@ -23,9 +23,9 @@
 // list's step is std::next_permutation of the positions for such a word), and copied out
 // whole: as fast as a plain loop over the characters.
 //
-// Characters: each 16-bit unit is one character, encoded in 1 to 3 bytes; a high
-// surrogate directly followed by a low one in a line is one character of 4 bytes; a
-// surrogate without its partner is encoded as U+FFFD.
+// Characters: a line is the word's characters (textcoding.h) rearranged, so each
+// character has its bytes wherever it stands: 1 to 3 for a unit, 4 for a surrogate pair,
+// and U+FFFD's 3 for a surrogate without its partner. Every line has the same bytes.
 //
 // Costs: O(n k) to start at any line; per line O(n) bytes written plus a step (amortised
 // O(1) for a word whose characters all differ). Memory O(n).
@@ -37,10 +37,10 @@ public:
     // list's end; firstLine may be any size.
     ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
                 Separator separator);
-    // Only the lines of that range that match `filter`, a pattern over the same word
-    // (the range below 2^64 lines). From a match it steps on while the next lines match
-    // and jumps to the next match (O(n k)) after a few that do not.
-    ListEncoder(std::shared_ptr<const ArrangementList> list, std::uint64_t firstLine, std::uint64_t lineCount,
+    // Only the lines of that range that match `filter`, a pattern over the same word.
+    // From a match it steps on while the next lines match and jumps to the next match
+    // (O(n k)) after a few that do not.
+    ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
                 Separator separator, std::shared_ptr<const LinePattern> filter);
 
     // Writes the next bytes into buffer[0, capacity) and returns how many: capacity,
@@ -52,38 +52,35 @@ public:
     std::uint64_t lineTotal() const { return m_lineTotal; }
     std::uint64_t linesDone() const { return m_linesDone; }
     // The bytes of the whole run, exact; UINT64_MAX when there are at least that many.
-    // O(1), by arithmetic, except for a word that holds both high and low surrogates,
-    // whose lines differ in length: then one pass over the run on the first call.
+    // O(1), by arithmetic.
     std::uint64_t totalBytes() const;
 
 private:
     char *encodeLine(const std::int32_t *positions, char *out) const;
-    char *encodeLineWithSurrogates(const std::int32_t *positions, char *out) const;
     void nextLine();
+    // With a filter: on to the first match at or after m_line, which there is. O(n k).
+    void jumpToMatch();
     // The whole lines that fit into [out, out + room - 8) of a short word of distinct ASCII
     // characters, kept in locals the stores cannot alias; returns the bytes written.
     std::size_t fillShortDistinctAscii(char *out, std::size_t room);
 
     ArrangementList m_list;
     int m_n;
-    bool m_ascii = true;         // every unit one byte
-    bool m_pairsPossible = false;   // the word holds high and low surrogates
+    bool m_ascii = true;         // every character one byte
     bool m_allDistinct = false;     // no character twice
-    std::vector<std::uint32_t> m_bytesOf;   // by position: the unit's UTF-8, lowest byte first
+    std::vector<std::uint32_t> m_bytesOf;   // by position: the character's UTF-8, lowest byte first
     std::vector<std::uint8_t> m_lengthOf;   // by position: its byte count
     std::uint8_t m_separator[2];
     std::size_t m_separatorLength;
-    std::size_t m_longestLine;              // bytes, separator included
+    std::size_t m_lineBytes;                // every line's bytes, separator included
 
     std::vector<std::int32_t> m_positions;  // the current line's setting, elements 1..n
     std::shared_ptr<const LinePattern> m_filter;
-    std::uint64_t m_line = 0;               // with a filter: the current line, and the range's end
-    std::uint64_t m_limit = 0;
-    std::uint64_t m_rangeLines = 0;         // the lines asked for
+    ExactCount m_firstLine;
+    std::uint64_t m_line = 0;               // with a filter: the current line, and the range's end,
+    std::uint64_t m_limit = 0;              // counted from m_firstLine (a range has fewer than 2^64 lines)
     std::uint64_t m_lineTotal = 0;
     std::uint64_t m_linesDone = 0;
     std::vector<char> m_staged;             // the current line, when it is handed out in parts
     std::size_t m_stagedAt = 0;             // bytes of it already handed out
-    mutable std::optional<std::uint64_t> m_totalBytes;
-    ExactCount m_firstLine;
 };

@@ -302,19 +302,27 @@ public:
         std::vector<int> fitting;
         const auto shortEnough = std::partition_point(parentClasses.begin(), parentClasses.end(),
                                                       [&t, letters](int c) { return t.classLetters[std::size_t(c)] > letters; });
-        for (auto at = shortEnough; at != parentClasses.end(); ++at) {
-            const int c = *at;
-            if (t.limited && wordsLeft == 1 && t.classes[std::size_t(c)].key != remainder)
-                continue;
-            bool fits = true;
-            if (t.packed) {
-                fits = t.packedFits(packed, t.classPacked[std::size_t(c)]);
-            } else {
+        fitting.reserve(std::size_t(parentClasses.end() - shortEnough));
+        if (t.limited && wordsLeft == 1) {
+            // One word left: only the class of the whole remainder.
+            for (auto at = shortEnough; at != parentClasses.end(); ++at)
+                if (t.classes[std::size_t(*at)].key == remainder)
+                    fitting.push_back(*at);
+        } else if (t.packed) {
+            const std::uint64_t *classPacked = t.classPacked.data();
+            const std::uint64_t guarded = packed | t.guards;
+            for (auto at = shortEnough; at != parentClasses.end(); ++at)
+                if (((guarded - classPacked[*at]) & t.guards) == t.guards)
+                    fitting.push_back(*at);
+        } else {
+            for (auto at = shortEnough; at != parentClasses.end(); ++at) {
+                const int c = *at;
+                bool fits = true;
                 for (std::uint32_t d = t.digitStart[std::size_t(c)]; fits && d < t.digitStart[std::size_t(c) + 1]; ++d)
                     fits = digits[std::size_t(t.flatDigits[d].first)] >= t.flatDigits[d].second;
+                if (fits)
+                    fitting.push_back(c);
             }
-            if (fits)
-                fitting.push_back(c);
         }
         std::vector<Count> blocks(fitting.size(), Count(0));
         std::vector<int> childDigits;
@@ -341,7 +349,7 @@ public:
                                            letters - k * t.classLetters[std::size_t(c)], depth + 1);
                 const Count rest = t.countFrom<Count>(childNode, t.placeAfter(childNode, c));
                 if (!isZero(rest))
-                    addTo(blocks[place], times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
+                    addTo(blocks[place], cls.members == 1 ? rest : times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
             }
             if (depth == 0 && m_progress)
                 m_progress(double(fitting.size() - place) / double(fitting.size()));

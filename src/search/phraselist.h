@@ -21,7 +21,7 @@
 //   LetterWordReading read = readLetterWords(letters, {}, list);
 //   PhraseList phrases(letters, read.words, {.minLength = 3});
 //   phrases.count();                      // exact, before anything is listed
-//   phrases.utf8(phrases.phraseAt(41));   // "dirty room", by arithmetic
+//   phrases.utf8(phrases.phraseAt(k));    // phrase k ("dirty room"), by arithmetic
 //
 // Pieces: the phrase words (the words of the reading with at least minLength letters, less
 // the excluded ones), grouped into classes of equal letter multisets ("eat", "tea"); a
@@ -37,7 +37,8 @@
 // Order of the phrases: by their first class (in word order); among those, more words of
 // that class first; then by which members of the class (as sorted tuples, in order); then
 // by the rest of the phrase, in the same order. Where classes have one member each (most
-// lists), this is plain dictionary order of the phrases' word sequences.
+// lists), this is the order of the phrases' word sequences compared word by word, each
+// word by its place in the word order.
 //
 // Cost: building visits each remainder reached once, O(classes fitting it × letters);
 // counts are in 64 bits, or ExactCount when a count overflows them. phraseAt is

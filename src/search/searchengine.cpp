@@ -1,9 +1,11 @@
 #include "searchengine.h"
 
+#include "textcoding.h"
+
 #include <cmath>
 
 SearchEngine::SearchEngine(std::u16string searchWord)
-    : m_n(int(searchWord.size())), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
+    : m_n(characterCount(searchWord)), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
       m_odometer(m_n), m_filter(searchWord), m_kept(std::size_t(m_n) + 1, 0)
 {
     if (m_n > KeptStretches::longestCountedWord) {

@@ -55,6 +55,7 @@ public:
     // the run as Aborted. Handlers inside the pacer's calls may make it false.
     Ending run(Pacer &pacer);
 
+    // n, the word's characters (a surrogate pair is one): the odometer's wheels.
     int length() const { return m_n; }
     const Count &numposs() const { return m_numposs; }
     // The pass in hand: 1 at the start, n! + 1 after a complete run.

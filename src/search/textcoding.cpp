@@ -10,6 +10,15 @@ void appendCode(std::u16string &out, char32_t code)
     }
 }
 
+std::u32string charactersOf(std::u16string_view units)
+{
+    std::u32string characters;
+    characters.reserve(units.size());
+    for (std::size_t at = 0; at < units.size();)
+        characters += nextCharacter(units, at);
+    return characters;
+}
+
 int utf8Bytes(char32_t code, std::uint32_t &bytes)
 {
     if (code < 0x80) {
@@ -33,12 +42,8 @@ std::string utf8FromUtf16(std::u16string_view units)
 {
     std::string out;
     out.reserve(units.size());
-    for (std::size_t at = 0; at < units.size(); ++at) {
-        char32_t code = units[at];
-        if (code >= 0xD800 && code < 0xDC00 && at + 1 < units.size() && units[at + 1] >= 0xDC00 && units[at + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(units[++at]) - 0xDC00);
-        else if (code >= 0xD800 && code < 0xE000)
-            code = 0xFFFD;
+    for (std::size_t at = 0; at < units.size();) {
+        const char32_t code = utf8Code(nextCharacter(units, at));
         std::uint32_t bytes;
         const int length = utf8Bytes(code, bytes);
         for (int i = 0; i < length; ++i)

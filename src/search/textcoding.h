@@ -4,9 +4,44 @@
 #include <string>
 #include <string_view>
 
-// Between the program's 16-bit units and UTF-8.
+// Between the program's 16-bit units, its characters and UTF-8.
+//
+// A character is what a word is made of: a well-formed surrogate pair is one character,
+// its code point past U+FFFF; any other unit, a surrogate without its partner included,
+// is a character of its own, its value. So a character takes 1 or 2 units.
+// Example: u"\U0001F600ab" holds the characters U+1F600, 'a', 'b'.
 
-// Appends a code point as one unit, or as a surrogate pair past U+FFFF.
+// The character at units[at] (at < units.size()); moves `at` past it. O(1).
+inline char32_t nextCharacter(std::u16string_view units, std::size_t &at)
+{
+    const char32_t unit = units[at++];
+    if (unit >= 0xD800 && unit < 0xDC00 && at < units.size() && units[at] >= 0xDC00 && units[at] < 0xE000)
+        return 0x10000 + ((unit - 0xD800) << 10) + (char32_t(units[at++]) - 0xDC00);
+    return unit;
+}
+
+// The characters of a text, in order. O(length).
+std::u32string charactersOf(std::u16string_view units);
+
+// How many characters a text holds. O(length), nothing allocated.
+inline int characterCount(std::u16string_view units)
+{
+    int count = 0;
+    for (std::size_t at = 0; at < units.size(); ++count)
+        nextCharacter(units, at);
+    return count;
+}
+
+// The units a character takes: 2 past U+FFFF, else 1.
+inline int unitsOf(char32_t character) { return character > 0xFFFF ? 2 : 1; }
+
+// The code point UTF-8 holds for a character: U+FFFD for a surrogate without its partner.
+inline char32_t utf8Code(char32_t character)
+{
+    return character >= 0xD800 && character < 0xE000 ? U'\uFFFD' : character;
+}
+
+// Appends a code point (or a character) as one unit, or as a surrogate pair past U+FFFF.
 void appendCode(std::u16string &out, char32_t code);
 
 // The UTF-8 of a code point, its first byte lowest; returns the length, 1 to 4.

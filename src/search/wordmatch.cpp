@@ -9,7 +9,7 @@
 namespace {
 
 // Whether `entry` holds the units the word holds, as often: `owed` holds the word's count
-// by unit and is left as it was found. O(entry).
+// by unit and is left as it was found. O(entry). Holding the same characters implies it.
 bool sameUnits(std::u16string_view entry, std::vector<int> &owed)
 {
     std::size_t taken = 0;
@@ -55,7 +55,9 @@ std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordLi
         }
         if (upper.size() != word.size() || !sameUnits(upper, owed))
             continue;
-        found.push_back({entry, *ranker.lineOf(upper)});
+        // The same units may still pair otherwise, where the word holds a lone surrogate.
+        if (const std::optional<ExactCount> line = ranker.lineOf(upper))
+            found.push_back({entry, *line});
     }
     std::stable_sort(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line < b.line; });
     found.erase(std::unique(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line == b.line; }),

@@ -11,10 +11,11 @@
 //
 // One pass over the word list, none over the arrangements: each entry (a line of UTF-8;
 // a final carriage return is dropped) is upper-cased as the window upper-cases a word,
-// and kept when it holds the same units as the word, as often; a kept entry is then
-// ranked to its line. Apostrophes, accents and other characters are units like letters.
-// Cost: O(bytes of the list) to read, O(n) per entry of the word's length, O(n k) per
-// kept entry to rank; the word's length matters only there.
+// and kept when it holds the same characters as the word, as often (a character past
+// U+FFFF is one, textcoding.h); a kept entry is then ranked to its line. Apostrophes,
+// accents and other characters count like letters. Cost: O(bytes of the list) to read,
+// O(n) per entry of the word's length in units, O(n k) per kept entry to rank; the
+// word's length matters only there.
 struct WordLine {
     std::string word;   // as the word list spells it, UTF-8
     ExactCount line;    // 0-based

@@ -9,7 +9,7 @@
 // Words within a word's letters (sub-anagrams), and its whole words with blanks.
 //
 //   wordsWithin(U"DORMITORY", words, {.minLength = 4})
-//   // dormitory, ..., dirty (left over "OORM"), ..., room (left over "DITRY"), ...
+//   // dormitory, ..., dirty (left over "OMOR"), ..., room (left over "DITRY"), ...
 //
 // Pieces: the words read by readLetterWords (blanks included there), filtered by length
 // and by the blanks they need; each with the word's letters it leaves over and the places

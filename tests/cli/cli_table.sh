@@ -56,6 +56,9 @@ check "repeats" 0 "" "$(expect_reference lines BOOKKEEP '\n')" -- BookKeep
 check "words joined with one blank" 0 "" "$(expect_reference lines 'TO BE' '\n')" -- to be
 check "a word after --" 0 "" "$(expect_reference lines '-X' '\n')" -- -- -x
 check "non-Latin-1 and accents" 0 "" "$(expect_reference lines 'ÉTÉ日本' '\r\n')" -- --crlf été日本
+check "a surrogate pair is one character" 0 "" "$(expect '😀AB\n😀BA\nA😀B\nAB😀\nB😀A\nBA😀\n')" -- '😀ab'
+check "a surrogate pair twice" 0 "" "$(expect '😀😀\n')" -- '😀😀'
+check "pairs, accents and repeats" 0 "" "$(expect_reference lines 'É😀𐐀É😀A' '\r\n')" -- --crlf 'é😀𐐨é😀a'
 check "a word holding a line feed" 0 "" "$(expect_reference lines $'A\nBA' '\n')" -- $'a\nba'
 check "a word holding a carriage return" 0 "" "$(expect_reference lines $'A\rB' '\r\n')" -- --crlf $'a\rb'
 check "upper-cased as the window does" 0 "" "$(expect 'STRASSE\n')" -- --lines 1 straße
@@ -66,6 +69,7 @@ check "count of thirteen letters" 0 "" "$(expect '6227020800\n')" -- --count abc
 check "count of 40 A and a B" 0 "" "$(expect '41\n')" -- --count AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB
 check "count of 26 letters" 0 "" "$(expect '403291461126605635584000000\n')" -- --count abcdefghijklmnopqrstuvwxyz
 check "count with crlf" 0 "" "$(expect '6\r\n')" -- --count --crlf tea
+check "count of a pair and two letters" 0 "" "$(expect '6\n')" -- --count '😀ab'
 
 # Slices --------------------------------------------------------------------------------
 check "slice at the start" 0 "" "$(expect_reference lines BANANA '\n' 1 4)" -- --lines 4 banana
@@ -77,14 +81,36 @@ check "slice of thirteen letters at line 3000000001" 0 "" \
   -- --from 3000000001 --lines 2 abcdefghijklm
 check "slice past 2^64 lines" 0 "" "$(expect 'ZYXWVUTSRQPONMLKJIHGFEDCBA\n')" \
   -- --from 403291461126605635584000000 abcdefghijklmnopqrstuvwxyz
+# Across line 2^64, the last a 64-bit number names: distinct, repeated with accents, and
+# paired words, many lines each so that the steps past it are taken.
+for from in 18446744073709551615 18446744073709551616 18446744073709551617; do
+  check "slice of 25 letters from line $from" 0 "" \
+    "$(expect_reference lines-at ABCDEFGHIJKLMNOPQRSTUVWXY '\n' "$from" 700)" -- --from "$from" --lines 700 abcdefghijklmnopqrstuvwxy
+  check "slice of a phrase with accents from line $from" 0 "" \
+    "$(expect_reference lines-at 'ÉLAN VITAL À LA FRANÇAISE' '\n' "$from" 700)" -- --from "$from" --lines 700 'élan vital à la française'
+  check "slice of pairs and repeats from line $from" 0 "" \
+    "$(expect_reference lines-at '😀BCDEFGHIJKLMNOPQ😀STUVWXYZ' '\n' "$from" 300)" -- --from "$from" --lines 300 '😀bcdefghijklmnopq😀stuvwxyz'
+done
 
 # Ranks ---------------------------------------------------------------------------------
 check "rank of the first line" 0 "" "$(expect '1\n')" -- --rank tea tea
 check "rank of the last line" 0 "" "$(expect '6\n')" -- --rank AET tea
 check "rank of line 3000000001 of thirteen" 0 "" "$(expect '3000000001\n')" \
   -- --rank "$(reference nth-distinct ABCDEFGHIJKLM 3000000001)" abcdefghijklm
-check "rank of no arrangement" 1 "lettrune-list: 'TEX' is not an arrangement of TEA" "$(expect '')" -- --rank tex tea
-check "rank of too many of a letter" 1 "lettrune-list: 'TTA' is not an arrangement of TEA" "$(expect '')" -- --rank tta tea
+check "rank of no arrangement" 1 "lettrune-list: 'TEX' is not an arrangement of TEA: the word has no X" "$(expect '')" \
+  -- --rank tex tea
+check "rank of too many of a letter" 1 "lettrune-list: 'TTA' is not an arrangement of TEA: the word has T only 1 time" \
+  "$(expect '')" -- --rank tta tea
+check "rank of nothing" 1 "lettrune-list: '' is not an arrangement of LISTEN: it has 0 characters, the word has 6" \
+  "$(expect '')" -- --rank '' listen
+check "rank of a pattern's characters" 1 "lettrune-list: 'T?A' is not an arrangement of TEA: the word has no ?" \
+  "$(expect '')" -- --rank 't?a' tea
+check "match of an escaped ? and *" 0 "" "$(expect 'A?*B\n')" -- --match 'a\?\**' 'a?*b'
+check "match of an escaped backslash" 0 "" "$(expect 'B\\A\n')" -- --match 'b\\?' 'a\b'
+check "rank with ? and * in the word" 0 "" "$(expect '1\n')" -- --rank 'a?*' 'a?*' 
+check "rank with a pair" 0 "" "$(expect '4\n')" -- --rank 'AB😀' '😀ab'
+check "rank of line 2^64" 0 "" "$(expect '18446744073709551616\n')" \
+  -- --rank "$(reference lines-at ABCDEFGHIJKLMNOPQRSTUVWXY '' 18446744073709551616 1)" abcdefghijklmnopqrstuvwxy
 
 # Patterns ------------------------------------------------------------------------------
 check "match in a slice" 0 "" "$(expect_reference lines BANANA '\n' 30 31 '?????B')" -- --match '?????B' --from 30 banana
@@ -96,6 +122,14 @@ check "match counted that cannot be" 0 "" "$(expect '0\n')" -- --count --match '
 check "match of one fixed character too few" 1 "lettrune-list: no line matches T: the pattern fixes 1 character, the word has 3" \
   "$(expect '')" -- --match t tea
 check "match with two stars" 2 "lettrune-list: a pattern holds at most one *" "$(expect '')" -- --match '*E*' tea
+check "match where ? is a pair" 0 "" "$(expect 'A😀B\nB😀A\n')" -- --match '?😀?' '😀ab'
+check "match of the wrong length counts characters" 1 \
+  "lettrune-list: no line matches ??: the pattern fixes 2 characters, the word has 3" "$(expect '')" -- --match '??' '😀ab'
+check "match across 2^64 lines" 0 "" "$(expect_reference lines-at ABCDEFGHIJKLMNOPQRSTUVWXY '\n' 18446744073709551611 12)" \
+  -- --match '*' --from 18446744073709551611 --lines 12 abcdefghijklmnopqrstuvwxy
+check "match past 2^64 lines" 0 "" \
+  "$(expect_reference lines-at 'ÉLAN VITAL À LA FRANÇAISE' '\n' 18446744073709551617 3000 '*A?')" \
+  -- --match '*a?' --from 18446744073709551617 --lines 3000 'élan vital à la française'
 
 # Jobs and samples ----------------------------------------------------------------------
 check "job 2 of 3" 0 "" "$(expect_reference lines ABCD '\n' 9 8)" -- --job 2/3 abcd
@@ -116,11 +150,12 @@ check "sample of repeats" 0 "" "$(reference sample BOOKKEEP 30 9 >"$work/expecte
 check "sample of more lines than the list has" 0 "" "$(expect_reference lines TEA '\n')" -- --sample 9 --seed 1 tea
 
 # Words ---------------------------------------------------------------------------------
-printf 'ate\nEat\neat\neta\nTea\nit'"'"'s\n' >"$work/words"
+printf 'ate\nEat\neat\neta\nTea\nit'"'"'s\nab\xf0\x9f\x98\x80\n\xf0\x9f\x98\x80\xf0\x9f\x98\x80\n' >"$work/words"
 words_file="$work/words"
 if [ -n "$wine_prefix" ]; then words_file="$(winepath -w "$work/words" 2>/dev/null)"; fi
 check "words of a word list" 0 "" "$(expect '1\tTea\n3\teta\n4\tEat\n5\tate\n')" -- "--words=$words_file" tea
 check "words with an apostrophe" 0 "" "$(expect '1\tit'"'"'s\n')" -- "--words=$words_file" "IT'S"
+check "words with a pair" 0 "" "$(expect '4\tab😀\n')" -- "--words=$words_file" '😀ab'
 check "words of a missing word list" 1 \
   "lettrune-list: cannot read the word list /nonexistent/words: No such file or directory" "$(expect '')" \
   -- --words=/nonexistent/words tea
@@ -193,6 +228,28 @@ if [ "$got" = 1 ] && [ "$(cat "$work/err")" = "lettrune-list: cannot write the o
   echo "ok   full device"
 else
   echo "FAIL full device: status $got, '$(cat "$work/err")'"; failures=$((failures + 1))
+fi
+# Standard output a regular file: the bytes go through the file writer's blocks (2 MiB);
+# nine letters fill two, the last one written at exit. An appended file keeps what it held.
+check "nine letters to a file, more than a block" 0 "" "$(expect_reference lines ABCDEFGHI '\r\n')" -- --crlf abcdefghi
+printf 'EARLIER\n' >"$work/appended"
+got=0
+lettrune_list tea >>"$work/appended" 2>"$work/err" </dev/null || got=$?
+if [ "$got" = 0 ] && cmp -s "$work/appended" "$(expect 'EARLIER\nTEA\nTAE\nETA\nEAT\nATE\nAET\n')" && [ ! -s "$work/err" ]; then
+  echo "ok   appended to a file"
+else
+  echo "FAIL appended to a file: status $got, '$(head -c 200 "$work/err")'"; failures=$((failures + 1))
+fi
+# A write the file-size limit stops (SIGXFSZ ignored, so the write fails with EFBIG) is
+# reported by the writer's thread as any other failed write. Native only: wine has no limit.
+if [ -z "$wine_prefix" ]; then
+  got=0
+  (trap '' XFSZ; ulimit -f 128; exec "$program" abcdefghi) >"$work/limited" 2>"$work/err" </dev/null || got=$?
+  if [ "$got" = 1 ] && [ "$(cat "$work/err")" = "lettrune-list: cannot write the output: File too large" ]; then
+    echo "ok   file-size limit"
+  else
+    echo "FAIL file-size limit: status $got, '$(head -c 200 "$work/err")'"; failures=$((failures + 1))
+  fi
 fi
 # Twelve letters would take seconds to write whole; head takes 3 lines and leaves. The
 # program ends at once (killed by SIGPIPE natively, or status 1), quietly.

@@ -12,6 +12,10 @@ search finds it). Slow and obvious, for short words.
   reference.py sample WORD K SEED [shuffle]         K lines drawn by the seeded draw:
                                                     SplitMix64, rejection below a bound,
                                                     Floyd's sample, Fisher-Yates shuffle
+  reference.py lines-at WORD SEPARATOR FIRST COUNT [PATTERN]
+                                                    as lines, for lists too long to walk:
+                                                    each line counted out from its number
+A character is a code point (a surrogate pair is one), as Python's strings hold them.
 """
 import itertools
 import math
@@ -31,6 +35,39 @@ def kept_lines(word):
             seen[character] = position
         if kept:
             yield "".join(word[p] for p in order)
+
+
+def multinomial(counts):
+    result = math.factorial(sum(counts.values()))
+    for count in counts.values():
+        result //= math.factorial(count)
+    return result
+
+
+def line_at(word, k):
+    """Line k (from 0) of the kept orderings: at each place the choices are, for each
+    character left, its smallest unused position, in increasing order; a choice covers
+    as many lines as the orderings of what is left."""
+    used = [False] * len(word)
+    counts = {}
+    for character in word:
+        counts[character] = counts.get(character, 0) + 1
+    out = []
+    for _ in range(len(word)):
+        seen = set()
+        for position, character in enumerate(word):
+            if used[position] or character in seen:
+                continue
+            seen.add(character)
+            counts[character] -= 1
+            covered = multinomial(counts)
+            if k < covered:
+                used[position] = True
+                out.append(character)
+                break
+            counts[character] += 1
+            k -= covered
+    return "".join(out)
 
 
 def nth_distinct(letters, k):
@@ -87,7 +124,7 @@ def sample(lines, count, random, shuffle):
 
 
 def main():
-    # Arguments as UTF-16 units, as the program sees them (surrogate escapes kept).
+    # Arguments as code points: a character past U+FFFF is one.
     command = sys.argv[1]
     if command == "lines":
         word = sys.argv[2]
@@ -111,6 +148,20 @@ def main():
         random = SplitMix64(int(sys.argv[4]))
         for number in sample(len(lines), int(sys.argv[3]), random, len(sys.argv) > 5):
             sys.stdout.buffer.write((lines[number] + "\n").encode("utf-8"))
+    elif command == "lines-at":
+        word = sys.argv[2]
+        separator = sys.argv[3].encode().decode("unicode_escape")
+        first, count = int(sys.argv[4]), int(sys.argv[5])
+        pattern = None
+        if len(sys.argv) > 6:
+            parts = [".*" if c == "*" else "." if c == "?" else re.escape(c) for c in sys.argv[6]]
+            pattern = re.compile("".join(parts), re.DOTALL)
+        total = multinomial({c: word.count(c) for c in set(word)})
+        out = sys.stdout.buffer
+        for number in range(first, min(first + count, total + 1)):
+            line = line_at(word, number - 1)
+            if pattern is None or pattern.fullmatch(line):
+                out.write((line + separator).encode("utf-8"))
     elif command == "nth-distinct":
         sys.stdout.write(nth_distinct(sys.argv[2], int(sys.argv[3])))
 

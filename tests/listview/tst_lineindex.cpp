@@ -194,6 +194,8 @@ private slots:
         QTest::addRow("two CRs inside") << QStringLiteral("A\rB\r") << qsizetype(12);
         QTest::addRow("CR and LF inside") << QStringLiteral("A\rB\n") << qsizetype(24);
         QTest::addRow("no breaks") << QStringLiteral("TEAS") << qsizetype(24);
+        QTest::addRow("a surrogate pair, LF inside") << QString::fromUtf8("\xF0\x9F\x98\x80" "A\nB") << qsizetype(24);
+        QTest::addRow("pairs and accents, part of the list") << QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80" "A") << qsizetype(7);
     }
 
     void computedListSplitsAsItsStoredCopy()

@@ -6,8 +6,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 using ListView::ListBytes;
@@ -56,6 +64,79 @@ struct FsUser {
     bool m_drop;
 };
 
+// Reads a FIFO on a thread of its own, from before the saver opens it until the saver
+// closes it, or until `keep` bytes are read (it then closes its end), or until stop().
+class FifoReader {
+public:
+    FifoReader(const QString &path, qsizetype keep) : m_keep(keep)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FifoReader() { stop(); }
+    bool opened() const { return m_fd >= 0; }
+    // The bytes read; after stop().
+    QByteArray stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_read;
+    }
+
+private:
+    void run()
+    {
+        char buffer[65536];
+        while (m_fd >= 0 && !m_stop) {
+            pollfd ready{m_fd, POLLIN, 0};
+            ::poll(&ready, 1, 20);
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got > 0)
+                m_read.append(buffer, got);
+            else if (got == 0 && m_read.isEmpty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));   // no writer yet
+            if ((got == 0 && !m_read.isEmpty()) || (m_keep >= 0 && m_read.size() >= m_keep))
+                break;   // the writer has closed its end, or enough is read
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    qsizetype m_keep;
+    int m_fd;
+    QByteArray m_read;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A 128 KiB tmpfs mounted over a folder while it lives, so that a save there fills it.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = !folder.isEmpty() && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=128k") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        status.st_mode = 0;
+    return status;
+}
+
 } // namespace
 
 // Saving a list: its bytes are the clipboard's text plus a final line break, written off
@@ -73,6 +154,7 @@ private slots:
         QTest::addRow("Latin-1 letters") << computedList(QStringLiteral("ÄÖÜSSÉ"));
         QTest::addRow("Greek and CJK") << computedList(QStringLiteral("ΑΒΓ漢字"));
         QTest::addRow("a surrogate pair") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80" "AB"));
+        QTest::addRow("pairs, accents and repeats") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80" "A\xC3\x89"));
         QTest::addRow("a stopped list") << computedList(QStringLiteral("ABCDEFGH"), 1234);
         QTest::addRow("the word alone") << computedList(QStringLiteral("ABC"), 1);
         QTest::addRow("a stored text") << SharedText(QStringLiteral("ONE\r\nTWO\nTHREE\r\n\r\nÆØ"));
@@ -86,8 +168,7 @@ private slots:
         for (const std::size_t capacity : {std::size_t(8), std::size_t(9), std::size_t(11), std::size_t(1) << 20}) {
             const auto bytes = ListBytes::forSaving(text);
             QCOMPARE(bytes->totalBytes() >= std::uint64_t(expected.size()), true);
-            if (!text.toString().contains(QChar(0xD83D)))
-                QCOMPARE(bytes->totalBytes(), std::uint64_t(expected.size()));
+            QCOMPARE(bytes->totalBytes(), std::uint64_t(expected.size()));
             QCOMPARE(bytesOf(*bytes, capacity), expected);
         }
     }
@@ -132,6 +213,7 @@ private slots:
         QTest::addRow("file larger than the file-size limit") << "fsize" << "File too large";
         QTest::addRow("read-only folder") << "readonly" << "Permission denied";
         QTest::addRow("folder gone") << "gone" << "No such file or directory";
+        QTest::addRow("full file system (a 128 KiB tmpfs)") << "full" << "No space left on device";
     }
 
     void faultsLeaveNoPartialFile()
@@ -143,6 +225,9 @@ private slots:
                                                       | QFile::ReadOther | QFile::ExeOther));
         const QString folder = top.filePath(QStringLiteral("place"));
         QVERIFY(QDir().mkdir(folder));
+        const SmallFileSystem tmpfs(fault == u"full" ? folder : QString());
+        if (fault == u"full" && !tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs root (CAP_SYS_ADMIN)");
         const QString path = folder + QStringLiteral("/list.txt");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
@@ -173,6 +258,141 @@ private slots:
         QVERIFY2(message.contains(target) && message.contains(reason), qPrintable(message));
         QCOMPARE(fileBytes(path), earlier);
         QCOMPARE(entries(folder), QStringList{QStringLiteral("list.txt")});
+    }
+
+    // What the name holds decides how it is written: a regular file (or nothing yet) is
+    // replaced whole by a rename, a character device or a FIFO is written into and stays,
+    // a folder or a block device is refused. A link stays a link, and what it names is
+    // treated the same.
+    // (Device nodes need root: those rows are skipped without it.)
+    void specialTargetsAreNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("thing");   // what is made at the name, or where its link points
+        QTest::addColumn<bool>("linked");     // the name is a link to the thing
+        QTest::addColumn<ListSaver::Outcome>("outcome");
+        QTest::addColumn<QString>("note");    // in the message
+        const auto saved = ListSaver::Outcome::Saved;
+        const auto failed = ListSaver::Outcome::Failed;
+        QTest::addRow("full device node (c 1 7)") << "char 1 7" << false << failed << "No space left on device";
+        QTest::addRow("null device node (c 1 3)") << "char 1 3" << false << saved << "Saved 40320 lines";
+        QTest::addRow("FIFO read by another thread") << "fifo" << false << saved << "Saved 40320 lines";
+        QTest::addRow("FIFO whose reader leaves") << "fifo read in part" << false << failed << "Broken pipe";
+        QTest::addRow("folder") << "folder" << false << failed << "Is a directory";
+        QTest::addRow("block device node (b 7 0)") << "block 7 0" << false << failed << "is not written over";
+        QTest::addRow("link to a regular file") << "file" << true << saved << "Saved 40320 lines";
+        QTest::addRow("dangling link") << "nothing" << true << saved << "Saved 40320 lines";
+        QTest::addRow("link to a folder") << "folder" << true << failed << "Is a directory";
+        QTest::addRow("link to the full device") << "char 1 7" << true << failed << "No space left on device";
+        QTest::addRow("link to the null device") << "char 1 3" << true << saved << "Saved 40320 lines";
+        QTest::addRow("link to a FIFO") << "fifo" << true << saved << "Saved 40320 lines";
+        QTest::addRow("links in a loop") << "link back" << true << failed << "Too many levels of symbolic links";
+    }
+
+    void specialTargetsAreNeverReplaced()
+    {
+        QFETCH(QString, thing);
+        QFETCH(bool, linked);
+        QFETCH(ListSaver::Outcome, outcome);
+        QFETCH(QString, note);
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("list.txt"));
+        const QString at = linked ? folder.filePath(QStringLiteral("thing")) : name;
+        const QByteArray atName = QFile::encodeName(at);
+        const SharedText text = computedList(QStringLiteral("ABCDEFGH"));
+        const QByteArray list = text.toString().toUtf8() + "\r\n";
+        dev_t device = 0;
+        ino_t before = 0;
+        if (thing.startsWith(u"char") || thing.startsWith(u"block")) {
+            const QStringList numbers = thing.split(u' ');
+            device = ::makedev(numbers[1].toUInt(), numbers[2].toUInt());
+            if (::mknod(atName.constData(), (thing.startsWith(u"char") ? S_IFCHR : S_IFBLK) | 0666, device) != 0)
+                QSKIP("making a device node needs root (CAP_MKNOD)");
+        } else if (thing.startsWith(u"fifo")) {
+            QCOMPARE(::mkfifo(atName.constData(), 0666), 0);
+        } else if (thing == u"folder") {
+            QVERIFY(QDir().mkdir(at));
+        } else if (thing == u"link back") {
+            QCOMPARE(::symlink("list.txt", atName.constData()), 0);
+        } else if (thing == u"file") {
+            QFile old(at);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
+            old.close();
+            before = statusOf(at).st_ino;
+        }
+        if (linked)
+            QCOMPARE(::symlink("thing", QFile::encodeName(name).constData()), 0);
+        std::optional<FifoReader> reader;
+        if (thing.startsWith(u"fifo")) {
+            reader.emplace(at, thing == u"fifo" ? -1 : 1024);
+            QVERIFY(reader->opened());
+        }
+
+        ListSaver saver(name, ListBytes::forSaving(text), 40320);
+        QSignalSpy finished(&saver, &ListSaver::finished);
+        saver.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        const QByteArray read = reader ? reader->stop() : QByteArray();
+        const QString message = finished.at(0).at(1).toString();
+        QVERIFY2(message.contains(note), qPrintable(message));
+        if (outcome == ListSaver::Outcome::Failed)
+            QVERIFY2(message.contains(name), qPrintable(message));
+        QCOMPARE(finished.at(0).at(0).value<ListSaver::Outcome>(), outcome);
+
+        if (linked) {
+            QVERIFY(S_ISLNK(statusOf(name).st_mode));
+            QCOMPARE(QFile::symLinkTarget(name), at);
+        }
+        const struct stat after = statusOf(at);
+        if (thing.startsWith(u"char")) {
+            QVERIFY(S_ISCHR(after.st_mode));
+            QCOMPARE(after.st_rdev, device);
+        } else if (thing.startsWith(u"block")) {
+            QVERIFY(S_ISBLK(after.st_mode));
+            QCOMPARE(after.st_rdev, device);
+        } else if (thing == u"fifo") {
+            QVERIFY(S_ISFIFO(after.st_mode));
+            QCOMPARE(read, list);
+        } else if (thing == u"fifo read in part") {
+            QVERIFY(S_ISFIFO(after.st_mode));
+            QVERIFY(read.size() >= 1024 && list.startsWith(read));
+        } else if (thing == u"link back") {
+            QCOMPARE(QFile::symLinkTarget(at), name);
+        } else if (thing == u"folder") {
+            QVERIFY(S_ISDIR(after.st_mode));
+            QVERIFY(entries(at).isEmpty());
+        } else {
+            QVERIFY(S_ISREG(after.st_mode));
+            QCOMPARE(fileBytes(at), list);
+            if (thing == u"file")
+                QVERIFY2(after.st_ino != before, "the file was written in place, not replaced by a rename");
+        }
+        QStringList names{QStringLiteral("list.txt")};
+        if (linked)
+            names << QStringLiteral("thing");
+        QCOMPARE(entries(folder.path()), names);
+    }
+
+    // Cancel ends a save into a FIFO that takes no more bytes (its reader does not read);
+    // the FIFO stays.
+    void cancelEndsAWriteIntoAFullFifo()
+    {
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("list.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0666), 0);
+        const int idle = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(idle >= 0);
+        ListSaver saver(name, ListBytes::forSaving(computedList(QStringLiteral("ABCDEFGH"))), 40320);
+        QSignalSpy finished(&saver, &ListSaver::finished);
+        saver.start();
+        QTRY_VERIFY(saver.bytesWritten() > 0 || !finished.isEmpty());
+        QVERIFY(finished.isEmpty());
+        saver.cancel();
+        QTRY_COMPARE(finished.size(), 1);
+        ::close(idle);
+        QCOMPARE(finished.at(0).at(0).value<ListSaver::Outcome>(), ListSaver::Outcome::Cancelled);
+        QVERIFY(saver.bytesWritten() < saver.totalBytes());
+        QVERIFY(S_ISFIFO(statusOf(name).st_mode));
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("list.txt")});
     }
 
     // Cancel halfway through eleven letters: nothing under the name changes, nothing is left.

@@ -70,6 +70,16 @@ private slots:
             << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
                            "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
             << "Done! (6 combinations found)" << QStringList{"A B", "AB ", " AB", " BA", "BA ", "B A"};
+        // A character past U+FFFF is one character: one wheel, one place of a line.
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        QTest::addRow("a surrogate pair is one character")
+            << smile + "ab"
+            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "Done! (6 combinations found)"
+            << QStringList{smile + "AB", smile + "BA", "A" + smile + "B", "AB" + smile, "B" + smile + "A", "BA" + smile};
+        QTest::addRow("a surrogate pair twice") << smile + smile << QStringList{"50% done (1 of 2)", "100% done (1 of 1)"}
+                                                << "Done! (1 combinations found)" << QStringList{smile + smile};
     }
     void completeRun()
     {
@@ -109,9 +119,9 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<bool>("live");
-        for (const char *word : {"ABCDEF", "AABBCC", "MISSIS", "ABCDEA", "ZZZZZZ", "AB"}) {
-            QTest::addRow("%s, list shown live", word) << QString::fromLatin1(word) << true;
-            QTest::addRow("%s, list shown at the end", word) << QString::fromLatin1(word) << false;
+        for (const char *word : {"ABCDEF", "AABBCC", "MISSIS", "ABCDEA", "ZZZZZZ", "AB", "\U0001F600A\U0001F600\u00C9B"}) {
+            QTest::addRow("%s, list shown live", word) << QString::fromUtf8(word) << true;
+            QTest::addRow("%s, list shown at the end", word) << QString::fromUtf8(word) << false;
         }
     }
     void everyServicingShowsTheLiteralSearch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progresstext.h"
+#include "textcoding.h"
 
 #include <cstdint>
 #include <functional>
@@ -86,10 +87,11 @@ inline std::u16string joined(const std::vector<std::u16string> &lines, std::size
 inline std::u16string joined(const std::vector<std::u16string> &lines) { return joined(lines, lines.size()); }
 
 // The whole run over an upper-cased word without carriage returns or line feeds,
-// recording every pass.
+// recording every pass. Its characters are the odometer's wheels: a surrogate pair is one.
 inline Walk walk(const std::u16string &word)
 {
-    const int n = int(word.size());
+    const std::u32string characters = charactersOf(word);
+    const int n = int(characters.size());
     LiteralOdometer odometer(n);
     std::int64_t factorial = 1;
     for (int i = 1; i <= n; ++i)
@@ -101,7 +103,7 @@ inline Walk walk(const std::u16string &word)
     for (std::int64_t numdone = 1;; ++numdone) {
         std::u16string candidate;
         for (int i = 1; i <= n; ++i)
-            candidate += word[std::size_t(odometer.positions[std::size_t(i)]) - 1];
+            appendCode(candidate, characters[std::size_t(odometer.positions[std::size_t(i)]) - 1]);
         if (resultList.find(candidate) != std::u16string::npos)
             total -= 1;
         Pass pass;

@@ -1,5 +1,6 @@
 #include "arrangementlist.h"
 #include "exactcount.h"
+#include "listarithmetic.h"
 #include "testsupport.h"
 
 #include <algorithm>
@@ -12,9 +13,10 @@ using Setting = std::vector<std::int32_t>;   // elements 1..n; element 0 unused
 
 // The kept settings of a word in the order the search discovers them, found the plain
 // way: every ordering of the positions, in lexicographic order, kept when equal
-// characters keep their positions increasing.
-std::vector<Setting> keptSettingsByWalking(const std::u16string &word)
+// characters keep their positions increasing. A surrogate pair is one character.
+std::vector<Setting> keptSettingsByWalking(const std::u16string &units)
 {
+    const std::u32string word = charactersOf(units);
     const int n = int(word.size());
     // By position: the nearest earlier position holding the same character, or 0.
     std::vector<std::int32_t> earlierTwin(std::size_t(n) + 1, 0);
@@ -58,7 +60,7 @@ std::vector<std::u16string> everyPattern(int n)
 }
 
 // n! / (k1! k2! ...), exactly.
-ExactCount multinomial(const std::map<char16_t, int> &counts)
+ExactCount multinomial(const std::map<char32_t, int> &counts)
 {
     ExactCount result = 1;
     ExactCount total = 0;
@@ -79,19 +81,20 @@ ExactCount multinomial(const std::map<char16_t, int> &counts)
 }
 
 // The line of a kept setting: for each place, the completions of every smaller choice.
-ExactCount rankOf(const std::u16string &word, const Setting &setting)
+ExactCount rankOf(const std::u16string &units, const Setting &setting)
 {
+    const std::u32string word = charactersOf(units);
     const int n = int(word.size());
-    std::map<char16_t, int> remaining;
-    for (char16_t unit : word)
+    std::map<char32_t, int> remaining;
+    for (char32_t unit : word)
         ++remaining[unit];
     std::vector<bool> used(std::size_t(n) + 1, false);
     ExactCount rank = 0;
     for (int place = 1; place <= n; ++place) {
         const std::int32_t chosen = setting[std::size_t(place)];
-        std::map<char16_t, bool> seen;
+        std::map<char32_t, bool> seen;
         for (std::int32_t position = 1; position < chosen; ++position) {
-            const char16_t unit = word[std::size_t(position) - 1];
+            const char32_t unit = word[std::size_t(position) - 1];
             if (used[std::size_t(position)] || seen[unit])
                 continue;
             seen[unit] = true;   // the smallest unused position of its character: a choice
@@ -143,8 +146,16 @@ TEST_CASE("the number of lines is the number of distinct arrangements")
 // characters, whatever letters repeat where.
 TEST_CASE("every line of every short word is the walk's")
 {
+    // Every pattern of letters, and words whose pairs are one character each.
+    std::vector<std::vector<std::u16string>> byLength(9);
+    for (int n = 1; n <= 8; ++n)
+        byLength[std::size_t(n)] = everyPattern(n);
+    for (const std::u16string &word : {std::u16string(u"\U0001F600"), std::u16string(u"\U0001F600\U0001F600"),
+                                       std::u16string(u"\U0001F600AB"), std::u16string(u"\U0001F600A\U0001F600\u00C9A"),
+                                       std::u16string(u"\U00010428\U0001F600\U00010428\U0001F600B")})
+        byLength[charactersOf(word).size()].push_back(word);
     for (int n = 1; n <= 8; ++n) {
-        for (const std::u16string &word : everyPattern(n)) {
+        for (const std::u16string &word : byLength[std::size_t(n)]) {
             const std::vector<Setting> walked = keptSettingsByWalking(word);
             const ArrangementList list(word);
             CAPTURE(printable(word));
@@ -192,6 +203,45 @@ TEST_CASE("random lines of long words unrank exactly")
     }
 }
 
+// Line 2^64 - 1 is the last a 64-bit line number names: its setting, and the steps into
+// and out of it, for words whose lists go on past it.
+TEST_CASE("the lines around 2^64 follow each other")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+    };
+    const Row rows[] = {
+        {"distinct letters", u"ABCDEFGHIJKLMNOPQRSTUVWXY"},
+        {"repeats and accents", u"\u00C9LAN VITAL \u00C0 LA FRAN\u00C7AISE"},
+        {"twenty-one letters", u"ABCDEFGHIJKLMNOPQRSTU"},
+        {"pairs and repeats", u"\U0001F600BCDEFGHIJKLMNOPQ\U0001F600STUVWXYZ"},
+    };
+    const ExactCount wide = ExactCount(1) << 64;
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const ArrangementList list(row.word);
+        REQUIRE(list.lineCount() == UINT64_MAX);
+        const WordTally tally(row.word);
+        Setting setting = unranked(list, UINT64_MAX - 3);
+        for (std::uint64_t line = UINT64_MAX - 2; line != 0; ++line) {   // up to 2^64 - 1, then round to 0
+            CAPTURE(line);
+            REQUIRE(list.step(setting.data()));
+            CHECK(setting == unranked(list, line));
+            CHECK(rankOf(row.word, setting) == ExactCount(line));
+        }
+        // On past 2^64, where lines are exact numbers.
+        for (ExactCount line = wide; line < wide + 3; ++line) {
+            CAPTURE(line.str());
+            REQUIRE(list.step(setting.data()));
+            Setting far(setting.size(), 0);
+            unrankAnyLine(list, tally, line, far.data());
+            CHECK(setting == far);
+            CHECK(rankOf(row.word, setting) == line);
+        }
+    }
+}
+
 TEST_CASE("lines of words longer than any count")
 {
     // A thousand A and a B: the B walks from the end to the front.
@@ -219,16 +269,16 @@ TEST_CASE("lines of words longer than any count")
 
 TEST_CASE("the text reads as the lines joined by CRLF, from anywhere")
 {
-    for (const char *word : {"ABC", "AAB", "MISSIS", "A"}) {
-        CAPTURE(word);
-        const ArrangementList list(u16(word));
-        const std::vector<Setting> walked = keptSettingsByWalking(u16(word));
+    for (const std::u16string &word : {std::u16string(u"ABC"), std::u16string(u"AAB"), std::u16string(u"MISSIS"), std::u16string(u"A"),
+                                       std::u16string(u"\U0001F600AB"), std::u16string(u"\U0001F600\u00C9\U0001F600\U00010428")}) {
+        CAPTURE(printable(word));
+        const ArrangementList list(word);
+        const std::vector<Setting> walked = keptSettingsByWalking(word);
         std::u16string expected;
         for (const Setting &setting : walked) {
             if (!expected.empty())
                 expected += u"\r\n";
-            for (std::size_t place = 1; place < setting.size(); ++place)
-                expected += u16(word)[std::size_t(setting[place]) - 1];
+            expected += settingText(word, setting);
         }
         CHECK(textOf(list, walked.size()) == expected);
         // Ranges read backwards, one unit at a time, land on the same units.
@@ -252,6 +302,7 @@ TEST_CASE("what the list vouches about its lines")
         {"letters", u"TEA", 3, 0, true},
         {"Latin-1 letters", u"\u00C9\u00DFY", 3, 0, true},
         {"beyond Latin-1", u"\u03A9AB", 3, 0, false},
+        {"a surrogate pair, three characters", u"\U0001F600AB", 4, 0, false},
         {"a carriage return", u"T\rA", 3, 1, true},
         {"two line feeds", u"\n\nXY", 4, 2, true},
         {"both kinds of break", u"\r\nX", -1, 0, true},

@@ -8,19 +8,11 @@
 
 namespace {
 
-std::u16string settingText(const std::u16string &word, const std::vector<std::int32_t> &setting)
-{
-    std::u16string text;
-    for (std::size_t place = 1; place < setting.size(); ++place)
-        text += word[std::size_t(setting[place]) - 1];
-    return text;
-}
-
 // The lines of the list, walked.
 std::vector<std::u16string> linesOf(const std::u16string &word)
 {
     const ArrangementList list(word);
-    std::vector<std::int32_t> setting(word.size() + 1, 0);
+    std::vector<std::int32_t> setting(std::size_t(list.length()) + 1, 0);
     list.unrank(0, setting.data());
     std::vector<std::u16string> lines;
     do
@@ -57,7 +49,7 @@ void checkAgainstScan(const std::u16string &word, const std::vector<std::u16stri
     for (std::uint64_t line = end; line-- > 0;)
         nextFrom[line] = matches[line] ? std::optional<std::uint64_t>(line) : nextFrom[line + 1];
     const ArrangementList list(word);
-    std::vector<std::int32_t> setting(word.size() + 1, 0);
+    std::vector<std::int32_t> setting(std::size_t(list.length()) + 1, 0);
     std::uint64_t before = 0;
     std::optional<std::uint64_t> previous;
     for (std::uint64_t line = 0; line <= end + 1; ++line) {
@@ -100,33 +92,43 @@ TEST_CASE("patterns over small words count and find what a scan finds")
 }
 
 // Every pattern of the word's length over its letters, '?' and an absent letter, and
-// each of those shortened by one or two with a '*' put anywhere.
+// each of those shortened by one or two with a '*' put anywhere. Patterns are made of
+// characters: a surrogate pair is one, and a half of one is a character the word lacks.
 TEST_CASE("every pattern over short words counts and finds what a scan finds")
 {
-    for (const std::u16string &word : {std::u16string(u"ABBA"), std::u16string(u"L\u00C9V\u00C9L"), std::u16string(u"TEA\u65E5")}) {
+    const std::u16string words[] = {u"ABBA", u"L\u00C9V\u00C9L", u"TEA\u65E5", u"\U0001F600A\U0001F600\u00C9",
+                                    u"\U0001F600\U0001F601B"};
+    for (const std::u16string &word : words) {
         const std::vector<std::u16string> lines = linesOf(word);
-        std::u16string alphabet = u"?Z";
-        for (const char16_t unit : word)
-            if (alphabet.find(unit) == std::u16string::npos)
-                alphabet += unit;
-        std::vector<std::u16string> patterns{u""};
-        for (std::size_t length = 1; length <= word.size(); ++length) {
-            std::vector<std::u16string> longer;
-            for (const std::u16string &pattern : patterns) {
+        const std::u32string characters = charactersOf(word);
+        std::u32string alphabet = U"?Z\xD83D";
+        for (const char32_t character : characters)
+            if (alphabet.find(character) == std::u32string::npos)
+                alphabet += character;
+        std::vector<std::u32string> patterns{U""};
+        for (std::size_t length = 1; length <= characters.size(); ++length) {
+            std::vector<std::u32string> longer;
+            for (const std::u32string &pattern : patterns) {
                 if (pattern.size() + 1 == length)
-                    for (const char16_t unit : alphabet)
-                        longer.push_back(pattern + unit);
-                if (pattern.size() + 2 >= word.size() && pattern.size() + 1 == length)
+                    for (const char32_t character : alphabet)
+                        longer.push_back(pattern + character);
+                if (pattern.size() + 2 >= characters.size() && pattern.size() + 1 == length)
                     longer.push_back(pattern);
             }
             patterns.insert(patterns.end(), longer.begin(), longer.end());
         }
-        for (const std::u16string &pattern : patterns) {
-            if (pattern.size() == word.size()) {
-                checkAgainstScan(word, lines, pattern);
-            } else if (pattern.size() + 2 >= word.size()) {
+        const auto units = [](const std::u32string &text) {
+            std::u16string out;
+            for (const char32_t character : text)
+                appendCode(out, character);
+            return out;
+        };
+        for (const std::u32string &pattern : patterns) {
+            if (pattern.size() == characters.size()) {
+                checkAgainstScan(word, lines, units(pattern));
+            } else if (pattern.size() + 2 >= characters.size()) {
                 for (std::size_t at = 0; at <= pattern.size(); ++at)
-                    checkAgainstScan(word, lines, pattern.substr(0, at) + u"*" + pattern.substr(at));
+                    checkAgainstScan(word, lines, units(pattern.substr(0, at) + U"*" + pattern.substr(at)));
             }
         }
     }
@@ -148,7 +150,10 @@ TEST_CASE("a pattern that cannot match says why")
         {"too long", u"TEA", u"T???", P::WrongLength, u"", 0},
         {"too long around a star", u"TEA", u"TE*AS", P::WrongLength, u"", 0},
         {"a letter the word lacks", u"TEA", u"TEX", P::MissingCharacter, u"X", 0},
-        {"a character past the BMP", u"TEAS", u"T\U0001F600?", P::MissingCharacter, u"\U0001F600", 0},
+        {"a character past the BMP", u"TEAS", u"T\U0001F600??", P::MissingCharacter, u"\U0001F600", 0},
+        {"a pair is one character", u"TE\U0001F600", u"T\U0001F600\U0001F600", P::TooManyOf, u"\U0001F600", 1},
+        {"half of a pair", u"T\U0001F600A", u"T\xD83D*", P::MissingCharacter, u"\xD83D", 0},
+        {"a pair fits one place", u"T\U0001F600A", u"?\U0001F600?", P::None, u"", 0},
         {"lower case", u"TEA", u"tea", P::MissingCharacter, u"t", 0},
         {"too many of a letter", u"TEEA", u"EE*E", P::TooManyOf, u"E", 2},
         {"two stars", u"TEA", u"T**", P::TwoStars, u"", 0},
@@ -188,4 +193,50 @@ TEST_CASE("patterns over long words count by arithmetic and find their matches")
     REQUIRE(second.has_value());
     CHECK(tail.countBefore(*second) == 1);
     CHECK(tail.lastAtOrBefore(*second - 1) == firstMatch);
+
+    // Lines at and past 2^64 have exact numbers: '*' matches each of them, and the first
+    // match of '*ZY' from 2^64 on is a line ending in ZY with no match between.
+    const LinePattern any(long_, u"*");
+    const ExactCount wide = ExactCount(1) << 64;
+    for (const ExactCount &line : {ExactCount(wide - 1), wide, ExactCount(wide + 1), ExactCount(wide << 1)}) {
+        CAPTURE(line.str());
+        CHECK(any.countBefore(line) == line);
+        CHECK(any.firstAtOrAfter(line, line + 12) == line);
+        CHECK(any.firstAtOrAfter(line, line) == std::nullopt);
+    }
+    const std::optional<ExactCount> pastWide = tail.firstAtOrAfter(wide, wide << 1);
+    REQUIRE(pastWide.has_value());
+    CHECK(tail.countBefore(*pastWide) == tail.countBefore(wide));
+    const ArrangementList list(long_);
+    std::vector<std::int32_t> setting(27, 0);
+    unrankAnyLine(list, WordTally(long_), *pastWide, setting.data());
+    CHECK(settingText(long_, setting).substr(24) == u"ZY");
+}
+
+TEST_CASE("a backslash makes ?, * and itself plain characters of a pattern")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::u16string pattern;
+        ExactCount count;
+    };
+    const Row rows[] = {
+        {"an escaped ? is no wild card", u"A?B", u"\\?*", 2},
+        {"an escaped * is no run", u"A*B", u"?\\*?", 2},
+        {"an escaped backslash", u"A\\B", u"\\\\??", 2},
+        {"a backslash before another character is itself", u"A\\B", u"\\A?", 1},
+        {"a lone backslash at the end is itself", u"AB\\", u"??\\", 2},
+        {"the word itself, escaped", u"?*\\", u"\\?\\*\\\\", 1},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        const LinePattern pattern(row.word, row.pattern);
+        CHECK(pattern.problem() == LinePattern::Problem::None);
+        CHECK(pattern.count() == row.count);
+    }
+    CHECK(escapedPattern(u"A?*\\B") == u"A\\?\\*\\\\B");
+    const LinePattern plain(u"?*\\", escapedPattern(u"\\*?"));
+    CHECK(plain.count() == 1);
+    CHECK(plain.lineOfMatch(0) == 5);
 }

@@ -10,8 +10,8 @@
 namespace {
 
 // Every word of n characters up to the naming of its characters (the first is kind 0,
-// each next one a kind seen before or the next new one), spelt with `alphabet`.
-std::vector<std::u16string> everyPattern(int n, const std::u16string &alphabet)
+// each next one a kind seen before or the next new one), spelt with `alphabet`'s characters.
+std::vector<std::u16string> everyPattern(int n, const std::u32string &alphabet)
 {
     std::vector<std::vector<int>> shapes{{}};
     for (int place = 0; place < n; ++place) {
@@ -29,18 +29,10 @@ std::vector<std::u16string> everyPattern(int n, const std::u16string &alphabet)
     for (const std::vector<int> &shape : shapes) {
         std::u16string word;
         for (const int kind : shape)
-            word += alphabet[std::size_t(kind)];
+            appendCode(word, alphabet[std::size_t(kind)]);
         words.push_back(word);
     }
     return words;
-}
-
-std::u16string settingText(const std::u16string &word, const std::vector<std::int32_t> &setting)
-{
-    std::u16string text;
-    for (std::size_t place = 1; place < setting.size(); ++place)
-        text += word[std::size_t(setting[place]) - 1];
-    return text;
 }
 
 std::u16string lineText(const ArrangementList &list, std::uint64_t line)
@@ -62,14 +54,16 @@ ExactCount randomBelow(std::mt19937_64 &random, const ExactCount &bound)
 } // namespace
 
 // Two spellings, so that nothing hangs on the order of the units' values: line breaks and
-// characters past Latin-1 first, then the other way round. Every line of every word up to
-// seven characters; of the 9.9 million lines of the words of eight, every 13th and the
-// last (all of them take minutes in the sanitized build).
+// characters past Latin-1 first, then the other way round; and a third with surrogate
+// pairs, each one character. Every line of every word up to seven characters; of the 9.9
+// million lines of the words of eight, every 13th and the last (all of them take minutes
+// in the sanitized build).
 TEST_CASE("every line of every short word ranks back to its line")
 {
-    const std::u16string alphabets[] = {u"\r\n\u03A9A\u65E5b\u00E9Z", u"Z\u00E9b\u65E5A\u03A9\n\r"};
-    for (const std::u16string &alphabet : alphabets) {
-        for (int n = 1; n <= 8; ++n) {
+    const std::u32string alphabets[] = {U"\r\n\u03A9A\u65E5b\u00E9Z", U"Z\u00E9b\u65E5A\u03A9\n\r",
+                                        U"\U0001F600A\U00010428\u00E9\U0001F601\u65E5\rZ"};
+    for (const std::u32string &alphabet : alphabets) {
+        for (int n = 1; n <= (alphabet[0] > 0xFFFF ? 7 : 8); ++n) {
             for (const std::u16string &word : everyPattern(n, alphabet)) {
                 const ArrangementList list(word);
                 const LineRanker ranker(word);
@@ -151,12 +145,18 @@ TEST_CASE("what is not an arrangement of the word has no line")
         {"too many of a letter", u"TEA", u"TTE"},
         {"other case", u"TEA", u"tea"},
         {"a line break the word lacks", u"A\rB", u"A\nB"},
+        {"a pair for two letters", u"TEA", u"T\U0001F600"},
+        {"half of a pair", u"T\U0001F600A", u"T\xD83D" u"A"},
+        {"a pair's units apart", u"\U0001F600A", u"\xD83D" u"A\xDE00"},
+        {"two pairs for one", u"\U0001F600A", u"\U0001F600\U0001F600"},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
         CHECK_FALSE(lineOf(ArrangementList(row.word), row.text).has_value());
     }
     CHECK(lineOf(ArrangementList(u"TEA"), u"AET") == ExactCount(5));
+    CHECK(lineOf(ArrangementList(u"\U0001F600AB"), u"AB\U0001F600") == ExactCount(3));
+    CHECK(lineOf(ArrangementList(u"\U0001F600\U0001F600"), u"\U0001F600\U0001F600") == ExactCount(0));
 }
 
 TEST_CASE("the exact line count is the multinomial of the word")
@@ -164,4 +164,6 @@ TEST_CASE("the exact line count is the multinomial of the word")
     CHECK(exactLineCount(ArrangementList(u"MISSISSIPPI")) == 34650);
     CHECK(exactLineCount(ArrangementList(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ")).str() == "403291461126605635584000000");
     CHECK(exactLineCount(ArrangementList(std::u16string(40, u'A') + u"B")) == 41);
+    CHECK(exactLineCount(ArrangementList(u"\U0001F600AB")) == 6);
+    CHECK(exactLineCount(ArrangementList(u"\U0001F600\U0001F600")) == 1);
 }

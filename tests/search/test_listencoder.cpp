@@ -2,6 +2,7 @@
 #include "linerank.h"
 #include "listencoder.h"
 #include "plainmatch.h"
+#include "textcoding.h"
 #include "testsupport.h"
 
 #include <memory>
@@ -16,11 +17,11 @@ namespace {
 std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count, const std::string &separator,
                            const std::u16string *pattern = nullptr)
 {
-    const int n = list.length();
+    const std::int64_t units = list.lineUnits();
     std::string out;
-    std::u16string line(std::size_t(n), u' ');
+    std::u16string line(std::size_t(units), u' ');
     for (std::uint64_t k = first; k < first + count && k < list.lineCount(); ++k) {
-        list.read(std::int64_t(k) * (n + 2), n, line.data());
+        list.read(std::int64_t(k) * (units + 2), units, line.data());
         if (pattern && !plainMatch(*pattern, line))
             continue;
         for (std::size_t i = 0; i < line.size(); ++i) {
@@ -73,6 +74,8 @@ const Word words[] = {
     {"non-Latin-1", u"\u03A9\u65E5A\u03A9"},
     {"carriage return and line feed", u"A\rB\nA"},
     {"a surrogate pair", u"\U0001F600AB"},
+    {"a repeated pair, accents", u"\U0001F600\u00C9\U0001F600A\u00C9"},
+    {"two pairs", u"\U0001F600\U00010428"},
     {"a lone surrogate", u"A\xDC00" u"BA"},
     {"one character", u"Z"},
 };
@@ -143,6 +146,56 @@ TEST_CASE("a run may start past 2^64 lines")
     CHECK(text == before + "\n" + lastLine + "\n");
 }
 
+TEST_CASE("a pair is one character of fixed bytes")
+{
+    // Three characters, six lines of 4 + 1 + 1 bytes and a line feed, the pair whole.
+    const auto list = std::make_shared<const ArrangementList>(u"\U0001F600AB");
+    ListEncoder encoder(list, 0, 100, ListEncoder::Separator::Lf);
+    CHECK(encoder.lineTotal() == 6);
+    CHECK(encoder.totalBytes() == 6 * 7);
+    CHECK(drain(encoder, 5) == "\U0001F600AB\n\U0001F600BA\nA\U0001F600B\nAB\U0001F600\nB\U0001F600A\nBA\U0001F600\n");
+    const auto twice = std::make_shared<const ArrangementList>(u"\U0001F600\U0001F600");
+    ListEncoder one(twice, 0, 100, ListEncoder::Separator::Lf);
+    CHECK(drain(one, 3) == "\U0001F600\U0001F600\n");
+}
+
+TEST_CASE("a filtered run may start anywhere around and past 2^64 lines")
+{
+    // '*' matches every line: the filtered run is the plain one, line for line.
+    struct Row {
+        const char *name;
+        std::u16string word;
+    };
+    const Row rows[] = {
+        {"distinct letters", u"ABCDEFGHIJKLMNOPQRSTUVWXY"},
+        {"repeats and accents", u"\u00C9LAN VITAL \u00C0 LA FRAN\u00C7AISE"},
+        {"pairs and repeats", u"\U0001F600BCDEFGHIJKLMNOPQ\U0001F600STUVWXYZ"},
+    };
+    const auto every = [](const std::u16string &word) { return std::make_shared<const LinePattern>(word, u"*"); };
+    const ExactCount wide = ExactCount(1) << 64;
+    for (const Row &row : rows) {
+        const auto list = std::make_shared<const ArrangementList>(row.word);
+        REQUIRE(exactLineCount(*list) > wide * 2);
+        for (const ExactCount &first : {ExactCount(wide - 700), ExactCount(wide - 2), ExactCount(wide - 1), wide, ExactCount(wide + 1), ExactCount(wide * 2)}) {
+            CAPTURE(row.name);
+            CAPTURE(first.str());
+            ListEncoder plain(list, first, 1000, ListEncoder::Separator::Lf);
+            ListEncoder filtered(list, first, 1000, ListEncoder::Separator::Lf, every(row.word));
+            CHECK(filtered.lineTotal() == 1000);
+            const std::string expected = drain(plain, 1 << 16);
+            CHECK(drain(filtered, 1 << 16) == expected);
+            // Each line of the plain run ranks back to its own number.
+            const LineRanker ranker(row.word);
+            ExactCount line = first;
+            std::size_t wrong = 0;
+            for (std::size_t at = 0, end; (end = expected.find('\n', at)) != std::string::npos; at = end + 1, ++line)
+                wrong += ranker.lineOf(utf16FromUtf8(expected.substr(at, end - at))) != line;
+            CHECK(line == first + 1000);
+            CHECK(wrong == 0);
+        }
+    }
+}
+
 TEST_CASE("a filtered run holds the matching lines of its range")
 {
     struct Row {
@@ -153,7 +206,8 @@ TEST_CASE("a filtered run holds the matching lines of its range")
     const Row rows[] = {
         {u"LISTEN", {u"L*", u"*N", u"?I?T??", u"*S?", u"NETSIL", u"X*"}},
         {u"MISSISSIPPI", {u"M*", u"*M", u"?????M?????", u"S?S*I", u"IIIIPPSSSSM"}},
-        {u"\U0001F600AB", {u"\xD83D*", u"A*"}},
+        {u"\U0001F600AB", {u"\xD83D*", u"A*", u"?\U0001F600?"}},
+        {u"\U0001F600\u00C9\U0001F600A\u00C9", {u"\U0001F600*", u"*\u00C9", u"?\U0001F600???"}},
     };
     for (const Row &row : rows) {
         const auto list = std::make_shared<const ArrangementList>(row.word);

@@ -198,6 +198,42 @@ TEST_CASE("Stop at any call ends as the literal search does")
     }
 }
 
+// A surrogate pair is one character: one wheel of the odometer, one place of a line. The
+// run over such words is the literal search over their characters, looked at every call
+// and at every servicing.
+TEST_CASE("words holding surrogate pairs run as the literal search over their characters")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::uint64_t lines;
+        const char *numposs;
+    };
+    const Row rows[] = {
+        {"a pair and two letters", u"\U0001F600AB", 6, "6"},
+        {"a pair twice", u"\U0001F600\U0001F600", 1, "2"},
+        {"pairs and a repeat", u"\U0001F600A\U0001F600B", 12, "24"},
+        {"two kinds of pair, an accent", u"\U00010428\U0001F600\u00C9\U0001F600\U00010428", 30, "120"},
+        {"distinct pairs", u"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604", 120, "120"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const Oracle::Walk expected = Oracle::walk(row.word);
+        REQUIRE(expected.lines.size() == row.lines);
+        for (const bool everyCall : {true, false}) {
+            TestPacer pump(everyCall ? TestPacer::Servicing::EveryCall : TestPacer::Servicing::EndOfBlock);
+            SearchEngine engine(row.word);
+            CHECK(engine.numposs().text() == u16(row.numposs));
+            ServicingCheck check(pump, engine, expected);
+            REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
+            CHECK(check.firstDifference == "");
+            CHECK(check.servicings > 0);
+            checkCompleteRun(engine, expected, pump);
+            CHECK(printable(ProgressText::doneLine(engine.totalCount())) == "Done! (" + std::to_string(row.lines) + " combinations found)");
+        }
+    }
+}
+
 // Random words with repeats, up to twelve characters, against the distinct
 // arrangements that std::next_permutation lists: the same lines and the same counts.
 TEST_CASE("random words list what std::next_permutation lists")

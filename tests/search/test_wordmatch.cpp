@@ -50,6 +50,9 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
         {"sharp s to SS", u"STRASSE", "stra\xC3\x9F" "e\nstrasse\n", {{"stra\xC3\x9F" "e", u"STRASSE"}}},
         {"Greek", u"\u0391\u0392\u0393", "\xCE\xB3\xCE\xB2\xCE\xB1\n", {{"\xCE\xB3\xCE\xB2\xCE\xB1", u"\u0393\u0392\u0391"}}},
         {"malformed UTF-8 is no word", u"AB", "a\xFF\nba\n", {{"ba", u"BA"}}},
+        {"a pair is one character", u"\U0001F600AB", "ab\xF0\x9F\x98\x80\nb\xF0\x9F\x98\x80" "a\nab\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n",
+         {{"ab\xF0\x9F\x98\x80", u"AB\U0001F600"}, {"b\xF0\x9F\x98\x80" "a", u"B\U0001F600A"}}},
+        {"a pair and lone halves", u"\xD83D" u"A\xDE00", "\xF0\x9F\x98\x80" "a\n", {}},
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));

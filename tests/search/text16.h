@@ -1,7 +1,11 @@
 #pragma once
 
+#include "textcoding.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Text in 16-bit units for the engine's tests and fuzzer: made from plain ASCII, and
 // written out for messages.
@@ -22,4 +26,15 @@ inline std::string printable(const std::u16string &text)
         }
     }
     return out;
+}
+
+// The text of a setting of the word's characters (elements 1..n of `setting`, the word's
+// character positions; a surrogate pair is one character), in units.
+inline std::u16string settingText(const std::u16string &word, const std::vector<std::int32_t> &setting)
+{
+    const std::u32string characters = charactersOf(word);
+    std::u16string text;
+    for (std::size_t place = 1; place < setting.size(); ++place)
+        appendCode(text, characters[std::size_t(setting[place]) - 1]);
+    return text;
 }

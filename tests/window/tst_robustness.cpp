@@ -36,6 +36,7 @@ QStringList hostileWords()
             QStringLiteral("e\u0301\u0301a"),
             QStringLiteral("stra\u00DFe"),
             QStringLiteral("<b>&amp;</b>%1%2"),
+            QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80" "a\xF0\x90\x90\xA8"),
             hundredKilobytes()};
 }
 

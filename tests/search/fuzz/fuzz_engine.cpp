@@ -1,9 +1,10 @@
 // libFuzzer target over the engine: each input is a word and a few operations on it.
 //
 // Input: byte 0 picks the operation (and for runs against the literal search the longest
-// word), byte 1 the word's length (1..40), byte 2 its
-// alphabet (1..6 units from a pool with CR, LF, a blank, Latin-1 and non-Latin-1
-// letters), the next bytes its units, the rest steer the operation.
+// word), byte 1 the word's length (1..40 characters), byte 2 its alphabet (1..6
+// characters from a pool with CR, LF, a blank, Latin-1 and non-Latin-1 letters and a
+// surrogate pair, which is one character), the next bytes its characters, the rest steer
+// the operation.
 // - Runs against the literal search (words of up to 7 units, no CR or LF): a test pacer
 //   services at every block end and hooks look at chosen calls; at the looks chosen by
 //   the input the pass, found count, progress line and list so far must be the literal
@@ -13,10 +14,15 @@
 // - Round trips: unrank(k) stepped once is unrank(k + 1); the stretch between two kept
 //   settings measures rank(next) - rank(x) passes; the quick kept step agrees with it;
 //   lineCount() is the multinomial, saturated.
+// - Lines near powers of two, 2^64 among them, of words whose lists reach past them: the
+//   line unranked ranks back, follows the line before by a step, and the encoder's slice
+//   from it (plain, and filtered by '*') holds those lines.
 // A mismatch prints the word and aborts, which libFuzzer reports with the input.
 #include "arrangementlist.h"
 #include "exactcount.h"
 #include "keptstretches.h"
+#include "linerank.h"
+#include "listencoder.h"
 #include "oracle.h"
 #include "runlook.h"
 #include "searchengine.h"
@@ -68,9 +74,9 @@ void check(bool holds, const std::u16string &word, const std::string &what)
 
 ExactCount multinomial(const std::u16string &word)
 {
-    std::map<char16_t, int> counts;
-    for (char16_t unit : word)
-        ++counts[unit];
+    std::map<char32_t, int> counts;
+    for (char32_t character : charactersOf(word))
+        ++counts[character];
     ExactCount result = 1;
     int total = 0;
     for (const auto &[unit, count] : counts)
@@ -91,16 +97,17 @@ ExactCount reading(const std::vector<std::int32_t> &setting)
 
 std::u16string makeWord(Bytes &bytes, bool lineBreaks)
 {
-    static const char16_t pool[] = {u'A', u'B', u'C', u'\r', u'\n', u' ', u'\u00C9', u'\u0416', u'\u4E2D', u'D'};
+    static const char32_t pool[] = {U'A', U'B', U'C', U'\r', U'\n', U' ', U'\u00C9', U'\u0416', U'\u4E2D', U'D', U'\U0001F600'};
+    constexpr int poolSize = int(sizeof pool / sizeof pool[0]);
     const int length = 1 + bytes.next() % 40;
     const int kinds = 1 + bytes.next() % 6;
-    const int offset = bytes.next() % 10;
+    const int offset = bytes.next() % poolSize;
     std::u16string word;
     for (int i = 0; i < length; ++i) {
-        char16_t unit = pool[(offset + bytes.next() % kinds) % 10];
-        if (!lineBreaks && (unit == u'\r' || unit == u'\n'))
-            unit = u'E';
-        word += unit;
+        char32_t character = pool[(offset + bytes.next() % kinds) % poolSize];
+        if (!lineBreaks && (character == U'\r' || character == U'\n'))
+            character = U'E';
+        appendCode(word, character);
     }
     return word;
 }
@@ -176,14 +183,17 @@ void runToTheEnd(const std::u16string &word)
     check(engine.run(pump) == SearchEngine::Ending::Done, word, "a run must end as Done");
     check(engine.foundCount() == lines, word, "found count against the multinomial");
     check(engine.totalCount().text() == decimalText(lines), word, "total against the multinomial");
-    std::u16string sorted = word;
+    std::u32string sorted = charactersOf(word);
     std::sort(sorted.begin(), sorted.end());
     std::set<std::u16string> distinct;
-    do
-        distinct.insert(sorted);
-    while (std::next_permutation(sorted.begin(), sorted.end()));
+    do {
+        std::u16string line;
+        for (const char32_t character : sorted)
+            appendCode(line, character);
+        distinct.insert(line);
+    } while (std::next_permutation(sorted.begin(), sorted.end()));
     const std::u16string text = listSoFar(engine);
-    const std::size_t n = word.size();
+    const std::size_t n = word.size();   // units, the same in every line
     std::set<std::u16string> seen;
     for (std::size_t at = 0; at <= text.size(); at += n + 2)
         seen.insert(text.substr(at, n));
@@ -197,7 +207,7 @@ void roundTrips(const std::u16string &word, Bytes &bytes)
     const ArrangementList list(word);
     const ExactCount lines = multinomial(word);
     check(list.lineCount() == saturated(lines), word, "lineCount against the multinomial");
-    const int n = int(word.size());
+    const int n = list.length();
     std::vector<std::int32_t> x(std::size_t(n) + 1, 0), following(std::size_t(n) + 1, 0), later(std::size_t(n) + 1, 0);
     const bool repeats = lines != factorials(n).back();
     KeptStretches *stretches = nullptr;
@@ -234,23 +244,72 @@ void roundTrips(const std::u16string &word, Bytes &bytes)
     }
 }
 
+// Lines near a power of two of a word whose list reaches past it (2^64 the one where 64
+// bits end): each unranked line ranks back, is the step from the line before, and the
+// encoder's slices from it (plain, and filtered by '*') hold those lines.
+void nearPowersOfTwo(const std::u16string &word, Bytes &bytes)
+{
+    const auto list = std::make_shared<const ArrangementList>(word);
+    const WordTally tally(word);
+    const LineRanker ranker(word);
+    const ExactCount lines = multinomial(word);
+    const int bits = int(boost::multiprecision::msb(lines));
+    if (bits < 2)
+        return;
+    // 2^64 when the list reaches past it, one time in two; else a power the input picks.
+    const int power = bits > 64 && bytes.next() % 2 == 0 ? 64 : 1 + bytes.next() % bits;
+    const ExactCount below = (ExactCount(1) << power) - 1;   // below the list's count: 2^power <= lines
+    const unsigned back = bytes.next() % 3;   // 2^power - 1, - 2 or - 3, where there are such lines
+    const ExactCount first = below >= back ? ExactCount(below - back) : below;
+    const std::uint64_t count = 1 + bytes.next() % 6;
+    const int n = list->length();
+    std::vector<std::int32_t> setting(std::size_t(n) + 1, 0), unranked(std::size_t(n) + 1, 0);
+    unrankAnyLine(*list, tally, first, setting.data());
+    std::u16string expected;
+    ExactCount line = first;
+    for (std::uint64_t i = 0; i < count && line < lines; ++i, ++line) {
+        if (i > 0) {
+            check(list->step(setting.data()), word, "a step before the last line");
+            unrankAnyLine(*list, tally, line, unranked.data());
+            check(setting == unranked, word, "unrank(k) stepped is unrank(k + 1), near a power of two");
+        }
+        const std::u16string text = settingText(word, setting);
+        check(ranker.lineOf(text) == line, word, "the line near a power of two ranks back");
+        expected += text + u"\n";
+    }
+    ListEncoder plain(list, first, count, ListEncoder::Separator::Lf);
+    ListEncoder filtered(list, first, count, ListEncoder::Separator::Lf, std::make_shared<const LinePattern>(word, u"*"));
+    std::string utf8(std::size_t(plain.totalBytes()), '\0');
+    check(plain.fill(utf8.data(), utf8.size()) == utf8.size(), word, "the encoder's bytes as counted");
+    check(utf8 == utf8FromUtf16(expected), word, "the encoder's slice near a power of two");
+    std::string filteredBytes(utf8.size() + 1, '\0');
+    check(filtered.fill(filteredBytes.data(), filteredBytes.size()) == utf8.size(), word, "'*' filters nothing out");
+    check(filteredBytes.substr(0, utf8.size()) == utf8, word, "'*' keeps the lines as they are");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Bytes bytes(data, size);
     const std::uint8_t operation = bytes.next();
-    switch (operation % 3) {
+    switch (operation % 4) {
     case 0: {
         // Seven units cost the literal search a second: one word in sixteen.
-        const std::size_t longest = operation / 3 % 16 == 0 ? 7 : 1 + operation / 3 % 6;
+        const std::size_t longest = operation / 4 % 16 == 0 ? 7 : 1 + operation / 4 % 6;
         std::u16string word = makeWord(bytes, false);
-        word.resize(std::min(word.size(), longest));
+        std::size_t units = 0;   // the first `longest` characters
+        for (std::size_t characters = 0; units < word.size() && characters < longest; ++characters)
+            nextCharacter(word, units);
+        word.resize(units);
         runAgainstOracle(word, bytes);
         break;
     }
     case 1:
         runToTheEnd(makeWord(bytes, true));
+        break;
+    case 3:
+        nearPowersOfTwo(makeWord(bytes, true), bytes);
         break;
     default:
         roundTrips(makeWord(bytes, true), bytes);
