@@ -46,7 +46,7 @@ public:
 
 private:
     FindBar *bar() const { return static_cast<FindBar *>(widget()); }
-    bool wordsShown() const { return bar()->wordsList()->isVisible(); }
+    bool wordsShown() const { return bar()->wordsList() && bar()->wordsList()->isVisible(); }
 };
 
 QAccessibleInterface *findBarFactory(const QString &, QObject *object)
@@ -120,10 +120,17 @@ FindBar::FindBar(ResultView *view)
 
 // What was found and counted in the old list says nothing of the new one: the words go,
 // and an open strip counts its pattern again.
+FindBar::~FindBar() { delete m_panel; }
+
+QListWidget *FindBar::wordsList() const { return m_wordsList; }
+WordsPanel *FindBar::wordsPanel() const { return m_panel; }
+
 void FindBar::renewForNewList()
 {
-    m_wordsList->hide();
-    m_wordsList->clear();
+    if (m_wordsList) {
+        m_wordsList->hide();
+        m_wordsList->clear();
+    }
     if (m_panel && m_panel->isVisible())
         m_panel->close();
     if (isVisible())
@@ -219,7 +226,8 @@ void FindBar::showWords()
         m_panel = new WordsPanel(view()->window());
         if (!m_wordListPath.isEmpty())
             m_panel->setWordListPath(m_wordListPath);
-        m_panel->setWholeWordsList(m_wordsList);
+        if (m_wordsList)
+            m_panel->setWholeWordsList(m_wordsList);
         connect(m_panel, &WordsPanel::wordListChanged, this, &FindBar::listWholeWords);
     }
     m_panel->tabs()->setCurrentIndex(0);
@@ -230,6 +238,8 @@ void FindBar::showWords()
 // One pass over the word list; the lines past those found are listed as not reached.
 void FindBar::listWholeWords()
 {
+    if (!m_wordsList)
+        return;
     m_wordsList->hide();
     m_wordsList->clear();
     const ArrangementList *shown = list();
@@ -273,7 +283,7 @@ void FindBar::listWholeWords()
 
 void FindBar::chooseWord(int row)
 {
-    const QListWidgetItem *item = m_wordsList->item(row);
+    const QListWidgetItem *item = m_wordsList ? m_wordsList->item(row) : nullptr;
     if (!item)
         return;
     m_wordsList->hide();

@@ -2,6 +2,7 @@
 
 #include "resultbar.h"
 
+#include <QPointer>
 #include <memory>
 
 class ArrangementList;
@@ -31,17 +32,19 @@ class FindBar : public ResultBar {
 
 public:
     explicit FindBar(ResultView *view);
+    // Closes and deletes the panel, which the main window owns.
+    ~FindBar() override;
 
     QLineEdit *field() const { return m_field; }
     QPushButton *wordsButton() const { return m_words; }
-    QListWidget *wordsList() const { return m_wordsList; }
+    QListWidget *wordsList() const;
     QString note() const;
 
     // The word list Words reads: the one the panel remembers (defaultWordListPath at
     // first) unless set here.
     void setWordListPath(const QString &path);
     // The Words panel, once Words has opened it; null before.
-    WordsPanel *wordsPanel() const { return m_panel; }
+    WordsPanel *wordsPanel() const;
 
 public slots:
     void findNext();
@@ -67,9 +70,9 @@ private:
     QToolButton *m_next;
     QPushButton *m_words;
     QLabel *m_note;
-    QListWidget *m_wordsList;
+    QPointer<QListWidget> m_wordsList;   // lives in the panel once that is made
     QString m_wordListPath;   // set by setWordListPath, else empty
-    WordsPanel *m_panel = nullptr;
+    QPointer<WordsPanel> m_panel;
 };
 
 } // namespace ListView

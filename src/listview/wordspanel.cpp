@@ -180,7 +180,7 @@ void WordsPanel::fillWordLists()
 {
     const QSignalBlocker blocker(m_lists);
     m_lists->clear();
-    for (const WordListFile &file : wordListsIn(m_folder.toStdString()))
+    for (const WordListFile &file : wordListsIn(std::filesystem::path(m_folder.toStdU16String())))
         m_lists->addItem(fromUtf8(file.name), fromUtf8(utf8Path(file.path)));
     int current = m_lists->findData(m_wordListPath);
     if (current < 0) {
@@ -235,7 +235,7 @@ AnswerRequest WordsPanel::request() const
 {
     AnswerRequest request;
     request.word = m_word.toStdU16String();
-    request.wordList = std::filesystem::path(m_wordListPath.toStdString());
+    request.wordList = std::filesystem::path(m_wordListPath.toStdU16String());
     request.blanks = m_blanks->value();
     request.withinMinLength = m_minLength->value();
     request.phrases.minLength = m_minLength->value();
