@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::size_t chunkBytes = std::size_t(1) << 16;
 
-std::string digitsOf(ExactCount value)
-{
-    std::string out;
-    do {
-        out += char('0' + static_cast<int>(value % 10));
-        value /= 10;
-    } while (value != 0);
-    return std::string(out.rbegin(), out.rend());
-}
-
 } // namespace
 
 int runAnswers(const ListRequest &request)
@@ -76,7 +66,7 @@ int runAnswers(const ListRequest &request)
         break;
     }
     if (request.action == ListRequest::Action::Count) {
-        Output::write(digitsOf(phrases.count()) + end);
+        Output::write(decimalDigits(phrases.count()) + end);
         return 0;
     }
     phrases.write(request.firstLine, request.lineCount, request.crlf, [](std::string_view chunk) {

@@ -41,6 +41,17 @@ QList<qsizetype> scannedMatches(const ResultView &view, qsizetype lines, const Q
     return matches;
 }
 
+// A word list of the given lines in the folder; its path, or empty when it could not be
+// written.
+QString writtenWordList(const QTemporaryDir &folder, const QByteArray &lines)
+{
+    const QString path = folder.filePath(QStringLiteral("words"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
+        return {};
+    return path;
+}
+
 struct Window {
     QDialog dialog;
     ResultView *view = new ResultView(&dialog);
@@ -226,11 +237,8 @@ private slots:
     {
         QFETCH(qsizetype, found);
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("words"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ate\nEat\nbeta\ntea\nt'ea\n\xC3\xa9te\nTEAS\nta\neta\r\n");
-        file.close();
+        const QString path = writtenWordList(folder, "ate\nEat\nbeta\ntea\nt'ea\n\xC3\xa9te\nTEAS\nta\neta\r\n");
+        QVERIFY(!path.isEmpty());
         Window window(computedList(QStringLiteral("TEA"), found));
         window.bar()->setWordListPath(path);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
@@ -276,11 +284,8 @@ private slots:
     void wordsCountsOneWord()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("words"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("tea\nbeta\n");
-        file.close();
+        const QString path = writtenWordList(folder, "tea\nbeta\n");
+        QVERIFY(!path.isEmpty());
         Window window(computedList(QStringLiteral("TEA")));
         window.bar()->setWordListPath(path);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
@@ -305,11 +310,8 @@ private slots:
     void wordsAreInTheAccessibleTree()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("words"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ate\ntea\neat\n");
-        file.close();
+        const QString path = writtenWordList(folder, "ate\ntea\neat\n");
+        QVERIFY(!path.isEmpty());
         Window window(computedList(QStringLiteral("TEA")));
         window.bar()->setWordListPath(path);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
