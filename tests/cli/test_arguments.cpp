@@ -24,6 +24,16 @@ struct Row {
     std::string wordList = "/usr/share/dict/words";
 };
 
+// The request a command line parses to when `error` is empty; otherwise checks that it
+// fails with exactly that error and gives none.
+std::optional<ListRequest> parsedAs(const std::vector<std::string> &arguments, const std::string &error)
+{
+    const ParsedArguments parsed = parseArguments(arguments);
+    CHECK(parsed.error == error);
+    REQUIRE(parsed.request.has_value() == error.empty());
+    return parsed.request;
+}
+
 } // namespace
 
 TEST_CASE("command lines parse to their requests or to one line naming the problem")
@@ -96,12 +106,10 @@ TEST_CASE("command lines parse to their requests or to one line naming the probl
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
-        const ParsedArguments parsed = parseArguments(row.arguments);
-        CHECK(parsed.error == row.error);
-        REQUIRE(parsed.request.has_value() == row.error.empty());
-        if (!parsed.request)
+        const std::optional<ListRequest> parsed = parsedAs(row.arguments, row.error);
+        if (!parsed)
             continue;
-        const ListRequest &request = *parsed.request;
+        const ListRequest &request = *parsed;
         CHECK(request.action == row.action);
         if (row.action == Action::Help || row.action == Action::Version)
             continue;
@@ -194,12 +202,10 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
     };
     for (const AnswerRow &row : rows) {
         CAPTURE(std::string(row.name));
-        const ParsedArguments parsed = parseArguments(row.arguments);
-        CHECK(parsed.error == row.error);
-        REQUIRE(parsed.request.has_value() == row.error.empty());
-        if (!parsed.request)
+        const std::optional<ListRequest> parsed = parsedAs(row.arguments, row.error);
+        if (!parsed)
             continue;
-        const ListRequest &request = *parsed.request;
+        const ListRequest &request = *parsed;
         CHECK(request.answers == row.answers);
         CHECK(request.action == row.action);
         CHECK(request.minLength == row.minLength);
