@@ -1,3 +1,4 @@
+#include "announcementpacer.h"
 #include "application.h"
 #include "frmmain.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // Wayland compositors match the window to lettrune.desktop (and its icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("lettrune"));
     Runtime::App::installToolkitTranslation();
+    Runtime::AnnouncementPacer::install();
 
     frmMain window;
     window.Form_Load();

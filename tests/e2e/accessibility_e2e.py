@@ -15,7 +15,8 @@ AT-SPI bridge switched on and reads it only through pyatspi, as a screen reader 
                 arrangement that belongs there, and so is the last; "Done!" was
                 announced, and far fewer names than passes (as shown, not per pass)
   progress_announced  'lettrune abcdefghijklmno' (runs for minutes): a progress line such as
-                '0% done (1 of 1307674368000)' is announced while the search runs
+                '0% done (1 of 1307674368000)' is announced while the search runs, and
+                no more than four times a second although it changes far more often
   words_list    'lettrune staple', Words pressed through AT-SPI: the words of
                 /usr/share/dict/words among the lines are a list in the tree, each item
                 named by its word and line ('PALEST – line 259'), as the find strip lists
@@ -176,11 +177,14 @@ class Reader:
         return True
 
 
-def turn_main_loop():
-    """Delivers the events that have arrived: listeners run only while the main loop turns."""
+def turn_main_loop(seconds=2.0):
+    """Delivers the events that have arrived, for up to `seconds`: listeners run only
+    while the main loop turns, and a program that announced faster than the listeners
+    read would otherwise keep it turning for ever."""
     from gi.repository import GLib
     context = GLib.MainContext.default()
-    while context.iteration(False):
+    deadline = time.monotonic() + seconds
+    while context.iteration(False) and time.monotonic() < deadline:
         pass
 
 
@@ -321,6 +325,19 @@ def progress_announced(pyatspi, program, env, processes, workdir):
             return [name for name in names if progress_line.fullmatch(name)]
 
         poll("a progress line announced during the search", heard, bool, 60)
+
+        # The status line changes on every service of the event pump, every few
+        # milliseconds; it is announced at most four times a second.
+        before = len(heard())
+        started = time.monotonic()
+        while time.monotonic() - started < 2:
+            heard()
+            time.sleep(POLL_INTERVAL)
+        announced = len(heard()) - before
+        seconds = time.monotonic() - started
+        print(f"progress_announced: {announced} progress lines announced in {seconds:.1f} s", flush=True)
+        if announced > seconds * 4 + 2:
+            raise Failure(f"{announced} progress lines announced in {seconds:.1f} s: more than four a second")
     processes.stop(proc)
 
 

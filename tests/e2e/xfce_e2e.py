@@ -196,7 +196,8 @@ def scenario(work, register):
 
     print("--- right click on the icon, Stop in the panel's menu")
     click_in_panel_menu(icon_point, "Stop")
-    wait_until(lambda: any(ABORTED.match(title) for title in titles()), 10,
+    # The question may have come up after the menu opened; the run ends once it is answered.
+    wait_until(lambda: answer_question() or any(ABORTED.match(title) for title in titles()), 10,
                f"the window did not show 'Aborted! (...)'; titles {titles()}")
     print(titles())
     check(app.poll() is None, "the program ended on Stop")
