@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr std::size_t chunkBytes = std::size_t(1) << 16;   // a pipe's whole buffer
+constexpr std::size_t chunkBytes = std::size_t(1) << 20;   // a pipe's whole buffer, once enlarged (output.cpp)
 
 std::string utf8Of(const std::u16string &text) { return utf8FromUtf16(text); }
 

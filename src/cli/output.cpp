@@ -15,6 +15,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -67,6 +69,18 @@ FileOutput *fileOutput()
         return made;
     }();
     return output;
+}
+
+// A pipe on standard output gets Linux's largest buffer a user may set (1 MiB unless the
+// system says otherwise): the list's maker and its reader then take turns a sixteenth as
+// often as with the default 64 KiB. Nothing changes where that is refused.
+void enlargePipe()
+{
+#ifdef F_SETPIPE_SZ
+    struct stat status {};
+    if (fstat(1, &status) == 0 && S_ISFIFO(status.st_mode))
+        fcntl(1, F_SETPIPE_SZ, 1 << 20);
+#endif
 }
 
 [[noreturn]] void failedWriting(int error)
@@ -131,6 +145,8 @@ void write(const char *bytes, std::size_t length)
 {
     if (FileOutput *output = fileOutput(); output && output->writer)
         return writeToFile(*output, bytes, length);
+    static const bool pipeReady = (enlargePipe(), true);
+    (void)pipeReady;
     while (length > 0) {
 #ifdef _WIN32
         const int chunk = length > (1u << 30) ? 1 << 30 : int(length);

@@ -114,6 +114,45 @@ TEST_CASE("the encoder's bytes are the plain encoding of the lines")
     }
 }
 
+TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and ends")
+{
+    // Words long enough that a block leaves places before it, with distinct, repeated
+    // (grouped and scattered) and multi-byte characters; runs from a block's first line
+    // and from inside one, to the list's end and short of it; buffers that take many
+    // blocks whole, about one, and parts of one.
+    const Word longer[] = {
+        {"nine distinct", u"ABCDEFGHI"},
+        {"pairs, grouped", u"AABBCCDDEE"},
+        {"repeats, scattered", u"ABRACADABRA"},
+        {"accents and repeats", u"\u00C9T\u00C9SA\u00C0BC"},
+        {"a pair among distinct", u"\U0001F600ABCDEF"},
+    };
+    for (const Word &word : longer) {
+        const auto list = std::make_shared<const ArrangementList>(word.text);
+        const std::uint64_t lines = list->lineCount();
+        struct Range {
+            std::uint64_t first, count;
+        };
+        const Range ranges[] = {{0, lines}, {720, 720 * 40}, {5, lines}, {lines / 3 + 1, lines / 2}, {lines - 7, 7}};
+        for (const auto separator : {ListEncoder::Separator::Lf, ListEncoder::Separator::CrLf}) {
+            const std::string ends = separator == ListEncoder::Separator::CrLf ? "\r\n" : "\n";
+            for (const Range &range : ranges) {
+                CAPTURE(word.name);
+                CAPTURE(range.first);
+                CAPTURE(range.count);
+                CAPTURE(ends.size());
+                const std::string expected = referenceBytes(*list, range.first, range.count, ends);
+                for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(40000), std::size_t(4099), std::size_t(7)}) {
+                    CAPTURE(chunk);
+                    ListEncoder encoder(list, range.first, range.count, separator);
+                    CHECK(drain(encoder, chunk) == expected);
+                    CHECK(encoder.linesDone() == encoder.lineTotal());
+                }
+            }
+        }
+    }
+}
+
 TEST_CASE("lines done counts whole lines handed out")
 {
     const auto list = std::make_shared<const ArrangementList>(u"\u00C9TAT");
