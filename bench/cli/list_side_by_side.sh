@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # lettrune-list beside its peers, in one run, medians of several:
-#   - twelve distinct letters (479001600 lines, 6.2 GB) into `wc -l` and to /dev/null:
-#     lettrune-list, the plain C++ loop (list_peer: std::next_permutation, a 64 KiB
-#     buffer, write), and Python's more_itertools.distinct_permutations written line by
-#     line (on ten letters, 3628800 lines: twelve would take many minutes; its rate is
-#     per byte, so it compares);
-#   - --count, --rank and --from 3000000000 --lines 10 of thirteen letters (wall time of
-#     the whole program, start included);
+#   - twelve distinct letters (479001600 lines, 6.2 GB) and AABBCCDDEEFFGG (681080400
+#     lines, 10.2 GB) into `wc -c` and to /dev/null: lettrune-list and the plain C++ loop
+#     (list_peer: std::next_permutation, a 64 KiB buffer, write), which gives the same
+#     lines in the same order for both words; and, as the pipe's own limit, `head -c`
+#     of as many bytes of /dev/zero into `wc -c`;
+#   - Python's more_itertools.distinct_permutations written line by line (on ten
+#     letters, 3628800 lines: twelve would take many minutes; its rate is per byte, so
+#     it compares);
+#   - --count, --rank, --from 3000000000 --lines 10, --job 777777777/1000000000 (six lines) and
+#     --sample 1000 of thirteen letters (wall time of the whole program, start included);
 #   - the peak resident memory of lettrune-list for twelve letters and for 100 letters.
 # Each writer is timed alone (GNU time): wall seconds, and its processor seconds (user +
 # system), which a loaded machine disturbs less.
@@ -22,12 +25,12 @@ letters=ABCDEFGHIJKL
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 timing="$(mktemp)"
 trap 'rm -f "$timing"' EXIT
-# timed SINK COMMAND...: runs COMMAND into SINK ("wc -l" or a file); prints "wall cpu".
+# timed SINK COMMAND...: runs COMMAND into SINK ("wc -c" or a file); prints "wall cpu".
 timed() {
   local sink="$1"
   shift
-  if [ "$sink" = "wc -l" ]; then
-    /usr/bin/time -o "$timing" -f '%e %U %S' "$@" | wc -l >/dev/null
+  if [ "$sink" = "wc -c" ]; then
+    /usr/bin/time -o "$timing" -f '%e %U %S' "$@" | wc -c >/dev/null
   else
     /usr/bin/time -o "$timing" -f '%e %U %S' "$@" >"$sink"
   fi
@@ -35,22 +38,29 @@ timed() {
 }
 
 echo "load before: $(uptime)"
-bytes=$("$list" --count $letters)
-bytes=$((bytes * (${#letters} + 1)))
-for sink in "wc -l" "/dev/null"; do
-  for who in lettrune-list list_peer; do
-    walls=()
-    cpus=()
-    for _ in $(seq "$runs"); do
-      if [ "$who" = lettrune-list ]; then cmd=("$list" $letters); else cmd=("$peer" $letters); fi
-      read -r wall cpu < <(timed "$sink" "${cmd[@]}")
-      walls+=("$wall")
-      cpus+=("$cpu")
+for letters in ABCDEFGHIJKL AABBCCDDEEFFGG; do
+  bytes=$("$list" --count $letters)
+  bytes=$((bytes * (${#letters} + 1)))
+  for sink in "wc -c" "/dev/null"; do
+    for who in lettrune-list list_peer zeros; do
+      [ "$who" = zeros ] && [ "$sink" = /dev/null ] && continue
+      walls=()
+      cpus=()
+      for _ in $(seq "$runs"); do
+        case "$who" in
+          lettrune-list) cmd=("$list" $letters) ;;
+          list_peer) cmd=("$peer" $letters) ;;
+          zeros) cmd=(head -c "$bytes" /dev/zero) ;;
+        esac
+        read -r wall cpu < <(timed "$sink" "${cmd[@]}")
+        walls+=("$wall")
+        cpus+=("$cpu")
+      done
+      wall=$(printf '%s\n' "${walls[@]}" | median)
+      cpu=$(printf '%s\n' "${cpus[@]}" | median)
+      printf '%-14s %-14s into %-9s median %6.2f s wall (%5.2f GB/s), %6.2f s cpu  walls: %s\n' \
+        "$who" "$letters" "$sink" "$wall" "$(echo "$bytes / $wall / 10^9" | bc -l)" "$cpu" "${walls[*]}"
     done
-    wall=$(printf '%s\n' "${walls[@]}" | median)
-    cpu=$(printf '%s\n' "${cpus[@]}" | median)
-    printf '%-14s 12 letters into %-9s median %6.2f s wall (%5.2f GB/s), %6.2f s cpu (%5.2f GB/s)  walls: %s\n' \
-      "$who" "$sink" "$wall" "$(echo "$bytes / $wall / 10^9" | bc -l)" "$cpu" "$(echo "$bytes / $cpu / 10^9" | bc -l)" "${walls[*]}"
   done
 done
 
@@ -75,7 +85,8 @@ cpu=$(printf '%s\n' "${cpus[@]}" | median)
 printf '%-14s 10 letters into /dev/null median %6.2f s wall (%5.3f GB/s), %6.2f s cpu (%5.3f GB/s)\n' python "$wall" \
   "$(echo "$python_bytes / $wall / 10^9" | bc -l)" "$cpu" "$(echo "$python_bytes / $cpu / 10^9" | bc -l)"
 
-for args in "--count ABCDEFGHIJKLM" "--rank GDBKCLAJEFHIM ABCDEFGHIJKLM" "--from 3000000000 --lines 10 ABCDEFGHIJKLM"; do
+for args in "--count ABCDEFGHIJKLM" "--rank GDBKCLAJEFHIM ABCDEFGHIJKLM" "--from 3000000000 --lines 10 ABCDEFGHIJKLM" \
+  "--job 777777777/1000000000 ABCDEFGHIJKLM" "--sample 1000 --seed 1 ABCDEFGHIJKLM"; do
   walls=()
   cpus=()
   for _ in $(seq "$runs"); do
@@ -87,7 +98,7 @@ for args in "--count ABCDEFGHIJKLM" "--rank GDBKCLAJEFHIM ABCDEFGHIJKLM" "--from
     "$(printf '%s\n' "${walls[@]}" | median)" "$(printf '%s\n' "${cpus[@]}" | median)"
 done
 
-for word in $letters $(printf 'AB%.0s' $(seq 50)); do
+for word in ABCDEFGHIJKL $(printf 'AB%.0s' $(seq 50)); do
   rss=$( { /usr/bin/time -f '%M' "$list" --lines 100000000 "$word" >/dev/null; } 2>&1 | tail -1)
   printf 'lettrune-list peak resident memory, %3d letters: %s KiB\n' "${#word}" "$rss"
 done

@@ -2,17 +2,59 @@
 
 #include "letters.h"
 #include "letterwords.h"
+#include "linechoice.h"
 #include "output.h"
 #include "phraselist.h"
 #include "textcoding.h"
 #include "wordlistfile.h"
 #include "wordswithin.h"
 
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace {
 
 constexpr std::size_t chunkBytes = std::size_t(1) << 16;
+
+// What the writing of answers gathers into chunks for standard output.
+class Chunks {
+public:
+    void add(std::string_view text)
+    {
+        m_text += text;
+        if (m_text.size() >= chunkBytes)
+            flush();
+    }
+    void flush()
+    {
+        Output::write(m_text);
+        m_text.clear();
+    }
+
+private:
+    std::string m_text;
+};
+
+// Writes the answers the request chooses of `total`: --job's share, --sample's draw (in
+// order, or shuffled), or --from/--lines; writeRun(first, lines) writes a run of them.
+void writeChosen(const ListRequest &request, const ExactCount &total,
+                 const std::function<void(const ExactCount &, std::uint64_t)> &writeRun)
+{
+    if (request.jobs != 0) {
+        const JobPart part = jobPart(total, request.job, request.jobs);
+        writeRun(part.first, saturated(part.end - part.first));
+    } else if (request.sample) {
+        SeededRandom random(request.seed ? *request.seed : SeededRandom::momentSeed());
+        std::vector<ExactCount> drawn = sampleLines(total, *request.sample, random);
+        if (request.shuffle)
+            shuffleLines(drawn, random);
+        for (const ExactCount &index : drawn)
+            writeRun(index, 1);
+    } else {
+        writeRun(request.firstLine, request.lineCount.value_or(std::numeric_limits<std::uint64_t>::max()));
+    }
+}
 
 } // namespace
 
@@ -31,17 +73,14 @@ int runAnswers(const ListRequest &request)
             Output::write(std::to_string(words.size()) + end);
             return 0;
         }
-        std::string text;
-        const std::size_t first = request.firstLine < words.size() ? request.firstLine.convert_to<std::size_t>() : words.size();
-        const std::size_t last = request.lineCount && *request.lineCount < words.size() - first ? first + *request.lineCount : words.size();
-        for (std::size_t at = first; at < last; ++at) {
-            text += markedSpelling(words[at], request.foldAccents) + end;
-            if (text.size() >= chunkBytes) {
-                Output::write(text);
-                text.clear();
-            }
-        }
-        Output::write(text);
+        Chunks out;
+        writeChosen(request, words.size(), [&](const ExactCount &from, std::uint64_t lines) {
+            const std::size_t first = from < words.size() ? from.convert_to<std::size_t>() : words.size();
+            const std::size_t last = lines < words.size() - first ? first + std::size_t(lines) : words.size();
+            for (std::size_t at = first; at < last; ++at)
+                out.add(markedSpelling(words[at], request.foldAccents) + end);
+        });
+        out.flush();
         return 0;
     }
 
@@ -55,8 +94,11 @@ int runAnswers(const ListRequest &request)
     switch (phrases.problem()) {
     case PhraseList::Problem::ContainMissing: {
         std::string words;
-        for (const std::u16string &word : request.contain)
-            words += (words.empty() ? "" : " ") + utf8FromUtf16(word);
+        for (const std::u16string &word : request.contain) {
+            if (!words.empty())
+                words += ' ';
+            words += utf8FromUtf16(word);
+        }
         Output::fail("the letters of " + utf8FromUtf16(request.word) + " do not hold those of " + words, 1);
     }
     case PhraseList::Problem::TooLarge:
@@ -69,9 +111,13 @@ int runAnswers(const ListRequest &request)
         Output::write(decimalDigits(phrases.count()) + end);
         return 0;
     }
-    phrases.write(request.firstLine, request.lineCount, request.crlf, [](std::string_view chunk) {
-        Output::write(chunk.data(), chunk.size());
-        return true;
+    Chunks out;
+    writeChosen(request, phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
+        phrases.write(from, lines, request.crlf, [&](std::string_view chunk) {
+            out.add(chunk);
+            return true;
+        });
     });
+    out.flush();
     return 0;
 }

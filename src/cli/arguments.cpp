@@ -144,8 +144,8 @@ std::string combinationProblem(const Given &given)
     const bool answers = given.within || given.phrases;
     if (given.within && given.phrases)
         return "--within and --phrases go alone: give one of them";
-    if (answers && (given.rank || given.words || given.match || given.job || given.sample || given.seed || given.shuffle))
-        return "--within and --phrases do not go with --rank, --words, --match, --job or --sample";
+    if (answers && (given.rank || given.words || given.match))
+        return "--within and --phrases do not go with --rank, --words or --match";
     if (!answers && (given.minLength || given.maxWords || given.blanks || given.foldAccents || !given.contain.empty()
                      || !given.exclude.empty()))
         return "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or --phrases";
@@ -308,9 +308,10 @@ std::string helpText()
            "                      character, * for any run of them (at most one *);\n"
            "                      \\? \\* and \\\\ stand for ? * and \\ themselves\n"
            "  --job J/N           the J-th of N equal shares of the lines (of --match: of\n"
-           "                      the matching lines); the N shares in order are the whole\n"
+           "                      the matching lines; of --within and --phrases: of their\n"
+           "                      lines); the N shares in order are the whole\n"
            "  --sample K          K distinct lines drawn at random (at most " + std::to_string(mostSampledLines) + "), in\n"
-           "                      list order\n"
+           "                      list order; of --within and --phrases too\n"
            "  --seed S            the draw of --sample: the same S, the same lines\n"
            "  --shuffle           the lines of --sample in random order\n"
            "  --words             the lines that are words of the word list, each after\n"

@@ -150,7 +150,7 @@ int listSample(const ListRequest &request)
 {
     const auto list = std::make_shared<const ArrangementList>(request.word);
     const std::shared_ptr<const LinePattern> pattern = patternOf(request);
-    SeededRandom random(request.seed ? *request.seed : std::uint64_t(std::random_device{}()) << 32 ^ std::random_device{}());
+    SeededRandom random(request.seed ? *request.seed : SeededRandom::momentSeed());
     std::vector<ExactCount> drawn =
         sampleLines(pattern ? pattern->count() : exactLineCount(*list), *request.sample, random);
     if (request.shuffle)

@@ -1,11 +1,18 @@
 #include "linechoice.h"
 
+#include <random>
 #include <set>
 #include <utility>
 
 JobPart jobPart(const ExactCount &lines, std::uint64_t job, std::uint64_t jobs)
 {
     return {lines * (job - 1) / jobs, lines * job / jobs};
+}
+
+std::uint64_t SeededRandom::momentSeed()
+{
+    std::random_device source;
+    return std::uint64_t(source()) << 32 ^ source();
 }
 
 std::uint64_t SeededRandom::next()

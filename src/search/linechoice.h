@@ -28,6 +28,9 @@ JobPart jobPart(const ExactCount &lines, std::uint64_t job, std::uint64_t jobs);
 class SeededRandom {
 public:
     explicit SeededRandom(std::uint64_t seed) : m_state(seed) {}
+    // A seed of the moment, from the system's source of randomness, for a draw that
+    // need not be repeated.
+    static std::uint64_t momentSeed();
     std::uint64_t next();
     // Uniform in [0, bound), bound > 0: whole 64-bit words, the top one masked to the
     // bound's bits, drawn again while at or past it (fewer than two draws on average).

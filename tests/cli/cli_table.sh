@@ -194,6 +194,22 @@ check "words within, most letters first" 0 "" "$(expect 'dirty\nroomy\ndirt\nmoo
 check "words within with a blank" 0 "" "$(expect 'mo[o]r\nro[o]m\nmo[o]\nr[i]d\nr[i]m\nrod\n')" \
   -- --within --blanks 1 --min-length 3 --dict "$answers_file" dorm
 check "words within counted" 0 "" "$(expect '5\n')" -- --within --count --min-length 4 --dict "$answers_file" dormitory
+lettrune_list --phrases --dict "$answers_file" dormitory </dev/null >"$work/all_phrases"
+for jobs in 1 4 7; do
+  for job in $(seq 1 "$jobs"); do
+    lettrune_list --phrases --job "$job/$jobs" --dict "$answers_file" dormitory </dev/null
+  done >"$work/joined"
+  check "$jobs jobs of the phrases joined are all of them" 0 "" "$work/joined" -- --phrases --dict "$answers_file" dormitory
+done
+check "job 2 of 4 of the phrases" 0 "" "$(sed -n 2,3p "$work/all_phrases" >"$work/expected"; echo "$work/expected")" \
+  -- --phrases --job 2/4 --dict "$answers_file" dormitory
+check "sample of the phrases" 0 "" \
+  "$(reference sample-of "$work/all_phrases" 4 42 >"$work/expected"; echo "$work/expected")" \
+  -- --phrases --sample 4 --seed 42 --dict "$answers_file" dormitory
+check "sample of the words within, shuffled" 0 "" \
+  "$(lettrune_list --within --dict "$answers_file" dormitory </dev/null >"$work/all_within"
+     reference sample-of "$work/all_within" 5 3 shuffle >"$work/expected"; echo "$work/expected")" \
+  -- --within --sample 5 --seed 3 --shuffle --dict "$answers_file" dormitory
 check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
   -- --phrases --dict "$words_folder" tea
 check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea

@@ -12,6 +12,8 @@ search finds it). Slow and obvious, for short words.
   reference.py sample WORD K SEED [shuffle]         K lines drawn by the seeded draw:
                                                     SplitMix64, rejection below a bound,
                                                     Floyd's sample, Fisher-Yates shuffle
+  reference.py sample-of FILE K SEED [shuffle]      the same draw from the lines of FILE
+                                                    (other answers: words within, phrases)
   reference.py lines-at WORD SEPARATOR FIRST COUNT [PATTERN]
                                                     as lines, for lists too long to walk:
                                                     each line counted out from its number
@@ -148,6 +150,12 @@ def main():
         random = SplitMix64(int(sys.argv[4]))
         for number in sample(len(lines), int(sys.argv[3]), random, len(sys.argv) > 5):
             sys.stdout.buffer.write((lines[number] + "\n").encode("utf-8"))
+    elif command == "sample-of":
+        with open(sys.argv[2], "rb") as given:
+            lines = given.read().splitlines(keepends=True)
+        random = SplitMix64(int(sys.argv[4]))
+        for number in sample(len(lines), int(sys.argv[3]), random, len(sys.argv) > 5):
+            sys.stdout.buffer.write(lines[number])
     elif command == "lines-at":
         word = sys.argv[2]
         separator = sys.argv[3].encode().decode("unicode_escape")
