@@ -70,7 +70,6 @@ private:
     std::size_t m_lineBytes;
     std::vector<std::uint32_t> m_bytesOf;
     std::vector<std::uint8_t> m_lengthOf;
-    void (*m_gather)(const std::uint8_t *from, std::size_t bytes, const char *table, char *out);
     struct ShapeOrder {   // lexicographic, in a plain loop (see blockmaker.cpp)
         bool operator()(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) const;
     };
