@@ -3,8 +3,7 @@
 #   - twelve distinct letters (479001600 lines, 6.2 GB) and AABBCCDDEEFFGG (681080400
 #     lines, 10.2 GB) into `wc -c` and to /dev/null: lettrune-list and the plain C++ loop
 #     (list_peer: std::next_permutation, a 64 KiB buffer, write), which gives the same
-#     lines in the same order for both words; and, as the pipe's own limit, `head -c`
-#     of as many bytes of /dev/zero into `wc -c`;
+#     lines in the same order for both words;
 #   - Python's more_itertools.distinct_permutations written line by line (on ten
 #     letters, 3628800 lines: twelve would take many minutes; its rate is per byte, so
 #     it compares);
@@ -42,15 +41,13 @@ for letters in ABCDEFGHIJKL AABBCCDDEEFFGG; do
   bytes=$("$list" --count $letters)
   bytes=$((bytes * (${#letters} + 1)))
   for sink in "wc -c" "/dev/null"; do
-    for who in lettrune-list list_peer zeros; do
-      [ "$who" = zeros ] && [ "$sink" = /dev/null ] && continue
+    for who in lettrune-list list_peer; do
       walls=()
       cpus=()
       for _ in $(seq "$runs"); do
         case "$who" in
           lettrune-list) cmd=("$list" $letters) ;;
           list_peer) cmd=("$peer" $letters) ;;
-          zeros) cmd=(head -c "$bytes" /dev/zero) ;;
         esac
         read -r wall cpu < <(timed "$sink" "${cmd[@]}")
         walls+=("$wall")
@@ -64,26 +61,30 @@ for letters in ABCDEFGHIJKL AABBCCDDEEFFGG; do
   done
 done
 
-# Python on ten letters, the same measure per byte.
-python_bytes=$((3628800 * 11))
-cat >"$timing.py" <<'PY'
+# Python on ten letters, the same measure per byte (python3-more-itertools).
+if ! /usr/bin/python3 -c 'import more_itertools' 2>/dev/null; then
+  echo "python: no more_itertools (python3-more-itertools): its row is left out"
+else
+  python_bytes=$((3628800 * 11))
+  cat >"$timing.py" <<'PY'
 import sys, more_itertools
 out = sys.stdout
 for p in more_itertools.distinct_permutations("ABCDEFGHIJ"):
     out.write("".join(p) + "\n")
 PY
-walls=()
-cpus=()
-for _ in $(seq "$runs"); do
-  read -r wall cpu < <(timed /dev/null /usr/bin/python3 "$timing.py")
-  walls+=("$wall")
-  cpus+=("$cpu")
-done
-rm -f "$timing.py"
-wall=$(printf '%s\n' "${walls[@]}" | median)
-cpu=$(printf '%s\n' "${cpus[@]}" | median)
-printf '%-14s 10 letters into /dev/null median %6.2f s wall (%5.3f GB/s), %6.2f s cpu (%5.3f GB/s)\n' python "$wall" \
-  "$(echo "$python_bytes / $wall / 10^9" | bc -l)" "$cpu" "$(echo "$python_bytes / $cpu / 10^9" | bc -l)"
+  walls=()
+  cpus=()
+  for _ in $(seq "$runs"); do
+    read -r wall cpu < <(timed /dev/null /usr/bin/python3 "$timing.py")
+    walls+=("$wall")
+    cpus+=("$cpu")
+  done
+  rm -f "$timing.py"
+  wall=$(printf '%s\n' "${walls[@]}" | median)
+  cpu=$(printf '%s\n' "${cpus[@]}" | median)
+  printf '%-14s 10 letters into /dev/null median %6.2f s wall (%5.3f GB/s), %6.2f s cpu (%5.3f GB/s)\n' python "$wall" \
+    "$(echo "$python_bytes / $wall / 10^9" | bc -l)" "$cpu" "$(echo "$python_bytes / $cpu / 10^9" | bc -l)"
+fi
 
 for args in "--count ABCDEFGHIJKLM" "--rank GDBKCLAJEFHIM ABCDEFGHIJKLM" "--from 3000000000 --lines 10 ABCDEFGHIJKLM" \
   "--job 777777777/1000000000 ABCDEFGHIJKLM" "--sample 1000 --seed 1 ABCDEFGHIJKLM"; do
