@@ -158,8 +158,9 @@ int listSample(const ListRequest &request)
     const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
     std::vector<char> buffer(chunkBytes);
     std::string text;
+    ListEncoder line(list, 0, 0, separator);
     for (const ExactCount &index : drawn) {
-        ListEncoder line(list, pattern ? pattern->lineOfMatch(index) : index, 1, separator);
+        line.restart(pattern ? pattern->lineOfMatch(index) : index, 1);
         while (const std::size_t got = line.fill(buffer.data(), buffer.size()))
             text.append(buffer.data(), got);
         if (text.size() >= chunkBytes) {

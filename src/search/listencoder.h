@@ -49,6 +49,11 @@ public:
     ListEncoder(std::shared_ptr<const ArrangementList> list, const ExactCount &firstLine, std::uint64_t lineCount,
                 Separator separator, std::shared_ptr<const LinePattern> filter);
 
+    // Starts again with lines [firstLine, firstLine + lineCount), cut at the list's end, as
+    // a new encoder would, but without making the word's tables again: for many short
+    // runs (a sample's lines). Not for a filtered run. O(n k).
+    void restart(const ExactCount &firstLine, std::uint64_t lineCount);
+
     // Writes the next bytes into buffer[0, capacity) and returns how many: capacity,
     // unless the run ends first; 0 when it has ended.
     std::size_t fill(char *buffer, std::size_t capacity);

@@ -5,6 +5,7 @@
 #include "textcoding.h"
 #include "testsupport.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,32 @@ TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and e
                     CHECK(encoder.linesDone() == encoder.lineTotal());
                 }
             }
+        }
+    }
+}
+
+TEST_CASE("an encoder started again writes what a new one would")
+{
+    // One encoder taken through runs in turn, one of them left half read, against a new
+    // encoder for each run.
+    const auto list = std::make_shared<const ArrangementList>(u"ABRACADABRA");
+    struct Run {
+        std::uint64_t first, count;
+        std::size_t readBytes;   // read this much, then start the next run
+    };
+    const Run runs[] = {{0, 3, SIZE_MAX}, {83159, 5, SIZE_MAX}, {40000, 2000, 100}, {7, 1, SIZE_MAX}, {83160, 4, SIZE_MAX},
+                        {1, 40000, SIZE_MAX}};
+    ListEncoder again(list, 0, 0, ListEncoder::Separator::CrLf);
+    for (const Run &run : runs) {
+        CAPTURE(run.first);
+        again.restart(run.first, run.count);
+        ListEncoder fresh(list, run.first, run.count, ListEncoder::Separator::CrLf);
+        CHECK(again.lineTotal() == fresh.lineTotal());
+        if (run.readBytes == SIZE_MAX) {
+            CHECK(drain(again, 4099) == drain(fresh, 1 << 16));
+        } else {
+            std::vector<char> part(run.readBytes);
+            CHECK(again.fill(part.data(), part.size()) == part.size());
         }
     }
 }
