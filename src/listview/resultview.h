@@ -29,7 +29,9 @@ namespace ListView {
 // Horizontal geometry measures a line in chunks of up to chunkUnits units from its start,
 // each shaped on its own, so finding a column costs O(units up to it), never the line.
 // resultview.cpp holds the text, geometry, scrolling and painting; resultviewinput.cpp the
-// keys, wheel, mouse and context menu, which act through the former's members.
+// keys, wheel, mouse and context menu, which act through the former's members; and
+// resultviewjump.cpp the jumps to a line (by the text's lines or the list's) that going to
+// a line and finding make.
 class ResultView : public QAbstractScrollArea {
     Q_OBJECT
 

@@ -10,9 +10,17 @@
 
 // The list a search makes, computed rather than stored: the word itself, then every
 // other distinct arrangement of its characters, one per line, joined by "\r\n", in the
-// order the search discovers them. A character is a code point (textcoding.h): a
-// surrogate pair moves as one, so every line has the word's units, in whole pairs. Nothing grows with the list; a run only says how many
-// of its lines it has reached.
+// order the search discovers them.
+//
+//   ArrangementList list(u"TEA");   // TEA TAE ETA EAT ATE AET
+//   list.lineCount();               // 6
+//   std::int32_t setting[4];
+//   list.unrank(2, setting);        // setting[1..3] = 2 1 3: E, T, A, the line "ETA"
+//   list.step(setting);             // 2 3 1: "EAT"
+//
+// A character is a code point (textcoding.h): a surrogate pair moves as one, so every
+// line has the word's units, in whole pairs. Nothing grows with the list; a run only says
+// how many of its lines it has reached.
 //
 // Line k is a function of k. The search keeps a candidate exactly when equal characters
 // keep their positions in increasing order (call such a setting kept), and it discovers

@@ -15,6 +15,10 @@
 // chunks into the caller's buffers: what a file, a pipe or the clipboard gets, streamed
 // from the computed list without holding it.
 //
+//   ListEncoder encoder(std::make_shared<const ArrangementList>(u"TEA"), 2, 3, ListEncoder::Separator::Lf);
+//   char buffer[1 << 16];
+//   encoder.fill(buffer, sizeof buffer);   // 12: "ETA\nEAT\nATE\n"
+//
 // Pieces: its own ArrangementList of the word (so that it can run on another thread than
 // the list it was given), the setting of the current line, a byte table by position, a
 // BlockMaker for lines of up to 16 bytes, and a staging buffer for what does not fit

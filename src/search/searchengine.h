@@ -15,6 +15,10 @@
 // One search over a word: the odometer, the duplicate rule and the counts, stepping with
 // a pacer (the event pump), on the C++ standard library alone.
 //
+//   SearchEngine search(u"TEA");
+//   if (search.run(pacer) == SearchEngine::Ending::Done)   // pacer: the event pump, or a test's
+//       lines = search.foundCount();   // 6: the list is the first 6 lines of ArrangementList(u"TEA")
+//
 // Pieces and data flow. Pass k handles the odometer's k-th permutation: it is either a
 // duplicate (totalCount falls by one) or new (counted after the pass's advance). Nothing
 // is written per line: the list is the first foundCount() lines of an ArrangementList,
@@ -36,8 +40,8 @@
 //
 // Batches. While nobody looks at single calls, passes go in batches of 1024 lines, in
 // every list of fewer than 2^64 lines: a word whose characters all differ moves its
-// odometer 1024 passes on, a word with repeats 1024 kept settings on. Kept setting k is line k of the list, so the
-// batch's last kept setting is that line unranked, O(n + t k) for a tail of t places and
+// odometer 1024 passes on, a word with repeats 1024 kept settings on. Kept setting k is
+// line k of the list, so the batch's last kept setting is that line unranked, O(n + t k) for a tail of t places and
 // k kinds, not 1024 steps; its passes and examined settings are the differences of the
 // ranks and readings at the batch's two ends (O(n), in 64 bits up to 15 characters). So
 // a batch costs about a microsecond for twelve letters, a nanosecond a line. The

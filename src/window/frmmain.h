@@ -16,8 +16,9 @@
 // Pieces. The controls below, laid out in createControls() from the window's layout
 // table; the hidden popup menu mnuContext, opened from the tray icon; the state record
 // `state`; and three pieces from their own subsystems: the Start/Stop command
-// (`search`, src/run), the statistics tick (`statsTick`, src/stats) and the tray
-// icon (mSystemTray, src/tray), which reports the icon's mouse presses to pctSysTray.
+// (m_search, read through search(); src/run), the statistics tick (m_statsTick,
+// src/stats) and the tray icon (mSystemTray, src/tray), which reports the icon's mouse
+// presses to pctSysTray.
 //
 // Ownership. The window widget that form.create() makes has no parent; every control's
 // widget is its child. The destructor takes the tray icon away and deletes that widget,
@@ -32,7 +33,7 @@
 // step) gives the run's controls (m_run) back through backToIdle(), runcontrols.h.
 //
 // Files. frmmain.cpp: the layout table and the wiring; load.cpp: the load step;
-// handlers.cpp: every other handler.
+// handlers.cpp: every other handler; programicon.cpp: the window's and the tray's icon.
 class frmMain {
 public:
     frmMain();
