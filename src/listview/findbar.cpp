@@ -154,7 +154,7 @@ void FindBar::findPrevious() { find(true); }
 // The search's list the view shows, or null for any other text.
 const ArrangementList *FindBar::list() const
 {
-    return dynamic_cast<const ArrangementList *>(view()->text().source().get());
+    return view()->text().list().get();
 }
 
 void FindBar::showNote(const QString &note)

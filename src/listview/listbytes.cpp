@@ -54,7 +54,7 @@ ListBytes::ListBytes(std::function<std::size_t(char *, std::size_t)> fill, std::
 std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
 {
     const std::int64_t units = text.size();
-    if (const auto list = std::dynamic_pointer_cast<const ArrangementList>(text.source())) {
+    if (const std::shared_ptr<const ArrangementList> &list = text.list()) {
         const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(list->lineUnits() + 2);
         const std::u32string characters = charactersOf(list->word());
         if (std::none_of(characters.begin(), characters.end(), [](char32_t character) { return character >= 0xD800 && character < 0xE000; }))

@@ -1,5 +1,7 @@
 #include "sharedtext.h"
 
+#include "arrangementlist.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +28,11 @@ private:
 };
 
 } // namespace
+
+SharedText::SharedText(std::shared_ptr<const ArrangementList> list, qsizetype length)
+    : m_source(list), m_list(std::move(list)), m_length(length)
+{
+}
 
 SharedText::SharedText(QString text)
 {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class ArrangementList;
+
 // A view of the first `length` units of a text source that only ever grows: a stored
 // string, or a search's list computed line by line (ArrangementList). Many readers hold
 // the same source; taking a view costs O(1), and a view taken at any time stays valid
@@ -20,6 +22,9 @@ public:
         : m_source(std::move(source)), m_length(length)
     {
     }
+    // A view of a search's list. It reads as any other; list() also hands the list itself
+    // to those who query it by lines (finding, the Words panel, the save).
+    SharedText(std::shared_ptr<const ArrangementList> list, qsizetype length);
 
     qsizetype size() const { return m_length; }
     bool isEmpty() const { return m_length == 0; }
@@ -52,6 +57,8 @@ public:
 
     // The source this is a view of (null for an empty text).
     const std::shared_ptr<const TextSource> &source() const { return m_source; }
+    // The search's list this is a view of; null for any other text.
+    const std::shared_ptr<const ArrangementList> &list() const { return m_list; }
 
     // Whether both are views of one source (one may be longer than the other).
     bool sharesSourceWith(const SharedText &other) const { return m_source && m_source == other.m_source; }
@@ -64,6 +71,7 @@ public:
 
 private:
     std::shared_ptr<const TextSource> m_source;
+    std::shared_ptr<const ArrangementList> m_list;   // the same source, when it is a list
     qsizetype m_length = 0;
 };
 

@@ -178,10 +178,11 @@ private slots:
     void readsAListOfItsOwn()
     {
         const SharedText text = computedList(QStringLiteral("ABCDEFGH"));
+        const long heldByTheText = text.source().use_count();
         const auto bytes = ListBytes::forSaving(text);
         std::vector<char> buffer(64);
         bytes->fill(buffer.data(), buffer.size());
-        QVERIFY(text.source().use_count() == 1);
+        QCOMPARE(text.source().use_count(), heldByTheText);
     }
 
     void savesTheWholeList()
