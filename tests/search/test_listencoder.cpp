@@ -6,6 +6,8 @@
 #include "testsupport.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,36 +85,54 @@ const Word words[] = {
 
 } // namespace
 
-TEST_CASE("the encoder's bytes are the plain encoding of the lines")
+namespace {
+
+struct Range {
+    std::uint64_t first, count;
+};
+
+// Each of the word's runs, with either separator, against the plain encoding: drained in
+// 64 KiB at once, and again in chunks of each size given.
+void checkRuns(const Word &word, const std::function<std::vector<Range>(std::uint64_t lines)> &rangesOf,
+               std::initializer_list<std::size_t> chunks)
 {
-    for (const Word &word : words) {
-        const auto list = std::make_shared<const ArrangementList>(word.text);
-        const std::uint64_t lines = list->lineCount();
-        struct Range {
-            std::uint64_t first, count;
-        };
-        const Range ranges[] = {{0, lines}, {0, 1}, {lines / 2, lines / 3 + 1}, {lines - 1, 5}, {lines, 3}, {1, 0}};
-        for (const auto separator : {ListEncoder::Separator::CrLf, ListEncoder::Separator::Lf}) {
-            const std::string ends = separator == ListEncoder::Separator::CrLf ? "\r\n" : "\n";
-            for (const Range &range : ranges) {
-                CAPTURE(word.name);
-                CAPTURE(range.first);
-                CAPTURE(range.count);
-                CAPTURE(ends.size());
-                const std::string expected = referenceBytes(*list, range.first, range.count, ends);
-                ListEncoder whole(list, range.first, range.count, separator);
-                CHECK(whole.totalBytes() == expected.size());
-                CHECK(drain(whole, 1 << 16) == expected);
-                CHECK(whole.linesDone() == whole.lineTotal());
-                CHECK(whole.lineTotal() == std::min(range.count, lines - std::min(range.first, lines)));
-                // Chunks that split lines anywhere, and ones that take a line or two whole.
-                for (const std::size_t chunk : {1, 2, 3, 4, 5, 6, 7, 19, 31}) {
-                    ListEncoder pieces(list, range.first, range.count, separator);
-                    CHECK(drain(pieces, chunk) == expected);
-                }
+    const auto list = std::make_shared<const ArrangementList>(word.text);
+    const std::uint64_t lines = list->lineCount();
+    for (const auto separator : {ListEncoder::Separator::CrLf, ListEncoder::Separator::Lf}) {
+        const std::string ends = separator == ListEncoder::Separator::CrLf ? "\r\n" : "\n";
+        for (const Range &range : rangesOf(lines)) {
+            CAPTURE(word.name);
+            CAPTURE(range.first);
+            CAPTURE(range.count);
+            CAPTURE(ends.size());
+            const std::string expected = referenceBytes(*list, range.first, range.count, ends);
+            ListEncoder whole(list, range.first, range.count, separator);
+            CHECK(whole.totalBytes() == expected.size());
+            CHECK(drain(whole, 1 << 16) == expected);
+            CHECK(whole.linesDone() == whole.lineTotal());
+            CHECK(whole.lineTotal() == std::min(range.count, lines - std::min(range.first, lines)));
+            for (const std::size_t chunk : chunks) {
+                CAPTURE(chunk);
+                ListEncoder pieces(list, range.first, range.count, separator);
+                CHECK(drain(pieces, chunk) == expected);
+                CHECK(pieces.linesDone() == pieces.lineTotal());
             }
         }
     }
+}
+
+} // namespace
+
+TEST_CASE("the encoder's bytes are the plain encoding of the lines")
+{
+    // Chunks that split lines anywhere, and ones that take a line or two whole.
+    for (const Word &word : words)
+        checkRuns(
+            word,
+            [](std::uint64_t lines) {
+                return std::vector<Range>{{0, lines}, {0, 1}, {lines / 2, lines / 3 + 1}, {lines - 1, 5}, {lines, 3}, {1, 0}};
+            },
+            {1, 2, 3, 4, 5, 6, 7, 19, 31});
 }
 
 TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and ends")
@@ -128,30 +148,13 @@ TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and e
         {"accents and repeats", u"\u00C9T\u00C9SA\u00C0BC"},
         {"a pair among distinct", u"\U0001F600ABCDEF"},
     };
-    for (const Word &word : longer) {
-        const auto list = std::make_shared<const ArrangementList>(word.text);
-        const std::uint64_t lines = list->lineCount();
-        struct Range {
-            std::uint64_t first, count;
-        };
-        const Range ranges[] = {{0, lines}, {720, 720 * 40}, {5, lines}, {lines / 3 + 1, lines / 2}, {lines - 7, 7}};
-        for (const auto separator : {ListEncoder::Separator::Lf, ListEncoder::Separator::CrLf}) {
-            const std::string ends = separator == ListEncoder::Separator::CrLf ? "\r\n" : "\n";
-            for (const Range &range : ranges) {
-                CAPTURE(word.name);
-                CAPTURE(range.first);
-                CAPTURE(range.count);
-                CAPTURE(ends.size());
-                const std::string expected = referenceBytes(*list, range.first, range.count, ends);
-                for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(40000), std::size_t(4099), std::size_t(7)}) {
-                    CAPTURE(chunk);
-                    ListEncoder encoder(list, range.first, range.count, separator);
-                    CHECK(drain(encoder, chunk) == expected);
-                    CHECK(encoder.linesDone() == encoder.lineTotal());
-                }
-            }
-        }
-    }
+    for (const Word &word : longer)
+        checkRuns(
+            word,
+            [](std::uint64_t lines) {
+                return std::vector<Range>{{0, lines}, {720, 720 * 40}, {5, lines}, {lines / 3 + 1, lines / 2}, {lines - 7, 7}};
+            },
+            {std::size_t(1) << 20, 40000, 4099, 7});
 }
 
 TEST_CASE("an encoder started again writes what a new one would")
