@@ -1,20 +1,14 @@
 #include "count.h"
 
+#include "numbertext.h"
+
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
 
 // Digits and signs are ASCII: each byte becomes one unit.
 std::u16string widened(const std::string &text) { return std::u16string(text.begin(), text.end()); }
-
-std::string printed(const char *format, auto value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 } // namespace
 
@@ -92,35 +86,4 @@ Count FindFactorial(std::int32_t OriginalNumber)
     for (std::int32_t factor = 1; factor <= OriginalNumber; ++factor)
         product *= factor;
     return product;
-}
-
-std::u16string scientificText(long double mantissa, std::int64_t exponent)
-{
-    // Round to 15 significant digits first: 9.999999999999999 becomes 1E+(e+1).
-    std::string digits = printed("%.14Lf", mantissa);
-    if (digits.starts_with("10")) {
-        digits = printed("%.14Lf", mantissa / 10);
-        ++exponent;
-    }
-    while (digits.ends_with('0'))
-        digits.pop_back();
-    if (digits.ends_with('.'))
-        digits.pop_back();
-    return widened(digits + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent));
-}
-
-std::u16string numberText(double value)
-{
-    if (std::isnan(value))
-        return u"0";
-    if (std::isinf(value))
-        return value > 0 ? u"1.79769313486232E+308" : u"-1.79769313486232E+308";
-    const double magnitude = std::fabs(value);
-    if (magnitude < 1e15 && value == std::trunc(value))
-        return widened(printed("%.0f", value));
-    if (magnitude < 1e15)
-        return widened(printed("%.15g", value));
-    const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
-    const std::u16string mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
-    return value < 0 ? u"-" + mantissaText : mantissaText;
 }

@@ -40,11 +40,3 @@ private:
 // n!, formed by multiplying a running product, which starts at 1, by 1, 2, ..., n in
 // turn; -1 when n is less than 1. O(n).
 Count FindFactorial(std::int32_t OriginalNumber);
-
-// The rule by which numbers become text: plain decimal digits with no leading blank, no
-// grouping and a minus sign only when negative. Whole numbers of 16 or more digits, and
-// values no double can hold, are written in scientific form.
-std::u16string numberText(double value);
-
-// The scientific form used above: up to 15 significant digits, no trailing zeros.
-std::u16string scientificText(long double mantissa, std::int64_t exponent);

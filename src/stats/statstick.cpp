@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "messagebox.h"
+#include "numbertext.h"
 #include "timerules.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "timerules.h"
 
-#include "count.h"
+#include "numbertext.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "count.h"
+#include "numbertext.h"
 #include "progresstext.h"
 #include "testsupport.h"
 
