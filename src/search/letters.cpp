@@ -58,12 +58,8 @@ void appendLettersOf(char32_t code, bool foldAccents, std::u32string &out)
     std::u16string unit;
     appendCode(unit, code);
     const std::u16string upper = upperCased(unit);
-    for (std::size_t at = 0; at < upper.size(); ++at) {
-        char32_t c = upper[at];
-        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < upper.size() && upper[at + 1] >= 0xDC00 && upper[at + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (upper[at + 1] - 0xDC00);
-            ++at;
-        }
+    for (std::size_t at = 0; at < upper.size();) {
+        char32_t c = nextCharacter(upper, at);
         if (foldAccents)
             c = foldedAccent(c);
         if (c != 0 && isLetter(c))
@@ -74,14 +70,8 @@ void appendLettersOf(char32_t code, bool foldAccents, std::u32string &out)
 std::u32string lettersOf(std::u16string_view text, bool foldAccents)
 {
     std::u32string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t c = text[at];
-        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-            ++at;
-        }
-        appendLettersOf(c, foldAccents, out);
-    }
+    for (std::size_t at = 0; at < text.size();)
+        appendLettersOf(nextCharacter(text, at), foldAccents, out);
     return out;
 }
 
