@@ -4,30 +4,11 @@
 #include "textcoding.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
 using Completions = ArrangementList::Completions;
 const Completions many = Completions(1) << 64;   // completion counts at or above this only compare as large
-
-void setBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] |= std::uint64_t(1) << (at % 64); }
-void clearBit(std::vector<std::uint64_t> &bits, std::int32_t at) { bits[std::size_t(at) / 64] &= ~(std::uint64_t(1) << (at % 64)); }
-
-// The first set bit above `at`, or -1.
-std::int32_t nextSetBit(const std::vector<std::uint64_t> &bits, std::int32_t at)
-{
-    std::size_t word = std::size_t(at + 1) / 64;
-    if (word >= bits.size())
-        return -1;
-    std::uint64_t rest = bits[word] & (~std::uint64_t(0) << ((at + 1) % 64));
-    while (rest == 0) {
-        if (++word == bits.size())
-            return -1;
-        rest = bits[word];
-    }
-    return std::int32_t(word * 64 + std::size_t(std::countr_zero(rest)));
-}
 
 // M * part / whole, exactly, where the result is known to be whole and M * part may not fit.
 template <class Number>
@@ -76,9 +57,8 @@ ArrangementList::ArrangementList(std::u16string word)
     }
     m_lastTail = tail;
 
-    const std::size_t words = std::size_t(m_n) / 64 + 1;
-    m_inSuffix.assign(words, 0);
-    m_leaders.assign(words, 0);
+    m_inSuffix = PositionSet(m_n);
+    m_leaders = PositionSet(m_n);
     m_leaderOf.assign(m_positionsOf.size(), 0);
     m_remaining.assign(m_positionsOf.size(), 0);
     m_nextIndex.assign(m_positionsOf.size(), 0);
@@ -170,18 +150,18 @@ bool ArrangementList::stepWithRepeats(std::int32_t *positions) const
         const std::int32_t position = positions[place];
         const int kind = m_kindOf[std::size_t(position)];
         if (m_leaderOf[std::size_t(kind)] != 0)
-            clearBit(m_leaders, m_leaderOf[std::size_t(kind)]);
+            m_leaders.remove(m_leaderOf[std::size_t(kind)]);
         m_leaderOf[std::size_t(kind)] = position;
-        setBit(m_leaders, position);
-        setBit(m_inSuffix, position);
-        const std::int32_t raised = nextSetBit(m_leaders, position);
+        m_leaders.add(position);
+        m_inSuffix.add(position);
+        const std::int32_t raised = m_leaders.firstAbove(position);
         if (raised < 0)
             continue;
         positions[place] = raised;
-        clearBit(m_inSuffix, raised);
+        m_inSuffix.remove(raised);
         std::int32_t rest = 0;
         for (int after = place + 1; after <= m_n; ++after) {
-            rest = nextSetBit(m_inSuffix, rest);
+            rest = m_inSuffix.firstAbove(rest);
             positions[after] = rest;
         }
         stepped = true;
@@ -189,8 +169,8 @@ bool ArrangementList::stepWithRepeats(std::int32_t *positions) const
     }
     // Clear the scratch for the next call: only the suffix's positions were touched.
     for (int at = std::max(place, 1); at <= m_n; ++at) {
-        clearBit(m_inSuffix, positions[at]);
-        clearBit(m_leaders, positions[at]);
+        m_inSuffix.remove(positions[at]);
+        m_leaders.remove(positions[at]);
         m_leaderOf[std::size_t(m_kindOf[std::size_t(positions[at])])] = 0;
     }
     return stepped;

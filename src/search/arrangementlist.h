@@ -1,5 +1,6 @@
 #pragma once
 
+#include "positionset.h"
 #include "textsource.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -115,8 +116,8 @@ private:
     Completions m_lastTail;
 
     // Scratch for stepping and unranking, and the read cursors.
-    mutable std::vector<std::uint64_t> m_inSuffix;   // bit per position
-    mutable std::vector<std::uint64_t> m_leaders;    // bit per position: the smallest of its kind in the suffix
+    mutable PositionSet m_inSuffix{0};   // the positions in the suffix
+    mutable PositionSet m_leaders{0};    // the smallest position of each kind in the suffix
     mutable std::vector<std::int32_t> m_leaderOf;    // by kind: its smallest position in the suffix, 0 for none
     mutable std::vector<int> m_remaining;            // by kind, while unranking
     mutable std::vector<int> m_nextIndex;            // by kind, while unranking
