@@ -264,7 +264,7 @@ void FindBar::listWholeWords()
         return say(tr("No line is a word of %1").arg(path));
     qsizetype reached = 0;
     for (const WordLine &word : words) {
-        const QString line = countDigits(word.line + 1);
+        const QString line = countText(word.line + 1);
         const bool isReached = word.line < found;
         reached += isReached;
         auto *item = new QListWidgetItem(isReached ? tr("%1 \u2013 line %2").arg(QString::fromStdString(word.word), line)

@@ -18,7 +18,7 @@ QString counted(qint64 count, const char *one, const char *many)
 
 } // namespace
 
-QString countDigits(const ExactCount &count) { return QString::fromStdU16String(decimalText(count)); }
+QString countText(const ExactCount &count) { return QString::fromStdU16String(decimalText(count)); }
 
 ListFinder::ListFinder(const ArrangementList &list, const QString &typed)
     : m_pattern(list.word(), typed.toUpper().toStdU16String()), m_listLines(list.lineCount())
@@ -76,7 +76,7 @@ QString ListFinder::beyondNote(std::uint64_t foundLines) const
     if (foundLines >= m_listLines && m_listLines != UINT64_MAX)
         return {};
     const ExactCount beyond = m_pattern.count() - m_pattern.countBefore(foundLines);
-    return tr("; %1 more past the %2").arg(countDigits(beyond), counted(qint64(foundLines), "1 line found", "%1 lines found"));
+    return tr("; %1 more past the %2").arg(countText(beyond), counted(qint64(foundLines), "1 line found", "%1 lines found"));
 }
 
 QString ListFinder::countNote(std::uint64_t foundLines) const
@@ -86,7 +86,7 @@ QString ListFinder::countNote(std::uint64_t foundLines) const
     const ExactCount matches = m_pattern.countBefore(foundLines);
     if (matches == 0)
         return tr("no match") + beyondNote(foundLines);
-    return (matches == 1 ? tr("1 match") : tr("%1 matches").arg(countDigits(matches))) + beyondNote(foundLines);
+    return (matches == 1 ? tr("1 match") : tr("%1 matches").arg(countText(matches))) + beyondNote(foundLines);
 }
 
 QString ListFinder::noteFor(const Found &found, std::uint64_t foundLines) const
@@ -94,7 +94,7 @@ QString ListFinder::noteFor(const Found &found, std::uint64_t foundLines) const
     if (!found.line)
         return countNote(foundLines);
     const ExactCount index = m_pattern.countBefore(*found.line) + 1;
-    QString note = tr("match %1 of %2").arg(countDigits(index), countDigits(m_pattern.countBefore(foundLines)));
+    QString note = tr("match %1 of %2").arg(countText(index), countText(m_pattern.countBefore(foundLines)));
     note += beyondNote(foundLines);
     if (found.wrapped)
         note += tr(" (wrapped around)");

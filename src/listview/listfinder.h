@@ -11,7 +11,7 @@ class ArrangementList;
 namespace ListView {
 
 // A count or a line number of any size in plain decimal digits, as the strips show them.
-QString countDigits(const ExactCount &count);
+QString countText(const ExactCount &count);
 
 // A typed pattern looked for among the lines a search has found of its list, and what
 // the find strip says about it. The pattern is upper-cased as the window upper-cases the
