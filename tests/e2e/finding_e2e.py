@@ -108,14 +108,20 @@ def pick_a_word(run):
     """Words lists STAPLE's anagrams; choosing one selects its line."""
     p = run([])
     search(p, "staple", 720)
-    p.desktop.key("ctrl+f")
-    p.desktop.key("Tab", "space")   # Tab from the pattern reaches Words
-    poll("the list of words, a window of its own", lambda: len(p.desktop.visible_windows(p.proc.pid)),
-         lambda count: count == 2)
-    p.desktop.key("Down", "Return", "Escape")
-    word = copied(p, [], "the chosen word's line")
     words = ("PALEST", "PASTEL", "PETALS", "PLATES", "PLEATS", "STAPLE")
     in_line_order = sorted(words, key=lambda w: rank("STAPLE", w))
+    # The list opens with its first word chosen. A Down pressed before the list holds the
+    # keyboard (it is mapped a moment before it grabs it) moves nothing, and Return then
+    # takes that first word: on a loaded machine the list is opened again, at most thrice.
+    for _ in range(3):
+        p.desktop.key("ctrl+f")
+        p.desktop.key("Tab", "space")   # Tab from the pattern reaches Words
+        poll("the list of words, a window of its own", lambda: len(p.desktop.visible_windows(p.proc.pid)),
+             lambda count: count == 2)
+        p.desktop.key("Down", "Return", "Escape")
+        word = copied(p, [], "the chosen word's line")
+        if word != in_line_order[0]:
+            break
     expect("the second word in line order", in_line_order[1], word)
 
 
