@@ -373,19 +373,31 @@ def words_list(pyatspi, program, env, processes, workdir):
     processes.stop(proc)
 
 
-def main():
+class Reading:
+    """What a reader's scenarios work with: the program, pyatspi, the desktop's environment,
+    the background processes and a folder of the test's own."""
+
+    def __init__(self, program, pyatspi, env, processes, workdir):
+        self.program, self.pyatspi, self.env, self.processes, self.workdir = program, pyatspi, env, processes, workdir
+
+
+def desktop_for_reading(usage, prefix, tools=TOOLS):
+    """Checks the command line (one argument, the program) and `tools`, starts the
+    desktop with its accessibility bus and imports pyatspi. Returns a Reading, or the exit
+    status when it cannot: 2 for a wrong call, 77 when a tool is missing, 1 when the
+    desktop does not come up."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    missing = [tool for tool in tools if shutil.which(tool) is None]
     if not os.path.exists(BUS_LAUNCHER):
         missing.append(BUS_LAUNCHER)
     if missing:
         print(f"SKIP: missing {', '.join(missing)}", flush=True)
         return 77
 
-    workdir = tempfile.mkdtemp(prefix="lettrune-a11y-")
+    workdir = tempfile.mkdtemp(prefix=prefix)
     atexit.register(shutil.rmtree, workdir, True)
     processes = Processes()
     try:
@@ -402,6 +414,15 @@ def main():
     except ImportError:
         print("SKIP: pyatspi is missing (python3-pyatspi)", flush=True)
         return 77
+    return Reading(program, pyatspi, env, processes, workdir)
+
+
+def main():
+    reading = desktop_for_reading(__doc__, "lettrune-a11y-")
+    if not isinstance(reading, Reading):
+        return reading
+    pyatspi, program, env, processes, workdir = (reading.pyatspi, reading.program, reading.env, reading.processes,
+                                                 reading.workdir)
 
     failed = 0
     chosen = os.environ.get("LETTRUNE_A11Y_SCENARIOS", "short_word ten_letters progress_announced words_list").split()

@@ -21,18 +21,14 @@ Usage: wordspanel_e2e.py <path to the lettrune program>
 Exit status 0 when it passes, 1 when it fails, 77 when a tool or pyatspi is missing.
 """
 
-import atexit
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_e2e import (BUS_LAUNCHER, Failure, Processes, Reader,  # noqa: E402
-                               accessibility_bus_ready, poll, start_desktop)
+from accessibility_e2e import Failure, Reader, Reading, desktop_for_reading, poll  # noqa: E402
 
 TOOLS = ("Xvfb", "dbus-daemon", "xdotool")
 WORD = "dormitory"
@@ -164,31 +160,11 @@ def scenario(pyatspi, program, env, processes, workdir):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if not os.path.exists(BUS_LAUNCHER):
-        missing.append(BUS_LAUNCHER)
-    if missing:
-        print(f"SKIP: missing {', '.join(missing)}", flush=True)
-        return 77
-    workdir = tempfile.mkdtemp(prefix="lettrune-panel-")
-    atexit.register(shutil.rmtree, workdir, True)
-    processes = Processes()
-    try:
-        env = start_desktop(workdir, processes)
-        poll("the accessibility bus", lambda: accessibility_bus_ready(env), bool, 20)
-    except Failure as failure:
-        print(f"FAIL: setting up the desktop: {failure}", flush=True)
-        return 1
-    os.environ.update({name: env[name] for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-    try:
-        import pyatspi
-    except ImportError:
-        print("SKIP: pyatspi is missing (python3-pyatspi)", flush=True)
-        return 77
+    reading = desktop_for_reading(__doc__, "lettrune-panel-", TOOLS)
+    if not isinstance(reading, Reading):
+        return reading
+    pyatspi, program, env, processes, workdir = (reading.pyatspi, reading.program, reading.env, reading.processes,
+                                                 reading.workdir)
     started = time.monotonic()
     try:
         scenario(pyatspi, program, env, processes, workdir)
