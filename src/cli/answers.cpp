@@ -15,27 +15,6 @@
 
 namespace {
 
-constexpr std::size_t chunkBytes = std::size_t(1) << 16;
-
-// What the writing of answers gathers into chunks for standard output.
-class Chunks {
-public:
-    void add(std::string_view text)
-    {
-        m_text += text;
-        if (m_text.size() >= chunkBytes)
-            flush();
-    }
-    void flush()
-    {
-        Output::write(m_text);
-        m_text.clear();
-    }
-
-private:
-    std::string m_text;
-};
-
 // Writes the answers the request chooses of `total`: --job's share, --sample's draw (in
 // order, or shuffled), or --from/--lines; writeRun(first, lines) writes a run of them.
 void writeChosen(const ListRequest &request, const ExactCount &total,
@@ -73,7 +52,7 @@ int runAnswers(const ListRequest &request)
             Output::write(std::to_string(words.size()) + end);
             return 0;
         }
-        Chunks out;
+        Output::Gathered out;
         writeChosen(request, words.size(), [&](const ExactCount &from, std::uint64_t lines) {
             const std::size_t first = from < words.size() ? from.convert_to<std::size_t>() : words.size();
             const std::size_t last = lines < words.size() - first ? first + std::size_t(lines) : words.size();
@@ -111,7 +90,7 @@ int runAnswers(const ListRequest &request)
         Output::write(decimalDigits(phrases.count()) + end);
         return 0;
     }
-    Chunks out;
+    Output::Gathered out;
     writeChosen(request, phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
         phrases.write(from, lines, request.crlf, [&](std::string_view chunk) {
             out.add(chunk);

@@ -157,18 +157,14 @@ int listSample(const ListRequest &request)
         shuffleLines(drawn, random);
     const auto separator = request.crlf ? ListEncoder::Separator::CrLf : ListEncoder::Separator::Lf;
     std::vector<char> buffer(chunkBytes);
-    std::string text;
+    Output::Gathered out;
     ListEncoder line(list, 0, 0, separator);
     for (const ExactCount &index : drawn) {
         line.restart(pattern ? pattern->lineOfMatch(index) : index, 1);
         while (const std::size_t got = line.fill(buffer.data(), buffer.size()))
-            text.append(buffer.data(), got);
-        if (text.size() >= chunkBytes) {
-            Output::write(text);
-            text.clear();
-        }
+            out.add({buffer.data(), got});
     }
-    Output::write(text);
+    out.flush();
     return 0;
 }
 

@@ -166,6 +166,19 @@ void write(const char *bytes, std::size_t length)
     }
 }
 
+void Gathered::add(std::string_view text)
+{
+    m_text += text;
+    if (m_text.size() >= std::size_t(1) << 16)
+        flush();
+}
+
+void Gathered::flush()
+{
+    write(m_text);
+    m_text.clear();
+}
+
 void fail(const std::string &text, int status)
 {
     errorLine(text);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Standard output as raw bytes: binary mode on Windows, so that the bytes are the same
 // everywhere, and writes that go on after a partial write or an interrupted one.
@@ -20,6 +21,17 @@ void write(const char *bytes, std::size_t length);
 // Writes what a regular file's writer holds and ends its thread; at exit, or before.
 void finishFile();
 inline void write(const std::string &text) { write(text.data(), text.size()); }
+
+// Text gathered for standard output and written about 64 KiB at a time, so that many
+// short lines (a sample's, the answers') cost few writes. flush() writes what is left.
+class Gathered {
+public:
+    void add(std::string_view text);
+    void flush();
+
+private:
+    std::string m_text;
+};
 
 // One line on standard error, "lettrune-list: " and the text, and then exit(status).
 [[noreturn]] void fail(const std::string &text, int status);

@@ -1,16 +1,10 @@
 #include "count.h"
 
 #include "numbertext.h"
+#include "textcoding.h"
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Digits and signs are ASCII: each byte becomes one unit.
-std::u16string widened(const std::string &text) { return std::u16string(text.begin(), text.end()); }
-
-} // namespace
 
 Count Count::exact(std::int64_t value)
 {
@@ -75,7 +69,7 @@ Count &Count::operator*=(std::int64_t factor)
 
 std::u16string Count::text() const
 {
-    return m_exact ? widened(std::to_string(m_value)) : scientificText(m_mantissa, m_exponent);
+    return m_exact ? utf16FromUtf8(std::to_string(m_value)) : scientificText(m_mantissa, m_exponent);
 }
 
 Count FindFactorial(std::int32_t OriginalNumber)

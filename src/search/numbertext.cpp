@@ -1,12 +1,10 @@
 #include "numbertext.h"
+#include "textcoding.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-// Digits and signs are ASCII: each byte becomes one unit.
-std::u16string widened(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
 std::string printed(const char *format, auto value)
 {
@@ -29,7 +27,7 @@ std::u16string scientificText(long double mantissa, std::int64_t exponent)
         digits.pop_back();
     if (digits.ends_with('.'))
         digits.pop_back();
-    return widened(digits + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent));
+    return utf16FromUtf8(digits + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent));
 }
 
 std::u16string numberText(double value)
@@ -40,9 +38,9 @@ std::u16string numberText(double value)
         return value > 0 ? u"1.79769313486232E+308" : u"-1.79769313486232E+308";
     const double magnitude = std::fabs(value);
     if (magnitude < 1e15 && value == std::trunc(value))
-        return widened(printed("%.0f", value));
+        return utf16FromUtf8(printed("%.0f", value));
     if (magnitude < 1e15)
-        return widened(printed("%.15g", value));
+        return utf16FromUtf8(printed("%.15g", value));
     const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
     const std::u16string mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
     return value < 0 ? u"-" + mantissaText : mantissaText;
