@@ -63,7 +63,7 @@ public:
     // this run's first kept line on.
     void publish()
     {
-        const ExactCount &pass = m_engine.numdone();
+        const ExactCount &pass = m_engine.currentPass();
         const std::uint64_t found = m_engine.foundCount();
         if (pass == m_publishedPass && found == m_publishedFound)
             return;
@@ -165,7 +165,7 @@ void StartStopCommand::runSearch()
     c.window.setCaption(titleText());
 
     SearchEngine engine(c.txtWord.text().toUpper().toStdU16String());
-    m_state.numposs = engine.numposs();
+    m_state.numposs = engine.candidateCount();
     m_state.numdone = 1;
 
     RunDisplay display(c, m_state, engine);
@@ -175,7 +175,7 @@ void StartStopCommand::runSearch()
         display.publish();
         return engine.run(pump);
     }();
-    m_state.numdone = saturated(engine.numdone());
+    m_state.numdone = saturated(engine.currentPass());
 
     if (ending == SearchEngine::Ending::Aborted) {
         c.lblStatus.setCaption(QString::fromStdU16String(ProgressText::abortedLine(engine.foundCount(), engine.totalCount())));

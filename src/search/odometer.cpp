@@ -69,14 +69,14 @@ Number PositionOdometer::stepChange(int k, const Number *weights) const
     return change;
 }
 
-void PositionOdometer::advance(Pacer &pump)
+void PositionOdometer::advance(Pacer &pacer)
 {
     const int k = step();
     if (m_exact) {
-        pump.pump(stepChange(k, m_weights.data()));
+        pacer.pump(stepChange(k, m_weights.data()));
         return;
     }
-    pump.pump(pumpCount(stepChange(k, m_wideWeights.data())));
+    pacer.pump(pumpCount(stepChange(k, m_wideWeights.data())));
 }
 
 std::uint64_t PositionOdometer::settingsTo(const std::int32_t *setting) const

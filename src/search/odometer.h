@@ -17,7 +17,7 @@
 // settings exactly once, and every examined setting begins with one event pump call.
 // This odometer does not visit the rejected settings one by one: an advance finds the
 // next permutation directly (amortised O(1), like std::next_permutation) and tells the
-// pump in one call how many settings lay between, the difference of the two settings
+// pacer in one call how many settings lay between, the difference of the two settings
 // read as base-n numbers over the places that changed. So an advance costs O(1)
 // amortised, not O(n^2) per setting, and the pump still accounts n^n calls for a complete
 // walk. Counts are exact for n <= 15 (n^n < 2^64); beyond, a count too large for 64 bits
@@ -35,11 +35,11 @@ public:
     const std::vector<std::int32_t> &positions() const { return m_positions; }
     std::int32_t operator[](int i) const { return m_positions[std::size_t(i)]; }
 
-    // Moves to the next permutation, telling the pump the settings examined on the way.
-    void advance(Pacer &pump);
+    // Moves to the next permutation, telling the pacer the settings examined on the way.
+    void advance(Pacer &pacer);
 
     // Moves to a later permutation that agrees with this one left of place `from`, taking
-    // places from..n of `setting` (elements 1..n); the caller has told the pump the
+    // places from..n of `setting` (elements 1..n); the caller has told the pacer the
     // settings in between. O(n - from).
     void jumpTo(int from, const std::int32_t *setting);
     // Moves round to the identity past the wrap, as the advance from the last permutation

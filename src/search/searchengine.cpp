@@ -5,7 +5,7 @@
 #include <cmath>
 
 SearchEngine::SearchEngine(std::u16string searchWord)
-    : m_n(characterCount(searchWord)), m_numposs(FindFactorial(m_n)), m_numpossValue(m_numposs.toDouble()),
+    : m_n(characterCount(searchWord)), m_candidates(FindFactorial(m_n)), m_candidatesValue(m_candidates.toDouble()),
       m_odometer(m_n), m_filter(searchWord), m_kept(std::size_t(m_n) + 1, 0)
 {
     if (m_n > KeptStretches::longestCountedWord) {
@@ -21,12 +21,12 @@ SearchEngine::SearchEngine(std::u16string searchWord)
 
 Count SearchEngine::totalCount() const
 {
-    return m_factorial != 0 ? Count::fromExact(m_factorial + 1 - m_duplicates) : m_numposs;
+    return m_factorial != 0 ? Count::fromExact(m_factorial + 1 - m_duplicates) : m_candidates;
 }
 
 double SearchEngine::percentage() const
 {
-    return std::isinf(m_numpossValue) ? 0.0 : nearestFloat<double>(m_numdone) / m_numpossValue * 100;
+    return std::isinf(m_candidatesValue) ? 0.0 : nearestFloat<double>(m_pass) / m_candidatesValue * 100;
 }
 
 SearchEngine::Ending SearchEngine::run(Pacer &pacer)
@@ -50,7 +50,7 @@ SearchEngine::Ending SearchEngine::run(Pacer &pacer)
             continue;
         }
         // The first candidate is the word itself, which the list starts with.
-        const bool isNew = m_numdone != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
+        const bool isNew = m_pass != 1 && (m_stretches ? m_atKept : m_filter.isFirstOfItsArrangement(positions));
         if (!isNew)
             ++m_duplicates;
         if (m_stretches) {
@@ -60,7 +60,7 @@ SearchEngine::Ending SearchEngine::run(Pacer &pacer)
         }
         m_odometer.advance(pacer);
         m_found += isNew;
-        ++m_numdone;
+        ++m_pass;
         if (m_odometer.wrapped())
             return Ending::Done;
     }
@@ -71,35 +71,35 @@ SearchEngine::BatchSpan SearchEngine::nextBatch() const
     // Pass 1 handles line 0, which the found count holds from the start; at any later
     // kept setting the lines before it are exactly those found.
     BatchSpan span;
-    span.line = m_numdone == 1 ? 0 : m_found;
+    span.line = m_pass == 1 ? 0 : m_found;
     const std::uint64_t lastLine = m_list->lineCount() - 1;
     span.wrapped = lastLine - span.line < linesPerBatch;
     span.lines = span.wrapped ? lastLine - span.line + 1 : linesPerBatch;
     return span;
 }
 
-void SearchEngine::accountBatch(Pacer &pump, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
+void SearchEngine::accountBatch(Pacer &pacer, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
                                 std::uint64_t settings)
 {
     // Each kept setting is new but the run's first pass (the word itself), and the passes
-    // between them are duplicates. The pump hears of the whole batch during its last
+    // between them are duplicates. The pacer hears of the whole batch during its last
     // pass's advance, with the counters of that pass: the last kept setting's own when
     // its stretch is one pass long (its line counts after the advance), else a duplicate.
-    const std::uint64_t fromFirstPass = m_numdone == 1 ? 1 : 0;
+    const std::uint64_t fromFirstPass = m_pass == 1 ? 1 : 0;
     const bool lastIsKept = lastStretchIsOnePass && !(fromFirstPass && lines == 1);
     // In place, without a temporary `passes - n`: GCC 12 warns falsely (-Warray-bounds)
     // inside cpp_int's copy of one.
     m_duplicates += passes;
     m_duplicates -= lines - fromFirstPass;
-    m_numdone += passes;
-    --m_numdone;
+    m_pass += passes;
+    --m_pass;
     m_found += lines - fromFirstPass - (lastIsKept ? 1 : 0);
-    pump.pump(settings);
+    pacer.pump(settings);
     m_found += lastIsKept ? 1 : 0;
-    ++m_numdone;
+    ++m_pass;
 }
 
-bool SearchEngine::runBatch(Pacer &pump)
+bool SearchEngine::runBatch(Pacer &pacer)
 {
     // Every candidate is kept, so pass k handles line k - 1 of the list, each stretch is
     // one pass, and the batch's end is found by unranking, not by stepping through it.
@@ -113,11 +113,11 @@ bool SearchEngine::runBatch(Pacer &pump)
         settings = m_odometer.settingsTo(m_kept.data());
         m_odometer.jumpTo(1, m_kept.data());
     }
-    accountBatch(pump, span.lines, span.lines, true, settings);
+    accountBatch(pacer, span.lines, span.lines, true, settings);
     return span.wrapped;
 }
 
-bool SearchEngine::runKeptBatch(Pacer &pump)
+bool SearchEngine::runKeptBatch(Pacer &pacer)
 {
     // Kept setting k is line `line` + k of the list, so the batch's last one is found by
     // unranking, and its stretch leads to the batch's end: the next kept setting, or
@@ -128,8 +128,8 @@ bool SearchEngine::runKeptBatch(Pacer &pump)
     m_list->unrank(span.line + span.lines - 1, x);
     const KeptStretches::Way toLast = stretches.between(m_odometer.positions().data(), x);
     const KeptStretches::Stretch last = stretches.following(x, true);
-    const ExactCount lastPasses = span.wrapped ? m_factorial + 1 - m_numdone - toLast.passes : last.passes;
-    accountBatch(pump, span.lines, toLast.passes + lastPasses, lastPasses == 1,
+    const ExactCount lastPasses = span.wrapped ? m_factorial + 1 - m_pass - toLast.passes : last.passes;
+    accountBatch(pacer, span.lines, toLast.passes + lastPasses, lastPasses == 1,
                  saturated(ExactCount(toLast.settings) + last.settings));
     if (span.wrapped) {
         m_odometer.wrapToIdentity();
@@ -140,22 +140,22 @@ bool SearchEngine::runKeptBatch(Pacer &pump)
     return span.wrapped;
 }
 
-bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
+bool SearchEngine::walkStretch(bool isNew, Pacer &pacer)
 {
     const std::int32_t *positions = m_odometer.positions().data();
     const KeptStretches::Stretch stretch = m_stretches->following(positions, m_atKept);
-    const ExactCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_numdone;
-    const std::uint64_t beforeLook = pump.callsBeforeLook();
+    const ExactCount passes = stretch.toKept ? stretch.passes : m_factorial + 1 - m_pass;
+    const std::uint64_t beforeLook = pacer.callsBeforeLook();
 
     if (passes == 1 || beforeLook == UINT64_MAX || stretch.settings < beforeLook) {
         // Nobody looks before the stretch's last call: one block. When it spans several
         // passes, the counters are those of its last duplicate, whose advance it ends in.
         if (passes > 1) {
             m_found += isNew;
-            m_numdone += passes - 1;
+            m_pass += passes - 1;
             m_duplicates += passes - 1;
         }
-        pump.pump(stretch.settings);
+        pacer.pump(stretch.settings);
         if (passes == 1)
             m_found += isNew;
         if (stretch.toKept)
@@ -163,7 +163,7 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
         else
             m_odometer.wrapToIdentity();
         m_atKept = true;
-        ++m_numdone;
+        ++m_pass;
         return !stretch.toKept;
     }
 
@@ -175,18 +175,18 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pump)
         // the advance the block ends in.
         const bool onePass = part.passes == 1;
         m_found += onePass ? false : isNew;
-        m_numdone += part.passes - 1;
+        m_pass += part.passes - 1;
         m_duplicates += part.passes - 1;
-        pump.pump(part.settings);
+        pacer.pump(part.settings);
         m_found += onePass ? isNew : false;
         m_odometer.jumpTo(part.from, m_stretches->next());
         m_atKept = false;
-        ++m_numdone;
+        ++m_pass;
         return false;
     }
-    m_odometer.advance(pump);
+    m_odometer.advance(pacer);
     m_found += isNew;
     m_atKept = false;   // more than one pass to the next kept setting: this one is a duplicate
-    ++m_numdone;
+    ++m_pass;
     return false;
 }

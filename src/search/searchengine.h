@@ -30,7 +30,7 @@
 // Skipping. For a word with repeated characters most candidates are duplicates. From a
 // kept setting the run finds the next kept one directly (KeptStretches) and accounts the
 // passes and examined settings between in bulk: the counters jump to those of the last
-// duplicate pass before it, and the pump takes the stretch's settings as one block. So a
+// duplicate pass before it, and the pacer takes the stretch's settings as one block. So a
 // run costs O(lines), not O(n!), for words of up to 4096 characters, whose counts are
 // exact at any size; longer words walk pass by pass and their total stays n!. Whenever
 // someone looks (a test hook at an exact call, or the pump servicing every call) inside a
@@ -45,7 +45,7 @@
 // k kinds, not 1024 steps; its passes and examined settings are the differences of the
 // ranks and readings at the batch's two ends (O(n), in 64 bits up to 15 characters). So
 // a batch costs about a microsecond for twelve letters, a nanosecond a line. The
-// batch's last pass tells the pump every setting the batch examined, during its own
+// batch's last pass tells the pacer every setting the batch examined, during its own
 // advance, with the counters of that pass; the loop test follows the batch, as it
 // follows the block that a single stretch is.
 class SearchEngine {
@@ -61,12 +61,14 @@ public:
 
     // n, the word's characters (a surrogate pair is one): the odometer's wheels.
     int length() const { return m_n; }
-    const Count &numposs() const { return m_numposs; }
-    // The pass in hand: 1 at the start, n! + 1 after a complete run.
-    const ExactCount &numdone() const { return m_numdone; }
+    // n!, the candidates the run examines (the window's `numposs`).
+    const Count &candidateCount() const { return m_candidates; }
+    // The pass in hand (the window's `numdone`): 1 at the start, n! + 1 after a
+    // complete run.
+    const ExactCount &currentPass() const { return m_pass; }
     std::uint64_t foundCount() const { return m_found; }
     Count totalCount() const;
-    // numdone / numposs x 100, unrounded; 0 when numposs is beyond a double.
+    // currentPass / candidateCount x 100, unrounded; 0 when the count is beyond a double.
     double percentage() const;
     // The whole list the run walks towards; the run has reached its first foundCount()
     // lines.
@@ -76,7 +78,7 @@ public:
 private:
     // Handles the rest of a pass from a setting of a word with repeats, and maybe the
     // stretch of duplicates after it. True when the run is done.
-    bool walkStretch(bool isNew, Pacer &pump);
+    bool walkStretch(bool isNew, Pacer &pacer);
     // The next batch: from `line`, the line of the list that the kept setting in hand
     // is, `lines` lines (linesPerBatch, or up to the last line, when the walk wraps).
     struct BatchSpan {
@@ -86,29 +88,29 @@ private:
     };
     BatchSpan nextBatch() const;
     // Accounts a batch of `lines` kept settings over `passes` passes and `settings`
-    // examined settings, telling the pump during the batch's last pass.
+    // examined settings, telling the pacer during the batch's last pass.
     // lastStretchIsOnePass: the last kept setting's stretch is its own pass alone.
-    void accountBatch(Pacer &pump, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
+    void accountBatch(Pacer &pacer, std::uint64_t lines, const ExactCount &passes, bool lastStretchIsOnePass,
                       std::uint64_t settings);
     // A batch of passes of a word whose characters all differ, while nobody looks at
     // single calls. True when the run is done.
-    bool runBatch(Pacer &pump);
+    bool runBatch(Pacer &pacer);
     // A batch of stretches from a kept setting of a word with repeats of up to 15
     // characters, while nobody looks at single calls. True when the run is done.
-    bool runKeptBatch(Pacer &pump);
+    bool runKeptBatch(Pacer &pacer);
 
     static constexpr std::uint64_t linesPerBatch = 1024;
 
     int m_n;
-    Count m_numposs;
-    double m_numpossValue;
+    Count m_candidates;
+    double m_candidatesValue;
     PositionOdometer m_odometer;
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
     ExactCount m_factorial;                 // n!, or 0 beyond KeptStretches::longestCountedWord
     std::vector<std::int32_t> m_kept;       // scratch for batches: elements 1..n of a kept setting
     std::shared_ptr<const ArrangementList> m_list;
-    ExactCount m_numdone = 1;
+    ExactCount m_pass = 1;
     ExactCount m_duplicates = 0;
     std::uint64_t m_found = 1;
     bool m_atKept = true;           // the odometer's setting is a kept one (skipping words)

@@ -34,11 +34,11 @@ inline std::string differenceAt(std::uint64_t call, const SearchEngine &engine, 
     const Oracle::Pass &want = expected.passes[pass - 1];
     const double percentage = double(pass) / double(expected.passes.size()) * 100;
     std::ostringstream out;
-    if (engine.numdone() != pass || engine.foundCount() != std::uint64_t(want.found)
+    if (engine.currentPass() != pass || engine.foundCount() != std::uint64_t(want.found)
         || engine.totalCount().text() != u16(std::to_string(want.total))
         || progressLine(engine) != Oracle::statusLine(expected, pass) || engine.percentage() != percentage
         || (withList && listSoFar(engine) != Oracle::joined(expected.lines, std::size_t(want.found))))
-        out << "call " << call << ": pass " << engine.numdone().str() << ", '" << printable(progressLine(engine))
+        out << "call " << call << ": pass " << engine.currentPass().str() << ", '" << printable(progressLine(engine))
             << "'; expected pass " << pass << ", '" << printable(Oracle::statusLine(expected, pass)) << "'";
     return out.str();
 }

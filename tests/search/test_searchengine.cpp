@@ -31,7 +31,7 @@ void checkCompleteRun(const SearchEngine &engine, const Oracle::Walk &expected, 
     CHECK(printable(listSoFar(engine)) == printable(Oracle::joined(expected.lines)));
     CHECK(engine.foundCount() == expected.lines.size());
     CHECK(engine.totalCount().text() == u16(std::to_string(expected.lines.size())));
-    CHECK(digits(engine.numdone()) == std::to_string(expected.passes.size() + 1));
+    CHECK(digits(engine.currentPass()) == std::to_string(expected.passes.size() + 1));
     CHECK(pump.calls() == expected.pumpCalls);
     // Round to the identity, wrapped once.
     CHECK(engine.odometer()[0] == 1);
@@ -192,7 +192,7 @@ TEST_CASE("Stop at any call ends as the literal search does")
             CHECK(ending == SearchEngine::Ending::Aborted);
             CHECK(engine.foundCount() == std::uint64_t(found));
             CHECK(engine.totalCount().text() == u16(std::to_string(want.total)));
-            CHECK(engine.numdone() == pass + 1);
+            CHECK(engine.currentPass() == pass + 1);
             CHECK(listSoFar(engine) == Oracle::joined(expected.lines, std::size_t(found)));
         }
     }
@@ -223,7 +223,7 @@ TEST_CASE("words holding surrogate pairs run as the literal search over their ch
         for (const bool everyCall : {true, false}) {
             TestPacer pump(everyCall ? TestPacer::Servicing::EveryCall : TestPacer::Servicing::EndOfBlock);
             SearchEngine engine(row.word);
-            CHECK(engine.numposs().text() == u16(row.numposs));
+            CHECK(engine.candidateCount().text() == u16(row.numposs));
             ServicingCheck check(pump, engine, expected);
             REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
             CHECK(check.firstDifference == "");
@@ -269,7 +269,7 @@ TEST_CASE("random words list what std::next_permutation lists")
         CHECK(lines.size() == distinct.size());
         CHECK(engine.foundCount() == distinct.size());
         CHECK(engine.totalCount().text() == u16(std::to_string(distinct.size())));
-        CHECK(engine.numdone() == factorial(n) + 1);
+        CHECK(engine.currentPass() == factorial(n) + 1);
         CHECK(pump.calls() == power(n));
     }
 }
@@ -293,7 +293,7 @@ TEST_CASE("few lines among many candidates")
             expected.push_back(std::u16string(std::size_t(b), u'A') + u'B' + std::u16string(std::size_t(row.length - 1 - b), u'A'));
         CHECK(listSoFar(engine) == Oracle::joined(expected));
         CHECK(engine.totalCount().text() == u16(std::to_string(row.length)));
-        CHECK(digits(engine.numdone()) == digits(factorial(row.length) + 1));
+        CHECK(digits(engine.currentPass()) == digits(factorial(row.length) + 1));
         CHECK(pump.calls() == row.calls);
     }
 }
@@ -346,7 +346,7 @@ TEST_CASE("hooks far into long stretches")
         std::vector<std::u16string> totals;
         for (std::uint64_t call : row.calls)
             pump.atCall(call, [&] {
-                seen.push_back({engine.numdone().convert_to<std::uint64_t>(), engine.foundCount(), 0});
+                seen.push_back({engine.currentPass().convert_to<std::uint64_t>(), engine.foundCount(), 0});
                 totals.push_back(engine.totalCount().text());
             });
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
@@ -404,13 +404,13 @@ TEST_CASE("words of any length end at once with exact counts")
             ++servicings;
             const std::u16string line = progressLine(engine);
             progressReadable = progressReadable && line.find(u"% done (") != std::u16string::npos;
-            const auto before = std::lower_bound(passOfLine.begin(), passOfLine.end(), engine.numdone());
+            const auto before = std::lower_bound(passOfLine.begin(), passOfLine.end(), engine.currentPass());
             foundMatchesPass = foundMatchesPass && engine.foundCount() == std::uint64_t(before - passOfLine.begin());
         };
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         CHECK(engine.foundCount() == row.lines);
         CHECK(printable(ProgressText::doneLine(engine.totalCount())) == row.done);
-        CHECK(digits(engine.numdone()) == digits(factorial(n) + 1));
+        CHECK(digits(engine.currentPass()) == digits(factorial(n) + 1));
         CHECK(pump.calls() == UINT64_MAX);
         CHECK(servicings > 0);
         CHECK(progressReadable);
@@ -460,7 +460,7 @@ TEST_CASE("batches of sixteen and twenty different letters see what the walk see
         TestPacer batches(TestPacer::Servicing::EndOfBlock);
         SearchEngine engine(word);
         batches.onService = [&] {
-            batched.push_back({batches.calls(), digits(engine.numdone()), engine.foundCount()});
+            batched.push_back({batches.calls(), digits(engine.currentPass()), engine.foundCount()});
             if (batched.size() == 40)
                 batches.stop();
         };
@@ -473,7 +473,7 @@ TEST_CASE("batches of sixteen and twenty different letters see what the walk see
         std::vector<Look> seen;
         for (const Look &look : batched)
             walk.atCall(look.call, [&, call = look.call] {
-                seen.push_back({call, digits(walked.numdone()), walked.foundCount()});
+                seen.push_back({call, digits(walked.currentPass()), walked.foundCount()});
                 if (seen.size() == batched.size())
                     walk.stop();
             });

@@ -161,14 +161,14 @@ void runAgainstOracle(const std::u16string &word, Bytes &bytes)
         const std::int64_t found = want.found + (want.keptAfter ? 1 : 0);
         check(ending == SearchEngine::Ending::Aborted, word, "a Stop before the last pass must abort");
         check(engine.foundCount() == std::uint64_t(found), word, "found count after Stop");
-        check(engine.numdone() == pass + 1, word, "pass after Stop");
+        check(engine.currentPass() == pass + 1, word, "pass after Stop");
         check(engine.totalCount().text() == u16(std::to_string(want.total)), word, "total after Stop");
         check(listSoFar(engine) == Oracle::joined(expected.lines, std::size_t(found)), word, "list after Stop");
         return;
     }
     check(ending == SearchEngine::Ending::Done, word, "a run must end as Done");
     check(listSoFar(engine) == Oracle::joined(expected.lines), word, "the whole list");
-    check(engine.numdone() == expected.passes.size() + 1, word, "the last pass");
+    check(engine.currentPass() == expected.passes.size() + 1, word, "the last pass");
     check(pump.calls() == expected.pumpCalls, word, "the settings examined");
 }
 
