@@ -22,6 +22,8 @@ case "${1:-run}" in
     packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
     # The engine's fuzzer: clang with libFuzzer and its sanitizer runtimes.
     packages+=(clang libfuzzer-14-dev)
+    # The layout check (tools/check-format.sh, ctest's format).
+    packages+=(clang-format)
     # dbus-launch (so the no-autolaunch check can fail), a private session bus and Gio for
     # the StatusNotifierItem host stand-in, Qt's own translations (German Yes/No).
     packages+=(dbus-x11 dbus-daemon python3-gi qt6-translations-l10n)
