@@ -136,9 +136,12 @@ void wordsButton(benchmark::State &state, const std::u16string &letters)
 
 BENCHMARK(goToLine)->Arg(1)->Arg(3'000'000'001)->Arg(6'227'020'800)->Unit(benchmark::kMillisecond);
 BENCHMARK(controlEnd)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(findFrom, arrangement_MLKJIHGFEDCBA, QStringLiteral("MLKJIHGFEDCBA"), 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(findFrom, arrangement_in_the_middle, QStringLiteral("GMLKJIHFEDCBA"), 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(findFrom, next_M_L_star_from_3e9, QStringLiteral("M?L*"), 3'000'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(findFrom, arrangement_MLKJIHGFEDCBA, QStringLiteral("MLKJIHGFEDCBA"), 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(findFrom, arrangement_in_the_middle, QStringLiteral("GMLKJIHFEDCBA"), 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(findFrom, next_M_L_star_from_3e9, QStringLiteral("M?L*"), 3'000'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(findFrom, next_star_AB_from_3e9, QStringLiteral("*AB"), 3'000'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wordsOfWordList, thirteen_letters, u"ABCDEFGHIJKLM")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wordsOfWordList, four_letters, u"TEAS")->Unit(benchmark::kMillisecond);

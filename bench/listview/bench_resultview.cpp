@@ -22,10 +22,10 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
-#include <limits>
-#include <type_traits>
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 using ListView::ResultView;
 using ListView::SharedText;
@@ -72,16 +72,13 @@ void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 }
 
 // Paints the viewport now, whether or not the platform has exposed the window.
-void paint(ResultView &view, QImage &into)
-{
-    view.viewport()->render(&into);
-}
+void paint(ResultView &view, QImage &into) { view.viewport()->render(&into); }
 
 // A new whole list shown, Ctrl+End to its last line, and the viewport painted there.
 void showAndScrollToEnd(benchmark::State &state, const SharedText &(*list)())
 {
     ResultView view;
-    view.resize(249, 177);   // the window's result box, 3732 x 2652 twips
+    view.resize(249, 177); // the window's result box, 3732 x 2652 twips
     view.show();
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const SharedText &text = list();
@@ -180,8 +177,8 @@ void clickAndPageDown(benchmark::State &state)
         QMouseEvent pressEvent(QEvent::MouseButtonPress, QPointF(40, lineHeight * 1.5), QPointF(40, lineHeight * 1.5),
                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &pressEvent);
-        QMouseEvent releaseEvent(QEvent::MouseButtonRelease, QPointF(40, lineHeight * 1.5), QPointF(40, lineHeight * 1.5),
-                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent releaseEvent(QEvent::MouseButtonRelease, QPointF(40, lineHeight * 1.5),
+                                 QPointF(40, lineHeight * 1.5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &releaseEvent);
         paint(view, image);
         press(&view, Qt::Key_PageDown, Qt::NoModifier);
@@ -193,7 +190,7 @@ void clickAndPageDown(benchmark::State &state)
 
 // A click, a typed letter and End in a word box holding a word of `length` units, each
 // painted: the program's box, or Qt's line edit holding the whole word.
-template <typename Edit>
+template<typename Edit>
 void wordBoxClickTypeEnd(benchmark::State &state)
 {
     const qsizetype length = state.range(0);
@@ -228,7 +225,10 @@ void wordBoxClickTypeEnd(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, ListView::WindowedLineEdit)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, ListView::WindowedLineEdit)
+    ->Arg(10)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(wordBoxClickTypeEnd, QLineEdit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(handOver, vouched_ten_letters, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(handOver, scanned_ten_letters, false)->Unit(benchmark::kMillisecond);

@@ -41,7 +41,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_save <letters> <path> [writeback|pagecache|direct [block_mib [blocks]]]\n");
         return 2;
     }
-    const auto list = std::make_shared<const ArrangementList>(QString::fromLocal8Bit(argv[1]).toUpper().toStdU16String());
+    const auto list =
+        std::make_shared<const ArrangementList>(QString::fromLocal8Bit(argv[1]).toUpper().toStdU16String());
     const ListView::SharedText text(list, list->unitsOfLines(list->lineCount()));
     const long idle = peakKib();
     if (qstrcmp(argv[2], "-") == 0) {
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     if (argc > 3 && qstrcmp(argv[3], "default") != 0) {
         const QByteArray method(argv[3]);
         settings.method = method.startsWith("pagecache") ? FileWriter::Method::PageCache
-                        : method.startsWith("direct")    ? FileWriter::Method::Direct
+                          : method.startsWith("direct")  ? FileWriter::Method::Direct
                                                          : FileWriter::Method::Writeback;
         settings.reserveBytes = method.endsWith("+reserve") ? saver->totalBytes() : 0;
     }
@@ -72,18 +73,17 @@ int main(int argc, char **argv)
     saver->setWriteSettings(settings);
     QElapsedTimer clock;
     int status = 1;
-    QObject::connect(saver, &ListView::ListSaver::finished, &app,
-                     [&](ListView::ListSaver::Outcome outcome, const QString &message) {
-                         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-                         if (outcome == ListView::ListSaver::Outcome::Saved) {
-                             std::printf("%llu %.3f %ld %ld\n", (unsigned long long)saver->bytesWritten(), seconds, idle,
-                                         peakKib());
-                             status = 0;
-                         } else {
-                             std::fprintf(stderr, "%s\n", qPrintable(message));
-                         }
-                         app.quit();
-                     });
+    QObject::connect(
+        saver, &ListView::ListSaver::finished, &app, [&](ListView::ListSaver::Outcome outcome, const QString &message) {
+            const double seconds = double(clock.nsecsElapsed()) / 1e9;
+            if (outcome == ListView::ListSaver::Outcome::Saved) {
+                std::printf("%llu %.3f %ld %ld\n", (unsigned long long)saver->bytesWritten(), seconds, idle, peakKib());
+                status = 0;
+            } else {
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+            }
+            app.quit();
+        });
     clock.start();
     saver->start();
     app.exec();

@@ -42,7 +42,7 @@ void rankByStepping(benchmark::State &state)
 {
     for (auto _ : state) {
         std::string line = "ABCDEFGHIJKLM";
-        const std::string wanted = "MLKJIHGFEDCBA";   // the last line: the loop stops at 10^7 first
+        const std::string wanted = "MLKJIHGFEDCBA"; // the last line: the loop stops at 10^7 first
         std::uint64_t steps = 0;
         while (line != wanted && steps < 10000000) {
             std::next_permutation(line.begin(), line.end());

@@ -172,12 +172,12 @@ void plainNextPermutation(benchmark::State &state, const char *word)
 // The Python peer, timed inside the interpreter around the listing and the join.
 void pythonPeer(benchmark::State &state, const std::string &word)
 {
-    const QString script = QStringLiteral(
-        "import sys, time\n"
-        "from more_itertools import distinct_permutations\n"
-        "start = time.perf_counter()\n"
-        "text = '\\r\\n'.join(''.join(p) for p in distinct_permutations(sys.argv[1]))\n"
-        "print(time.perf_counter() - start, text.count('\\n') + 1)\n");
+    const QString script =
+        QStringLiteral("import sys, time\n"
+                       "from more_itertools import distinct_permutations\n"
+                       "start = time.perf_counter()\n"
+                       "text = '\\r\\n'.join(''.join(p) for p in distinct_permutations(sys.argv[1]))\n"
+                       "print(time.perf_counter() - start, text.count('\\n') + 1)\n");
     for (auto _ : state) {
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QString::fromStdString(word)});
@@ -270,7 +270,8 @@ void stopLatency(benchmark::State &state)
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (window.state.searching == 0 || window.txtReturn.toolTip().section(QLatin1Char(' '), 0, 0).toLongLong() < linesHeld)
+            if (window.state.searching == 0
+                || window.txtReturn.toolTip().section(QLatin1Char(' '), 0, 0).toLongLong() < linesHeld)
                 return;
             poll.stop();
             clickedAt = Clock::now();
@@ -307,12 +308,19 @@ BENCHMARK_CAPTURE(countingNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(ben
 BENCHMARK_CAPTURE(plainNextPermutation, ten_distinct, "ABCDEFGHIJ")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(searchRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingNextPermutation, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingNextPermutation, thirteen_distinct, "ABCDEFGHIJKLM")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, twelve_distinct, "ABCDEFGHIJKL")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, thirteen_distinct, "ABCDEFGHIJKLM")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_CAPTURE(searchRun, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainNextPermutation, mississippi, "MISSISSIPPI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonPeer, mississippi, "MISSISSIPPI")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, mississippi, "MISSISSIPPI")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(searchRun, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
@@ -327,28 +335,55 @@ BENCHMARK_CAPTURE(engineRun, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(countingNextPermutation, bookkeeper, "BOOKKEEPER")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeff, "AABBCCDDEEFF")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonPeer, aabbccddeeff, "AABBCCDDEEFF")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, aabbccddeeff, "AABBCCDDEEFF")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(countingNextPermutation, aaabbbcccddde, "AAABBBCCCDDDE")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonPeer, aaabbbcccddde, "AAABBBCCCDDDE")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, aaabbbcccddde, "AAABBBCCCDDDE")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffg, "AABBCCDDEEFFG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffg, "AABBCCDDEEFFG")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(engineRun, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffgg, "AABBCCDDEEFFGG")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(countingNextPermutation, aabbccddeeffgg, "AABBCCDDEEFFGG")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(engineRun, twelve_distinct, "ABCDEFGHIJKL")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Sixteen letters, more settings than 64 bits count: the first 2^28 lines.
-BENCHMARK_CAPTURE(engineFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(engineFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(countingFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(engineFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(countingFirstLines, sixteen_distinct, "ABCDEFGHIJKLMNOP", 1u << 28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(engineFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(countingFirstLines, sixteen_paired, "AABBCCDDEEFFGGHH", 1u << 28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Words of any length: a few lines among more candidates than 64 bits count.
 BENCHMARK_CAPTURE(engineRun, forty_a_and_b, std::string(40, 'A') + "B")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(pythonPeer, forty_a_and_b, std::string(40, 'A') + "B")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pythonPeer, forty_a_and_b, std::string(40, 'A') + "B")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(engineRun, thirty_eight_a_b_c, std::string(38, 'A') + "BC")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(engineRun, two_thousand_a_and_b, std::string(2000, 'A') + "B")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonPeer, two_thousand_a_and_b, std::string(2000, 'A') + "B")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonPeer, fourteen_with_one_b, "AAAAAAAAAAAAAB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pythonPeer, two_thousand_a_and_b, std::string(2000, 'A') + "B")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonPeer, fourteen_with_one_b, "AAAAAAAAAAAAAB")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) { return runBenchmarksWithWidgets(argc, argv); }

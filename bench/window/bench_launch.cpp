@@ -144,8 +144,7 @@ bool parse(int argc, char **argv, Options &options)
 // main thread's own result line and this one exclude each other through `reported`.
 class CapWatch {
 public:
-    CapWatch(std::string head, double startMs, double capSeconds)
-        : m_head(std::move(head)), m_capSeconds(capSeconds)
+    CapWatch(std::string head, double startMs, double capSeconds) : m_head(std::move(head)), m_capSeconds(capSeconds)
     {
         const double leftMs = startMs + capSeconds * 1e3 - bootMs();
         m_deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(std::int64_t(leftMs * 1e3));
@@ -226,7 +225,9 @@ int main(int argc, char **argv)
 
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_launch WORD [stats=0|1] [live=0|1] [box=view|plain] [pump=slice|every] [cap=SECONDS]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_launch WORD [stats=0|1] [live=0|1] [box=view|plain] [pump=slice|every] [cap=SECONDS]\n");
         return 2;
     }
     // The whole word, however long: the scripts read the results by it.
@@ -321,11 +322,12 @@ int main(int argc, char **argv)
     const bool lastShown = resultView && resultView->firstVisibleLine() + resultView->visibleLineCount() >= lines;
     const QString lastLine = resultView ? resultView->line(lines - 1) : QString();
     if (capWatch.claim()) {
-        std::printf("%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
-                    "last_shown=%d last_line=%s\n",
-                    head.c_str(), status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
-                    returnedMs - clickMs, shownMs - returnedMs, scrolledMs - scrollMs, hwm, (long long)lines,
-                    int(lastShown), qPrintable(lastLine));
+        std::printf(
+            "%s status=%s ms=%.0f main_ms=%.0f search_ms=%.1f shown_ms=%.1f scroll_ms=%.1f hwm_kb=%ld lines=%lld "
+            "last_shown=%d last_line=%s\n",
+            head.c_str(), status.startsWith(QLatin1String("Done!")) ? "done" : "other", launchToShownMs, mainMs,
+            returnedMs - clickMs, shownMs - returnedMs, scrolledMs - scrollMs, hwm, (long long)lines, int(lastShown),
+            qPrintable(lastLine));
         std::fflush(stdout);
     }
     // Tearing down a window with millions of lines is not measured.

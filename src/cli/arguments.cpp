@@ -1,7 +1,7 @@
 #include "arguments.h"
 
-#include "typednumber.h"
 #include "textcoding.h"
+#include "typednumber.h"
 #include "uppercase.h"
 
 #include <algorithm>
@@ -46,7 +46,8 @@ struct FlagOrFile {
     bool Given::*flag;
     std::optional<std::string> Given::*file;
 };
-using Slot = std::variant<bool Given::*, std::optional<std::string> Given::*, std::vector<std::string> Given::*, FlagOrFile>;
+using Slot =
+    std::variant<bool Given::*, std::optional<std::string> Given::*, std::vector<std::string> Given::*, FlagOrFile>;
 
 struct Option {
     std::string_view name;
@@ -97,8 +98,8 @@ std::string gather(const std::vector<std::string> &arguments, Given &given)
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const auto option = std::find_if(std::begin(options), std::end(options),
-                                         [&](const Option &row) { return row.name == name; });
+        const auto option =
+            std::find_if(std::begin(options), std::end(options), [&](const Option &row) { return row.name == name; });
         if (option == std::end(options))
             return "unknown option '" + argument + "' (see --help)";
         std::optional<std::string> attached;
@@ -146,9 +147,11 @@ std::string combinationProblem(const Given &given)
         return "--within and --phrases go alone: give one of them";
     if (answers && (given.rank || given.words || given.match))
         return "--within and --phrases do not go with --rank, --words or --match";
-    if (!answers && (given.minLength || given.maxWords || given.blanks || given.foldAccents || !given.contain.empty()
-                     || !given.exclude.empty()))
-        return "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or --phrases";
+    if (!answers
+        && (given.minLength || given.maxWords || given.blanks || given.foldAccents || !given.contain.empty()
+            || !given.exclude.empty()))
+        return "--min-length, --max-words, --contain, --exclude, --blanks and --fold-accents go with --within or "
+               "--phrases";
     if (given.within && (given.maxWords || !given.contain.empty() || !given.exclude.empty()))
         return "--max-words, --contain and --exclude go with --phrases";
     if (given.phrases && given.blanks)
@@ -310,38 +313,42 @@ std::string helpText()
            "  --job J/N           the J-th of N equal shares of the lines (of --match: of\n"
            "                      the matching lines; of --within and --phrases: of their\n"
            "                      lines); the N shares in order are the whole\n"
-           "  --sample K          K distinct lines drawn at random (at most " + std::to_string(mostSampledLines) + "), in\n"
-           "                      list order; of --within and --phrases too\n"
-           "  --seed S            the draw of --sample: the same S, the same lines\n"
-           "  --shuffle           the lines of --sample in random order\n"
-           "  --words             the lines that are words of the word list, each after\n"
-           "                      its line number\n"
-           "  --dict FILE         the word list of --words, --within and --phrases (one\n"
-           "                      word a line; default " + std::string(defaultWordListPath) + ")\n"
-           "\n"
-           "Words within and phrases, from the letters of WORD (upper-cased, non-letters\n"
-           "such as blanks, hyphens and apostrophes left out):\n"
-           "  --within            the entries of the word list made of some of its letters,\n"
-           "                      one a line, most letters first, as the list spells them\n"
-           "  --phrases           every phrase of list entries that uses all its letters,\n"
-           "                      one a line, its words separated by single blanks; with\n"
-           "                      --count their number, with --from/--lines a slice, both\n"
-           "                      by arithmetic\n"
-           "  --min-length M      only words of at least M letters (default 1)\n"
-           "  --max-words N       phrases of at most N words (contained words included)\n"
-           "  --contain WORD      phrases holding WORD (repeatable; each is one word)\n"
-           "  --exclude WORD      phrases without the word WORD (repeatable)\n"
-           "  --blanks B          --within: up to B (0 to 2) letters of any kind beyond the\n"
-           "                      word's, shown in brackets: room[s]\n"
-           "  --fold-accents      letters with accents count as their base letters (E for\n"
-           "                      \xC3\x89, \xC3\x88, \xC3\x8A)\n"
-           "  -h, --help          write this help\n"
-           "  --version           write the version\n"
-           "\n"
-           "A line is one arrangement (a word holding line breaks makes lines that hold\n"
-           "them too); line numbers count arrangements from 1.\n"
-           "\n"
-           "Exit status: 0 when done, 1 when the output cannot be written, the word list\n"
-           "cannot be read, or no line answers (--rank of no arrangement, --match of an\n"
-           "impossible pattern, --contain of letters the word lacks), 2 for bad usage.\n";
+           "  --sample K          K distinct lines drawn at random (at most "
+           + std::to_string(mostSampledLines)
+           + "), in\n"
+             "                      list order; of --within and --phrases too\n"
+             "  --seed S            the draw of --sample: the same S, the same lines\n"
+             "  --shuffle           the lines of --sample in random order\n"
+             "  --words             the lines that are words of the word list, each after\n"
+             "                      its line number\n"
+             "  --dict FILE         the word list of --words, --within and --phrases (one\n"
+             "                      word a line; default "
+           + std::string(defaultWordListPath)
+           + ")\n"
+             "\n"
+             "Words within and phrases, from the letters of WORD (upper-cased, non-letters\n"
+             "such as blanks, hyphens and apostrophes left out):\n"
+             "  --within            the entries of the word list made of some of its letters,\n"
+             "                      one a line, most letters first, as the list spells them\n"
+             "  --phrases           every phrase of list entries that uses all its letters,\n"
+             "                      one a line, its words separated by single blanks; with\n"
+             "                      --count their number, with --from/--lines a slice, both\n"
+             "                      by arithmetic\n"
+             "  --min-length M      only words of at least M letters (default 1)\n"
+             "  --max-words N       phrases of at most N words (contained words included)\n"
+             "  --contain WORD      phrases holding WORD (repeatable; each is one word)\n"
+             "  --exclude WORD      phrases without the word WORD (repeatable)\n"
+             "  --blanks B          --within: up to B (0 to 2) letters of any kind beyond the\n"
+             "                      word's, shown in brackets: room[s]\n"
+             "  --fold-accents      letters with accents count as their base letters (E for\n"
+             "                      \xC3\x89, \xC3\x88, \xC3\x8A)\n"
+             "  -h, --help          write this help\n"
+             "  --version           write the version\n"
+             "\n"
+             "A line is one arrangement (a word holding line breaks makes lines that hold\n"
+             "them too); line numbers count arrangements from 1.\n"
+             "\n"
+             "Exit status: 0 when done, 1 when the output cannot be written, the word list\n"
+             "cannot be read, or no line answers (--rank of no arrangement, --match of an\n"
+             "impossible pattern, --contain of letters the word lacks), 2 for bad usage.\n";
 }

@@ -15,38 +15,38 @@
 // one place how they combine.
 struct ListRequest {
     enum class Action {
-        List,      // the lines (or the matching lines) of a slice
-        Count,     // the number of lines (or of matching lines)
-        Rank,      // the line number of one arrangement
-        Words,     // the lines that are words of the word list
+        List,  // the lines (or the matching lines) of a slice
+        Count, // the number of lines (or of matching lines)
+        Rank,  // the line number of one arrangement
+        Words, // the lines that are words of the word list
         Help,
         Version,
     };
     Action action = Action::List;
     std::u16string word;
     bool crlf = false;
-    ExactCount firstLine = 0;                 // 0-based; --from K gives K - 1
-    std::optional<std::uint64_t> lineCount;   // --lines; none: to the end
-    std::optional<std::u16string> pattern;    // --match, upper-cased
-    std::u16string arrangement;               // --rank, upper-cased
-    std::string wordList{defaultWordListPath};   // --dict
+    ExactCount firstLine = 0;                  // 0-based; --from K gives K - 1
+    std::optional<std::uint64_t> lineCount;    // --lines; none: to the end
+    std::optional<std::u16string> pattern;     // --match, upper-cased
+    std::u16string arrangement;                // --rank, upper-cased
+    std::string wordList{defaultWordListPath}; // --dict
     // --job J/N: the J-th (from 1) of N equal shares of the lines listed.
     std::uint64_t job = 0;
     std::uint64_t jobs = 0;
     // --sample K: K lines drawn at random, in list order unless shuffled.
     std::optional<std::uint64_t> sample;
-    std::optional<std::uint64_t> seed;   // --seed S; none: a seed of the moment
+    std::optional<std::uint64_t> seed; // --seed S; none: a seed of the moment
     bool shuffle = false;
     // --within and --phrases: the answers in the word's letters instead of its arrangements
     // (action List or Count), with their options.
     enum class Answers { None, Within, Phrases };
     Answers answers = Answers::None;
-    int minLength = 1;                     // --min-length
-    int maxWords = 0;                      // --max-words; 0: any number
-    int blanks = 0;                        // --blanks (--within)
-    bool foldAccents = false;              // --fold-accents
-    std::vector<std::u16string> contain;   // --contain, each as given
-    std::vector<std::u16string> exclude;   // --exclude, each as given
+    int minLength = 1;                   // --min-length
+    int maxWords = 0;                    // --max-words; 0: any number
+    int blanks = 0;                      // --blanks (--within)
+    bool foldAccents = false;            // --fold-accents
+    std::vector<std::u16string> contain; // --contain, each as given
+    std::vector<std::u16string> exclude; // --exclude, each as given
 };
 
 // The most lines --sample draws: each is held until all are drawn.
@@ -54,7 +54,7 @@ inline constexpr std::uint64_t mostSampledLines = 100000;
 
 struct ParsedArguments {
     std::optional<ListRequest> request;
-    std::string error;   // when there is no request: one line naming the problem
+    std::string error; // when there is no request: one line naming the problem
 };
 
 // arguments: those after the program's name, as UTF-8.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t alignment = 4096;   // O_DIRECT's rule for addresses, sizes and offsets
+constexpr std::size_t alignment = 4096; // O_DIRECT's rule for addresses, sizes and offsets
 
 } // namespace
 
@@ -23,7 +23,8 @@ FileWriter::FileWriter(int fd, Settings settings) : m_fd(fd), m_settings(setting
 {
     m_settings.blockBytes = (m_settings.blockBytes + alignment - 1) / alignment * alignment;
     m_memory.resize(m_settings.blockCount * m_settings.blockBytes + alignment);
-    char *aligned = m_memory.data() + (alignment - reinterpret_cast<std::uintptr_t>(m_memory.data()) % alignment) % alignment;
+    char *aligned =
+        m_memory.data() + (alignment - reinterpret_cast<std::uintptr_t>(m_memory.data()) % alignment) % alignment;
     for (std::size_t i = 0; i < m_settings.blockCount; ++i)
         m_blocks.push_back(aligned + i * m_settings.blockBytes);
     m_sizes.assign(m_settings.blockCount, 0);
@@ -34,11 +35,11 @@ FileWriter::FileWriter(int fd, Settings settings) : m_fd(fd), m_settings(setting
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     m_position = m_flushedTo = start < 0 ? 0 : std::uint64_t(start);
     if (m_settings.method != Method::PageCache && m_settings.reserveBytes > 0 && start >= 0)
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, start, off_t(m_settings.reserveBytes));   // a refusal changes nothing
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, start, off_t(m_settings.reserveBytes)); // a refusal changes nothing
     if (m_settings.method == Method::Direct) {
         const int flags = ::fcntl(fd, F_GETFL);
         m_direct = start >= 0 && std::uint64_t(start) % alignment == 0 && flags >= 0 && !(flags & O_APPEND)
-                && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
+                   && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
         if (!m_direct)
             m_settings.method = Method::Writeback;
     }
@@ -164,7 +165,7 @@ bool FileWriter::writeBlock(const char *data, std::size_t size)
             }
 #endif
 #ifdef __linux__
-            if (errno == EINVAL && m_direct) {   // the file system took the flag but not the write
+            if (errno == EINVAL && m_direct) { // the file system took the flag but not the write
                 leaveDirect();
                 continue;
             }
@@ -197,7 +198,7 @@ bool FileWriter::waitWritable()
     while (!m_stop.load(std::memory_order_relaxed)) {
         const int got = ::poll(&ready, 1, 100);
         if (got > 0 || (got < 0 && errno != EINTR))
-            return true;   // writable, or an error that the next write reports
+            return true; // writable, or an error that the next write reports
     }
 #endif
     return false;

@@ -95,11 +95,11 @@ private:
     std::vector<char> m_memory;
     std::vector<char *> m_blocks;
     std::vector<std::size_t> m_sizes;
-    std::uint64_t m_filled = 0;    // blocks submitted
-    std::uint64_t m_done = 0;      // blocks written
+    std::uint64_t m_filled = 0; // blocks submitted
+    std::uint64_t m_done = 0;   // blocks written
     bool m_finishing = false;
-    std::uint64_t m_flushedTo = 0;   // Writeback: the file's bytes waited for and dropped
-    std::uint64_t m_position = 0;    // Writeback: the file's offset after the last write
+    std::uint64_t m_flushedTo = 0; // Writeback: the file's bytes waited for and dropped
+    std::uint64_t m_position = 0;  // Writeback: the file's offset after the last write
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_error{0};
     std::atomic<std::uint64_t> m_written{0};

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr std::size_t chunkBytes = std::size_t(1) << 20;   // a pipe's whole buffer, once enlarged (output.cpp)
+constexpr std::size_t chunkBytes = std::size_t(1) << 20; // a pipe's whole buffer, once enlarged (output.cpp)
 
 std::string utf8Of(const std::u16string &text) { return utf8FromUtf16(text); }
 
@@ -45,11 +45,12 @@ std::string problemText(const LinePattern &pattern, const std::string &fixes = "
     switch (pattern.problem()) {
     case LinePattern::Problem::WrongLength:
         return fixes + " " + counted(pattern.patternCharacters(), "character", "characters")
-             + (pattern.hasStar() ? " and more" : "") + ", the word has " + std::to_string(pattern.wordLength());
+               + (pattern.hasStar() ? " and more" : "") + ", the word has " + std::to_string(pattern.wordLength());
     case LinePattern::Problem::MissingCharacter:
         return "the word has no " + utf8Of(pattern.offendingCharacter());
     case LinePattern::Problem::TooManyOf:
-        return "the word has " + utf8Of(pattern.offendingCharacter()) + " only " + counted(pattern.wordHolds(), "time", "times");
+        return "the word has " + utf8Of(pattern.offendingCharacter()) + " only "
+               + counted(pattern.wordHolds(), "time", "times");
     case LinePattern::Problem::TwoStars:
         return "a pattern holds at most one *";
     case LinePattern::Problem::None:
@@ -227,8 +228,5 @@ int wmain(int argc, wchar_t **argv)
     return runArguments(arguments);
 }
 #else
-int main(int argc, char **argv)
-{
-    return runArguments(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char **argv) { return runArguments(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

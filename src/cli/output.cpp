@@ -63,7 +63,7 @@ FileOutput *fileOutput()
         if (!FileWriter::isRegularFile(1))
             return static_cast<FileOutput *>(nullptr);
         FileWriter::Settings settings;
-        settings.blockCount = 4;   // of 2 MiB: the program stays within 16 MiB
+        settings.blockCount = 4; // of 2 MiB: the program stays within 16 MiB
         auto *made = new FileOutput{std::make_unique<FileWriter>(1, settings), {}, 0, false};
         std::atexit([] { Output::finishFile(); });
         return made;
@@ -129,7 +129,7 @@ void finishFile()
     if (!written) {
         output->failed = true;
         errorLine(cannotWrite(error));
-        std::_Exit(1);   // exit() may not be called again from its own handler
+        std::_Exit(1); // exit() may not be called again from its own handler
     }
 }
 

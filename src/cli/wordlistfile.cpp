@@ -17,7 +17,8 @@ std::filesystem::path pathOf(const ListRequest &request)
 
 [[noreturn]] void fail(const std::string &problem, const ListRequest &request)
 {
-    Output::fail(problem + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""), 1);
+    Output::fail(
+        problem + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""), 1);
 }
 
 } // namespace

@@ -152,15 +152,9 @@ void FindBar::findNext() { find(false); }
 void FindBar::findPrevious() { find(true); }
 
 // The search's list the view shows, or null for any other text.
-const ArrangementList *FindBar::list() const
-{
-    return view()->text().list().get();
-}
+const ArrangementList *FindBar::list() const { return view()->text().list().get(); }
 
-void FindBar::showNote(const QString &note)
-{
-    announceNote(m_note, m_field, note);
-}
+void FindBar::showNote(const QString &note) { announceNote(m_note, m_field, note); }
 
 void FindBar::showCount()
 {
@@ -267,9 +261,10 @@ void FindBar::listWholeWords()
         const QString line = countText(word.line + 1);
         const bool isReached = word.line < found;
         reached += isReached;
-        auto *item = new QListWidgetItem(isReached ? tr("%1 \u2013 line %2").arg(QString::fromStdString(word.word), line)
-                                                   : tr("%1 \u2013 line %2, not reached").arg(QString::fromStdString(word.word), line),
-                                         m_wordsList);
+        auto *item = new QListWidgetItem(
+            isReached ? tr("%1 \u2013 line %2").arg(QString::fromStdString(word.word), line)
+                      : tr("%1 \u2013 line %2, not reached").arg(QString::fromStdString(word.word), line),
+            m_wordsList);
         item->setData(Qt::UserRole, isReached ? QVariant(qlonglong(word.line)) : QVariant());
     }
     if (words.size() == 1)

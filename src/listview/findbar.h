@@ -70,8 +70,8 @@ private:
     QToolButton *m_next;
     QPushButton *m_words;
     QLabel *m_note;
-    QPointer<QListWidget> m_wordsList;   // lives in the panel once that is made
-    QString m_wordListPath;   // set by setWordListPath, else empty
+    QPointer<QListWidget> m_wordsList; // lives in the panel once that is made
+    QString m_wordListPath;            // set by setWordListPath, else empty
     QPointer<WordsPanel> m_panel;
 };
 

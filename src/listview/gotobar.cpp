@@ -35,10 +35,7 @@ GoToBar::GoToBar(ResultView *view) : ResultBar(view), m_field(new QLineEdit(this
 QString GoToBar::note() const { return m_note->text(); }
 
 // The note under the field, shown only when there is one, and told to screen readers.
-void GoToBar::showNote(const QString &note)
-{
-    announceNote(m_note, m_field, note);
-}
+void GoToBar::showNote(const QString &note) { announceNote(m_note, m_field, note); }
 
 QWidget *GoToBar::focusTarget()
 {

@@ -10,13 +10,16 @@ namespace ListView {
 
 namespace {
 
-template <typename Unit>
-bool isBreak(Unit unit) { return unit == '\r' || unit == '\n'; }
+template<typename Unit>
+bool isBreak(Unit unit)
+{
+    return unit == '\r' || unit == '\n';
+}
 
 // The first "\r" or "\n" in [from, end), or end. Looks at eight bytes per step: a unit
 // below 14 sets its top bit in the mask (with no misses; a hit past the first may be
 // false), and only a step with a hit is looked at unit by unit. Letters never hit.
-template <typename Unit>
+template<typename Unit>
 const Unit *findBreak(const Unit *from, const Unit *end)
 {
     constexpr qsizetype perStep = sizeof(std::uint64_t) / sizeof(Unit);
@@ -200,8 +203,8 @@ bool LineIndex::reserveMarks(qsizetype marks)
 // be stored.
 bool LineIndex::noteLineStart(qsizetype start)
 {
-    const bool marked = m_marks.empty() || m_lines - m_marks.back().line >= markLines
-                        || start - m_marks.back().start >= markUnits;
+    const bool marked =
+        m_marks.empty() || m_lines - m_marks.back().line >= markLines || start - m_marks.back().start >= markUnits;
     if (marked) {
         if (!reserveMarks(qsizetype(m_marks.size()) + 1))
             return false;
@@ -255,12 +258,14 @@ LineIndex::Mark LineIndex::walk(Mark from, qsizetype toLine, qsizetype toPositio
             chunk.resize(std::size_t(chunkEnd - chunkStart));
             m_text.copyTo(chunkStart, chunkEnd - chunkStart, chunk.data());
         }
-        const qsizetype found = findBreak(chunk.data() + (search - chunkStart), chunk.data() + chunk.size()) - chunk.data() + chunkStart;
+        const qsizetype found =
+            findBreak(chunk.data() + (search - chunkStart), chunk.data() + chunk.size()) - chunk.data() + chunkStart;
         if (found == chunkEnd) {
             search = chunkEnd;
             continue;
         }
-        const bool pair = chunk[std::size_t(found - chunkStart)] == u'\r' && found + 1 < m_scanned && m_text.at(found + 1) == u'\n';
+        const bool pair =
+            chunk[std::size_t(found - chunkStart)] == u'\r' && found + 1 < m_scanned && m_text.at(found + 1) == u'\n';
         const qsizetype next = found + (pair ? 2 : 1);
         if (next > toPosition)
             break;
@@ -319,7 +324,8 @@ qsizetype LineIndex::lineEnd(const SharedText &text, qsizetype line) const
     if (m_innerBreaks > 0) {
         const qsizetype inLine = line % (m_innerBreaks + 1);
         const qsizetype listLine = line / (m_innerBreaks + 1);
-        return inLine == m_innerBreaks ? listLine * (m_lineLength + 2) + m_lineLength : breakInLine(listLine, inLine, false);
+        return inLine == m_innerBreaks ? listLine * (m_lineLength + 2) + m_lineLength
+                                       : breakInLine(listLine, inLine, false);
     }
     if (line + 1 >= lineCount())
         return m_scanned;
@@ -365,8 +371,8 @@ qsizetype LineIndex::longestLine() const
         return lastLength > m_longestEndedLength ? last : m_longestEnded;
     // Every ended line of a uniform text has the first one's length.
     const qsizetype endedLength = m_pendingReturn >= 0 ? m_pendingReturn - lineStart(m_breaks)
-                                  : m_breaks > 0      ? m_lineLength
-                                                      : -1;
+                                  : m_breaks > 0       ? m_lineLength
+                                                       : -1;
     return lastLength > endedLength ? last : 0;
 }
 

@@ -84,18 +84,18 @@ private:
     bool addBreak(qsizetype at, qsizetype nextStart);
 
     qsizetype m_indexed = 0;
-    qsizetype m_scanned = 0;   // the length of the text indexed so far
-    SharedText m_text;         // the text covered, for lookups that read it
+    qsizetype m_scanned = 0; // the length of the text indexed so far
+    SharedText m_text;       // the text covered, for lookups that read it
     bool m_uniform = true;
     qsizetype m_innerBreaks = 0;    // vouched: lone breaks in every list line (uniform stays true)
     bool m_endsInReturn = false;    // the last unit scanned is a "\r"
     qsizetype m_breaks = 0;         // uniform: line breaks seen
     qsizetype m_lineLength = -1;    // uniform: the length of every ended line, -1 before the first break
     qsizetype m_pendingReturn = -1; // uniform: where a "\r" ends the text, at the next break's place
-    std::vector<Mark> m_marks;         // irregular: line 0 and every markLines-th line start or sooner
-    qsizetype m_lines = 0;             // irregular: lines so far
-    qsizetype m_lastStart = 0;         // irregular: where the last line starts
-    qsizetype m_longestEnded = -1;     // irregular: a longest line among those ended by a break
+    std::vector<Mark> m_marks;      // irregular: line 0 and every markLines-th line start or sooner
+    qsizetype m_lines = 0;          // irregular: lines so far
+    qsizetype m_lastStart = 0;      // irregular: where the last line starts
+    qsizetype m_longestEnded = -1;  // irregular: a longest line among those ended by a break
     qsizetype m_longestEndedLength = -1;
 };
 

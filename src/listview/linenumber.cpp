@@ -12,10 +12,7 @@ QString tr(const char *text) { return QCoreApplication::translate("LineNumber", 
 
 } // namespace
 
-QString digitsOf(const QString &typed)
-{
-    return QString::fromStdU16String(plainDigits(typed.toStdU16String()));
-}
+QString digitsOf(const QString &typed) { return QString::fromStdU16String(plainDigits(typed.toStdU16String())); }
 
 Target target(const QString &typed, qsizetype lines)
 {

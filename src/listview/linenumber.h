@@ -11,7 +11,7 @@
 namespace ListView::LineNumber {
 
 struct Target {
-    qsizetype line = -1;   // 0-based, -1 when `problem` says why not
+    qsizetype line = -1; // 0-based, -1 when `problem` says why not
     QString problem;
 };
 

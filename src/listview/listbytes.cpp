@@ -57,7 +57,8 @@ std::unique_ptr<ListBytes> ListBytes::forSaving(const SharedText &text)
     if (const std::shared_ptr<const ArrangementList> &list = text.list()) {
         const std::uint64_t lines = std::uint64_t(units + 2) / std::uint64_t(list->lineUnits() + 2);
         const std::u32string characters = charactersOf(list->word());
-        if (std::none_of(characters.begin(), characters.end(), [](char32_t character) { return character >= 0xD800 && character < 0xE000; }))
+        if (std::none_of(characters.begin(), characters.end(),
+                         [](char32_t character) { return character >= 0xD800 && character < 0xE000; }))
             return std::make_unique<ListBytes>(ListEncoder(list, ExactCount(0), lines, ListEncoder::Separator::CrLf));
         auto own = std::make_shared<const ArrangementList>(list->word());
         const std::u16string &word = own->word();
@@ -96,7 +97,7 @@ std::size_t ListBytes::fill(char *buffer, std::size_t capacity)
             m_chunk.resize(std::size_t(chunkUnits) + 1);
         m_source->read(m_read, length, m_chunk.data());
         if (length > 1 && m_read + length < m_units && isHigh(m_chunk[std::size_t(length) - 1]))
-            --length;   // a pair is written whole with the next chunk
+            --length; // a pair is written whole with the next chunk
         char *out = buffer + written;
         for (std::int64_t i = 0; i < length; ++i) {
             const char32_t unit = m_chunk[std::size_t(i)];

@@ -11,10 +11,7 @@ namespace {
 QString tr(const char *text) { return QCoreApplication::translate("ListFinder", text); }
 
 // "1 character" or "2 characters": `many` holds %1 for the count.
-QString counted(qint64 count, const char *one, const char *many)
-{
-    return count == 1 ? tr(one) : tr(many).arg(count);
-}
+QString counted(qint64 count, const char *one, const char *many) { return count == 1 ? tr(one) : tr(many).arg(count); }
 
 } // namespace
 
@@ -76,7 +73,8 @@ QString ListFinder::beyondNote(std::uint64_t foundLines) const
     if (foundLines >= m_listLines && m_listLines != UINT64_MAX)
         return {};
     const ExactCount beyond = m_pattern.count() - m_pattern.countBefore(foundLines);
-    return tr("; %1 more past the %2").arg(countText(beyond), counted(qint64(foundLines), "1 line found", "%1 lines found"));
+    return tr("; %1 more past the %2")
+        .arg(countText(beyond), counted(qint64(foundLines), "1 line found", "%1 lines found"));
 }
 
 QString ListFinder::countNote(std::uint64_t foundLines) const

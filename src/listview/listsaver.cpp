@@ -117,7 +117,7 @@ void ListSaver::start()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 #ifdef SIGPIPE
-    std::signal(SIGPIPE, SIG_IGN);   // a FIFO's reader that goes away fails the write (EPIPE)
+    std::signal(SIGPIPE, SIG_IGN); // a FIFO's reader that goes away fails the write (EPIPE)
 #endif
     m_thread = std::thread([this] { run(); });
 }

@@ -90,7 +90,7 @@ private:
     std::atomic<bool> m_cancelled{false};
     FileWriter::Settings m_settings;
     mutable std::mutex m_writerMutex;
-    FileWriter *m_writer = nullptr;   // the writer at work, for cancel()
+    FileWriter *m_writer = nullptr; // the writer at work, for cancel()
     std::thread m_thread;
 };
 

@@ -42,7 +42,8 @@ std::int64_t memInfoField(const QByteArray &memInfo, const char *name)
 std::int64_t cgroupNumber(const QByteArray &directory, const char *name)
 {
     bool ok = false;
-    const std::int64_t value = readSmallFile(QString::fromLocal8Bit("/sys/fs/cgroup" + directory + '/' + name)).trimmed().toLongLong(&ok);
+    const std::int64_t value =
+        readSmallFile(QString::fromLocal8Bit("/sys/fs/cgroup" + directory + '/' + name)).trimmed().toLongLong(&ok);
     return ok ? value : -1;
 }
 
@@ -98,7 +99,8 @@ std::int64_t availableBytes(const MemoryReadings &readings)
 {
     std::int64_t available = readings.memAvailable;
     if (readings.addressSpaceLimit >= 0 && readings.addressSpaceInUse >= 0)
-        available = tighter(available, std::max<std::int64_t>(0, readings.addressSpaceLimit - readings.addressSpaceInUse));
+        available =
+            tighter(available, std::max<std::int64_t>(0, readings.addressSpaceLimit - readings.addressSpaceInUse));
     if (readings.cgroupMax >= 0 && readings.cgroupCurrent >= 0)
         available = tighter(available, std::max<std::int64_t>(0, readings.cgroupMax - readings.cgroupCurrent));
     return available;

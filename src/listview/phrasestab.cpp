@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 
 namespace ListView {
@@ -158,10 +158,12 @@ PhrasesTab::PhrasesTab(QWidget *parent)
         m_find->selectAll();
     });
     connect(addKeys(this, {QKeySequence(Qt::Key_F3)}), &QAction::triggered, this, &PhrasesTab::findNext);
-    connect(addKeys(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}), &QAction::triggered, this, &PhrasesTab::findPrevious);
+    connect(addKeys(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}), &QAction::triggered, this,
+            &PhrasesTab::findPrevious);
     connect(addKeys(m_view, QKeySequence::keyBindings(QKeySequence::Copy)), &QAction::triggered, this,
             &PhrasesTab::copySelection);
-    connect(addKeys(this, QKeySequence::keyBindings(QKeySequence::Save)), &QAction::triggered, this, &PhrasesTab::saveAs);
+    connect(addKeys(this, QKeySequence::keyBindings(QKeySequence::Save)), &QAction::triggered, this,
+            &PhrasesTab::saveAs);
     connect(m_next, &QToolButton::clicked, this, &PhrasesTab::findNext);
     connect(m_previous, &QToolButton::clicked, this, &PhrasesTab::findPrevious);
     connect(m_cancelFind, &QPushButton::clicked, this, &PhrasesTab::cancelFind);
@@ -217,7 +219,6 @@ void PhrasesTab::setCountText(const QString &text)
     m_view->setAccessibleDescription(text);
 }
 
-
 QString PhrasesTab::note() const { return m_note->text(); }
 
 std::int64_t PhrasesTab::currentPhrase() const
@@ -256,7 +257,8 @@ void PhrasesTab::moveWindowNear(int row)
     m_model->setBase(phrase > std::uint64_t(half) ? phrase - std::uint64_t(half) : 0);
     if (current >= 0) {
         const QModelIndex index = m_model->index(int(std::uint64_t(current) - m_model->base()), 0);
-        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     const int newRow = int(phrase - m_model->base());
     m_view->verticalScrollBar()->setValue(newRow - std::max(0, offset) / std::max(1, m_view->rowHeight(0)));
@@ -290,8 +292,8 @@ void PhrasesTab::find(bool backwards)
     if (list().count() == 0)
         return showNote(tr("There are no phrases"));
     const std::int64_t current = currentPhrase();
-    const ExactCount from = current < 0 ? (backwards ? list().count() : ExactCount(0))
-                                        : ExactCount(backwards ? current : current + 1);
+    const ExactCount from =
+        current < 0 ? (backwards ? list().count() : ExactCount(0)) : ExactCount(backwards ? current : current + 1);
     const TextPattern pattern(m_find->text().toStdU16String());
     const PhraseList phrases = list();
     m_findCancel = false;
@@ -309,8 +311,9 @@ void PhrasesTab::find(bool backwards)
             while (begin < end && !cancelled) {
                 const ExactCount length = end - begin;
                 const std::uint64_t span = length < findSpan ? length.convert_to<std::uint64_t>() : findSpan;
-                std::optional<ExactCount> hit = last ? phrases.findPrevious(pattern, end, &m_findCancel, &cancelled, span)
-                                                     : phrases.findNext(pattern, begin, &m_findCancel, &cancelled, span);
+                std::optional<ExactCount> hit =
+                    last ? phrases.findPrevious(pattern, end, &m_findCancel, &cancelled, span)
+                         : phrases.findNext(pattern, begin, &m_findCancel, &cancelled, span);
                 m_findExamined += span;
                 if (hit)
                     return hit;
@@ -329,8 +332,7 @@ void PhrasesTab::find(bool backwards)
             found = backwards ? look(from, count, true) : look(ExactCount(0), from, false);
         }
         QMetaObject::invokeMethod(
-            this, [=, this] { showFound(generation, found, wrapped, cancelled, backwards); },
-            Qt::QueuedConnection);
+            this, [=, this] { showFound(generation, found, wrapped, cancelled, backwards); }, Qt::QueuedConnection);
     });
 }
 
@@ -345,7 +347,8 @@ void PhrasesTab::showFindProgress()
 
 void PhrasesTab::cancelFind() { m_findCancel = true; }
 
-void PhrasesTab::showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards)
+void PhrasesTab::showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled,
+                           bool backwards)
 {
     if (generation != m_findGeneration)
         return;
@@ -386,7 +389,7 @@ void PhrasesTab::copySelection()
     QStringList lines;
     for (const auto &[top, bottom] : ranges)
         for (int row = top; row <= bottom; ++row)
-            lines << m_model->phraseText(row);   // the selection lies within the window
+            lines << m_model->phraseText(row); // the selection lies within the window
     QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
     showNote(rows == 1 ? tr("1 phrase copied") : tr("%1 phrases copied").arg(rows));
 }

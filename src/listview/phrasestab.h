@@ -96,9 +96,9 @@ private:
     std::atomic<bool> m_findCancel{false};
     int m_findGeneration = 0;
     bool m_movingWindow = false;
-    std::atomic<std::uint64_t> m_findExamined{0};   // phrases the find has looked through
+    std::atomic<std::uint64_t> m_findExamined{0}; // phrases the find has looked through
     QTimer m_findTicks;
-    QElapsedTimer m_findClock;   // a find's answer for an older list is dropped
+    QElapsedTimer m_findClock; // a find's answer for an older list is dropped
 };
 
 } // namespace ListView

@@ -44,7 +44,8 @@ void ResultBar::close()
 void ResultBar::place()
 {
     const int width = m_view->viewport()->width();
-    const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    const int height =
+        layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     m_view->setBottomMargin(height);
     const QRect text = m_view->viewport()->geometry();
     setGeometry(text.left(), text.bottom() + 1, text.width(), height);

@@ -49,7 +49,8 @@ ResultTools::ResultTools(ResultView *view)
             &ResultTools::openFind);
     connect(addAction(view, tr("Find next"), keysBut(QKeySequence::FindNext, goToKey)), &QAction::triggered, this,
             &ResultTools::findNext);
-    connect(addAction(view, tr("Find previous"), keysBut(QKeySequence::FindPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G))),
+    connect(addAction(view, tr("Find previous"),
+                      keysBut(QKeySequence::FindPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G))),
             &QAction::triggered, this, &ResultTools::findPrevious);
     AskPath = [view](const QString &suggested) { return askWithFileDialog(view->window(), suggested); };
     connect(addAction(view, tr("Go to line"), {goToKey}), &QAction::triggered, this, &ResultTools::openGoTo);
@@ -113,7 +114,8 @@ void ResultTools::saveAs()
     const SharedText text = m_view->text();
     const auto lines = quint64(m_view->lineCount());
     const QString first = m_view->line(0).trimmed();
-    const QString suggested = QDir::home().filePath((first.isEmpty() ? tr("list") : first.left(40)) + QStringLiteral(".txt"));
+    const QString suggested =
+        QDir::home().filePath((first.isEmpty() ? tr("list") : first.left(40)) + QStringLiteral(".txt"));
     const QString path = AskPath(suggested);
     if (path.isEmpty())
         return;

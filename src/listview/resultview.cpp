@@ -72,10 +72,7 @@ QString ResultView::line(qsizetype line) const
     return m_text.mid(start, lineEnd(line) - start);
 }
 
-int ResultView::visibleLineCount() const
-{
-    return std::max(1, viewport()->height() / fontMetrics().lineSpacing());
-}
+int ResultView::visibleLineCount() const { return std::max(1, viewport()->height() / fontMetrics().lineSpacing()); }
 
 void ResultView::setSelection(qsizetype anchor, qsizetype cursor)
 {
@@ -329,13 +326,26 @@ void ResultView::stepVerticalBar(int action)
 {
     qsizetype target;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: target = m_firstLine + 1; break;
-    case QAbstractSlider::SliderSingleStepSub: target = m_firstLine - 1; break;
-    case QAbstractSlider::SliderPageStepAdd: target = m_firstLine + visibleLineCount(); break;
-    case QAbstractSlider::SliderPageStepSub: target = m_firstLine - visibleLineCount(); break;
-    case QAbstractSlider::SliderToMinimum: target = 0; break;
-    case QAbstractSlider::SliderToMaximum: target = lastFirstLine(); break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+        target = m_firstLine + 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        target = m_firstLine - 1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        target = m_firstLine + visibleLineCount();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        target = m_firstLine - visibleLineCount();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        target = 0;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        target = lastFirstLine();
+        break;
+    default:
+        return;
     }
     const qsizetype last = lastFirstLine();
     m_firstLine = std::clamp<qsizetype>(target, 0, last);
@@ -424,7 +434,8 @@ void ResultView::paintLine(QPainter &painter, qsizetype line, int top, int &wide
     const bool ended = x < right || end == start;
     const bool breakSelected = line + 1 < lineCount() && selectionFrom <= end && selectionTo > end;
     if (ended && breakSelected)
-        painter.fillRect(QRect(x, top, metrics.horizontalAdvance(QLatin1Char(' ')), lineHeight), colours.color(QPalette::Highlight));
+        painter.fillRect(QRect(x, top, metrics.horizontalAdvance(QLatin1Char(' ')), lineHeight),
+                         colours.color(QPalette::Highlight));
 }
 
 void ResultView::resizeEvent(QResizeEvent *event)

@@ -180,8 +180,8 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
     qsizetype m_firstLine = 0;
-    bool m_syncingBar = false;  // the view is setting the vertical bar; its value follows the view
-    double m_wheelLines = 0;    // wheel turns not yet scrolled, in lines
+    bool m_syncingBar = false; // the view is setting the vertical bar; its value follows the view
+    double m_wheelLines = 0;   // wheel turns not yet scrolled, in lines
     int m_goalX = -1;          // the x that up and down moves keep, -1 when none
     bool m_selecting = false;  // a left-button drag is under way
     int m_contentWidth = 0;    // widest line measured for this text, in pixels

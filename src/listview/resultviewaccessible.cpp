@@ -108,10 +108,7 @@ bool ResultViewAccessible::windowKeeps(qsizetype caret) const
 
 // Text -----------------------------------------------------------------------------------
 
-int ResultViewAccessible::characterCount() const
-{
-    return textWindow().length();
-}
+int ResultViewAccessible::characterCount() const { return textWindow().length(); }
 
 QString ResultViewAccessible::text(int startOffset, int endOffset) const
 {
@@ -128,9 +125,8 @@ qsizetype ResultViewAccessible::lineTextEnd(qsizetype line) const
     return view()->lineIndex().lineEnd(view()->text(), line);
 }
 
-std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position,
-                                                              QAccessible::TextBoundaryType boundaryType,
-                                                              TextWindow window) const
+std::pair<qsizetype, qsizetype>
+ResultViewAccessible::pieceAt(qsizetype position, QAccessible::TextBoundaryType boundaryType, TextWindow window) const
 {
     const ResultView *v = view();
     const SharedText &text = v->text();
@@ -139,7 +135,8 @@ std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position
     const qsizetype line = index.lineOf(position);
     const qsizetype lineStart = std::max(index.lineStart(line), window.start);
     const qsizetype lineEnd = std::min(lineTextEnd(line), window.end);
-    const qsizetype nextLine = line + 1 < index.lineCount() ? std::min(index.lineStart(line + 1), window.end) : window.end;
+    const qsizetype nextLine =
+        line + 1 < index.lineCount() ? std::min(index.lineStart(line + 1), window.end) : window.end;
 
     switch (boundaryType) {
     case QAccessible::CharBoundary: {
@@ -148,7 +145,7 @@ std::pair<qsizetype, qsizetype> ResultViewAccessible::pieceAt(qsizetype position
         return {position, text.characterEnd(position, window.end)};
     }
     case QAccessible::WordBoundary: {
-        if (position >= lineEnd)   // on the line's break: the break is a piece of its own
+        if (position >= lineEnd) // on the line's break: the break is a piece of its own
             return {lineEnd, nextLine};
         const QString lineText = text.mid(lineStart, lineEnd - lineStart);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, lineText);
@@ -179,8 +176,8 @@ QString ResultViewAccessible::textAtOffset(int offset, QAccessible::TextBoundary
     return view()->text().mid(start, end - start);
 }
 
-QString ResultViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                               int *startOffset, int *endOffset) const
+QString ResultViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                               int *endOffset) const
 {
     const TextWindow served = textWindow();
     const qsizetype at = pieceAt(served.positionOf(offset), boundaryType, served).first;
@@ -191,8 +188,8 @@ QString ResultViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoun
     return textAtOffset(served.offsetOf(at - 1), boundaryType, startOffset, endOffset);
 }
 
-QString ResultViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                              int *startOffset, int *endOffset) const
+QString ResultViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                              int *endOffset) const
 {
     const TextWindow served = textWindow();
     const qsizetype end = pieceAt(served.positionOf(offset), boundaryType, served).second;

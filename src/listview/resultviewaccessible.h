@@ -54,7 +54,7 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
-    using QAccessibleWidget::text;   // Name: the leading label's caption; Description: the tooltip
+    using QAccessibleWidget::text; // Name: the leading label's caption; Description: the tooltip
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
@@ -90,7 +90,7 @@ private:
     qsizetype windowEnd(qsizetype start) const;
     bool windowKeeps(qsizetype caret) const;
 
-    mutable SharedText m_windowText;   // the text m_window was made for, while windowed
+    mutable SharedText m_windowText; // the text m_window was made for, while windowed
     mutable TextWindow m_window;
 };
 
@@ -126,7 +126,7 @@ private:
     void announceCaret(ResultViewAccessible::TextWindow after) const;
     static void deliver(QAccessibleEvent &event);
 
-    ResultView *m_view = nullptr;   // null while no assistive technology is active
+    ResultView *m_view = nullptr; // null while no assistive technology is active
     const ResultViewAccessible *m_accessible = nullptr;
     SharedText m_text;
     ResultViewAccessible::TextWindow m_window;

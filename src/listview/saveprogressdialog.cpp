@@ -27,7 +27,8 @@ QString duration(qint64 seconds)
 // A message that does not hold the caller: the window and a running search go on.
 void showError(QWidget *parent, const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, SaveProgressDialog::tr("Save list"), message, QMessageBox::Ok, parent);
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, SaveProgressDialog::tr("Save list"), message, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("saveError"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -50,8 +50,8 @@ public:
     // two units.
     qsizetype characterEnd(qsizetype position, qsizetype end) const
     {
-        const bool pair = QChar::isHighSurrogate(at(position)) && position + 1 < end
-                          && QChar::isLowSurrogate(at(position + 1));
+        const bool pair =
+            QChar::isHighSurrogate(at(position)) && position + 1 < end && QChar::isLowSurrogate(at(position + 1));
         return position + (pair ? 2 : 1);
     }
 
@@ -71,7 +71,7 @@ public:
 
 private:
     std::shared_ptr<const TextSource> m_source;
-    std::shared_ptr<const ArrangementList> m_list;   // the same source, when it is a list
+    std::shared_ptr<const ArrangementList> m_list; // the same source, when it is a list
     qsizetype m_length = 0;
 };
 

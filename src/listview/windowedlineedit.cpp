@@ -15,15 +15,16 @@ namespace {
 
 bool matchesAny(QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys)
 {
-    return std::any_of(keys.begin(), keys.end(), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [event](QKeySequence::StandardKey key) { return event->matches(key); });
 }
 
 // Keys that make Qt's line edit remove its selection (before inserting, for typing).
 bool editsSelection(QKeyEvent *event)
 {
     if (matchesAny(event, {QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
-                           QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
-                           QKeySequence::Undo, QKeySequence::Redo})
+                           QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+                           QKeySequence::DeleteCompleteLine, QKeySequence::Undo, QKeySequence::Redo})
         || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         return true;
     const QString text = event->text();
@@ -34,7 +35,7 @@ bool editsSelection(QKeyEvent *event)
 
 WindowedLineEdit::WindowedLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setMaxLength(std::numeric_limits<int>::max());   // no length limit, not Qt's 32767
+    setMaxLength(std::numeric_limits<int>::max()); // no length limit, not Qt's 32767
     connect(this, &QLineEdit::textEdited, this, [this] { m_windowEdited = true; });
 }
 
@@ -107,7 +108,11 @@ void WindowedLineEdit::contextMenuEvent(QContextMenuEvent *event)
     if (isWindowed()) {
         const bool selected = m_anchor != m_cursor;
         const std::pair<QString, std::function<void()>> onWord[] = {
-            {QLineEdit::tr("Cu&t"), [this] { copySelection(); replaceSelection({}); }},
+            {QLineEdit::tr("Cu&t"),
+             [this] {
+                 copySelection();
+                 replaceSelection({});
+             }},
             {QLineEdit::tr("&Copy"), [this] { copySelection(); }},
             {QLineEdit::tr("&Paste"), [this] { pasteClipboard(); }},
             {QLineEdit::tr("Delete"), [this] { replaceSelection({}); }},

@@ -67,7 +67,7 @@ private:
     qsizetype m_windowLength = 0;
     qsizetype m_cursor = 0;
     qsizetype m_anchor = 0;
-    bool m_windowEdited = false;   // Qt edited the window since the last takeWindowState()
+    bool m_windowEdited = false; // Qt edited the window since the last takeWindowState()
 };
 
 } // namespace ListView

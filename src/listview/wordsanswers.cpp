@@ -27,14 +27,16 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
     const bool fold = request.phrases.foldAccents;
     const std::u32string letters = lettersOf(request.word, fold);
     std::ifstream file(request.wordList, std::ios::binary);
-    LetterWordReading reading = readLetterWords(letters, {.blanks = request.blanks, .foldAccents = fold}, file, &cancel);
+    LetterWordReading reading =
+        readLetterWords(letters, {.blanks = request.blanks, .foldAccents = fold}, file, &cancel);
     if (reading.cancelled || cancel) {
         answers.cancelled = true;
         return answers;
     }
     progress = readingShare;
 
-    answers.within = wordsWithin(letters, reading.words, {.minLength = request.withinMinLength, .blanks = request.blanks});
+    answers.within =
+        wordsWithin(letters, reading.words, {.minLength = request.withinMinLength, .blanks = request.blanks});
     if (fold) {
         std::u32string plain = lettersOf(request.word, false);
         std::sort(plain.begin(), plain.end());

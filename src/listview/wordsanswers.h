@@ -24,19 +24,19 @@ namespace ListView {
 struct AnswerRequest {
     std::u16string word;
     std::filesystem::path wordList;
-    int blanks = 0;                 // 0 to 2, for whole words and words within
+    int blanks = 0; // 0 to 2, for whole words and words within
     int withinMinLength = 1;
-    PhraseOptions phrases;          // its foldAccents is the request's
+    PhraseOptions phrases; // its foldAccents is the request's
 };
 
 struct Answers {
-    std::string problem;                  // the list cannot be read (and why), or empty
+    std::string problem; // the list cannot be read (and why), or empty
     bool cancelled = false;
     // Whole words the strip's list (the lines that are words) cannot hold: those needing
     // 1..blanks blanks, by blanks needed, after (with folding) those using the letters
     // only once accents are folded.
     std::vector<WordWithin> wholeBeyondLines;
-    std::vector<WordWithin> within;            // wordsWithin, longest first
+    std::vector<WordWithin> within; // wordsWithin, longest first
     PhraseList phrases;
     PhraseList::Problem phraseProblem = PhraseList::Problem::None;
 };

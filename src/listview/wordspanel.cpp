@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -43,7 +43,10 @@ std::vector<std::u16string> typedWords(const QString &text)
     return words;
 }
 
-QString wordsText(qsizetype count) { return count == 1 ? WordsPanel::tr("1 word") : WordsPanel::tr("%1 words").arg(count); }
+QString wordsText(qsizetype count)
+{
+    return count == 1 ? WordsPanel::tr("1 word") : WordsPanel::tr("%1 words").arg(count);
+}
 
 } // namespace
 
@@ -273,7 +276,8 @@ void WordsPanel::recount()
     m_job = std::thread([this, generation, request = request()] {
         Answers answers = computeAnswers(request, m_jobCancel, m_jobProgress);
         QMetaObject::invokeMethod(
-            this, [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
+            this,
+            [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
             Qt::QueuedConnection);
     });
 }
@@ -328,7 +332,8 @@ void WordsPanel::showAnswers(int generation, Answers answers)
         m_blankWords->setVisible(m_blankWords->count() > 0);
         switch (answers.phraseProblem) {
         case PhraseList::Problem::ContainMissing:
-            m_phrases->setCountText(tr("No phrases: the letters do not hold those of %1").arg(m_contain->text().trimmed()));
+            m_phrases->setCountText(
+                tr("No phrases: the letters do not hold those of %1").arg(m_contain->text().trimmed()));
             break;
         case PhraseList::Problem::TooLarge:
             m_phrases->setCountText(tr("Too many phrases to count: try a longer minimum length or fewer words"));
@@ -336,7 +341,8 @@ void WordsPanel::showAnswers(int generation, Answers answers)
         default:
             break;
         }
-        status = tr("%1; %2 within; %3").arg(m_wholeNote->text(), wordsText(m_within->count()), m_phrases->countLabel()->text());
+        status = tr("%1; %2 within; %3")
+                     .arg(m_wholeNote->text(), wordsText(m_within->count()), m_phrases->countLabel()->text());
     } else {
         m_withinCount->setText(status);
         m_phrases->setCountText(status);
@@ -350,7 +356,7 @@ void WordsPanel::closeEvent(QCloseEvent *event)
 {
     m_restart.stop();
     stopJob();
-    ++m_generation;   // what the cancelled count left on its way is dropped
+    ++m_generation; // what the cancelled count left on its way is dropped
     m_status->setText(tr("Count cancelled"));
     QWidget::closeEvent(event);
 }

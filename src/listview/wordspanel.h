@@ -129,11 +129,11 @@ private:
     QLabel *m_withinCount;
     QListWidget *m_within;
     PhrasesTab *m_phrases;
-    QTimer m_restart;    // options settle before a count starts
-    QTimer m_ticks;      // the progress shown while counting
+    QTimer m_restart; // options settle before a count starts
+    QTimer m_ticks;   // the progress shown while counting
     int m_ticksSeen = 0;
     int m_generation = 0;
-    bool m_counted = false;   // the answers shown are complete for the options shown
+    bool m_counted = false; // the answers shown are complete for the options shown
     std::thread m_job;
     std::atomic<bool> m_jobCancel{false};
     std::atomic<int> m_jobProgress{0};

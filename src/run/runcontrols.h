@@ -39,14 +39,14 @@ struct RunControls {
     Runtime::TextBox &txtWord;
     Runtime::CheckBox &chkShowStats;
     Runtime::CheckBox &chkConfirmLong;
-    Runtime::CheckBox &chkRealTimeDisplay;   // its colour only: it stays enabled through a run
+    Runtime::CheckBox &chkRealTimeDisplay; // its colour only: it stays enabled through a run
 };
 
 // What the way back writes before it gives the controls back.
 enum class StoppingStatus {
-    None,              // the Done ending and the load step write their own status and title
-    Aborting,          // the tick's abort: "Aborting..."; the title keeps the last progress line
-    AbortingInTitle,   // the Stop face: "Aborting..." as status line and title
+    None,            // the Done ending and the load step write their own status and title
+    Aborting,        // the tick's abort: "Aborting..."; the title keeps the last progress line
+    AbortingInTitle, // the Stop face: "Aborting..." as status line and title
 };
 
 // Whether the way back switches the timer off and empties the bar. The load step does

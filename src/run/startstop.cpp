@@ -20,8 +20,8 @@ public:
     explicit ProgressLine(const SearchEngine &engine) : m_engine(engine) {}
     QString text() const override
     {
-        return QString::fromStdU16String(ProgressText::progressLine(
-            ProgressText::wholePercent(m_engine.percentage()), m_engine.foundCount(), m_engine.totalCount()));
+        return QString::fromStdU16String(ProgressText::progressLine(ProgressText::wholePercent(m_engine.percentage()),
+                                                                    m_engine.foundCount(), m_engine.totalCount()));
     }
 
 private:
@@ -32,7 +32,10 @@ private:
 class FoundTip : public Runtime::CaptionSource {
 public:
     explicit FoundTip(const SearchEngine &engine) : m_engine(engine) {}
-    QString text() const override { return QString::fromStdU16String(ProgressText::combosFoundTip(m_engine.foundCount())); }
+    QString text() const override
+    {
+        return QString::fromStdU16String(ProgressText::combosFoundTip(m_engine.foundCount()));
+    }
 
 private:
     const SearchEngine &m_engine;
@@ -99,8 +102,8 @@ private:
     const SearchEngine &m_engine;
     ProgressLine m_progress;
     FoundTip m_tip;
-    ExactCount m_publishedPass = 0;      // 0 until the first publishing: passes count from 1
-    std::uint64_t m_publishedFound = 1;  // the word itself, which every run starts with
+    ExactCount m_publishedPass = 0;     // 0 until the first publishing: passes count from 1
+    std::uint64_t m_publishedFound = 1; // the word itself, which every run starts with
 };
 
 // The pump's hold on a run, for as long as it lasts: the publisher, and the answer to
@@ -144,10 +147,7 @@ void StartStopCommand::click()
     runSearch();
 }
 
-void StartStopCommand::stop()
-{
-    backToIdle(m_controls, m_state, StoppingStatus::AbortingInTitle, TimerAndBar::Reset);
-}
+void StartStopCommand::stop() { backToIdle(m_controls, m_state, StoppingStatus::AbortingInTitle, TimerAndBar::Reset); }
 
 void StartStopCommand::runSearch()
 {
@@ -171,14 +171,16 @@ void StartStopCommand::runSearch()
     RunDisplay display(c, m_state, engine);
     Runtime::EventPump &pump = Runtime::EventPump::instance();
     const SearchEngine::Ending ending = [&] {
-        RunScope scope(pump, [&display] { display.publish(); }, [this] { return m_state.searching != 0; });
+        RunScope scope(
+            pump, [&display] { display.publish(); }, [this] { return m_state.searching != 0; });
         display.publish();
         return engine.run(pump);
     }();
     m_state.numdone = saturated(engine.currentPass());
 
     if (ending == SearchEngine::Ending::Aborted) {
-        c.lblStatus.setCaption(QString::fromStdU16String(ProgressText::abortedLine(engine.foundCount(), engine.totalCount())));
+        c.lblStatus.setCaption(
+            QString::fromStdU16String(ProgressText::abortedLine(engine.foundCount(), engine.totalCount())));
         c.window.setCaption(c.lblStatus.caption());
         c.txtReturn.setText(listSoFar(engine));
         display.publishTip();

@@ -13,7 +13,7 @@ QAccessible::UpdateHandler handlerBefore = nullptr;
 void pacedUpdate(QAccessibleEvent *event)
 {
     if (!handlerBefore && !QAccessible::isActive())
-        return;   // as Qt's own update does: nobody listens
+        return; // as Qt's own update does: nobody listens
     installedPacer->offer(event);
 }
 
@@ -62,7 +62,7 @@ void AnnouncementPacer::offer(QAccessibleEvent *event)
         return;
     }
     Announced &announced = m_announced[object];
-    if (announced.object != object) {   // first heard of, or another object at a freed address
+    if (announced.object != object) { // first heard of, or another object at a freed address
         announced = {object, {}, false};
     } else if (announced.held) {
         return;
@@ -81,7 +81,7 @@ void AnnouncementPacer::announceHeld(QObject *key)
     const auto found = m_announced.find(key);
     if (found == m_announced.end() || !found->held)
         return;
-    if (!found->object) {   // gone while its announcement waited
+    if (!found->object) { // gone while its announcement waited
         m_announced.erase(found);
         return;
     }

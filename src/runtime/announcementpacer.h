@@ -43,8 +43,8 @@ public:
 private:
     struct Announced {
         QPointer<QObject> object;
-        QElapsedTimer since;   // from the last announcement
-        bool held = false;     // a folded announcement waits for the interval's end
+        QElapsedTimer since; // from the last announcement
+        bool held = false;   // a folded announcement waits for the interval's end
     };
 
     void announceHeld(QObject *key);

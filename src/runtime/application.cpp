@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>

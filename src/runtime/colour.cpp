@@ -13,11 +13,16 @@ constexpr OleColor buttonFaceIndex = 15;
 QPalette::ColorRole roleForSystemColour(OleColor index)
 {
     switch (index) {
-    case buttonFaceIndex: return QPalette::Button;
-    case 5: return QPalette::Base;          // window background
-    case 8: return QPalette::Text;          // window text
-    case 18: return QPalette::ButtonText;
-    default: return QPalette::Window;
+    case buttonFaceIndex:
+        return QPalette::Button;
+    case 5:
+        return QPalette::Base; // window background
+    case 8:
+        return QPalette::Text; // window text
+    case 18:
+        return QPalette::ButtonText;
+    default:
+        return QPalette::Window;
     }
 }
 

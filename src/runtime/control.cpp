@@ -11,8 +11,8 @@ namespace Runtime {
 
 QRect pixelRect(const Bounds &twips)
 {
-    return QRect(pixelsFromTwipsX(twips.left), pixelsFromTwipsY(twips.top),
-                 pixelsFromTwipsX(twips.width), pixelsFromTwipsY(twips.height));
+    return QRect(pixelsFromTwipsX(twips.left), pixelsFromTwipsY(twips.top), pixelsFromTwipsX(twips.width),
+                 pixelsFromTwipsY(twips.height));
 }
 
 Control::~Control()
@@ -67,13 +67,13 @@ namespace {
 int buttonsOf(Qt::MouseButtons buttons)
 {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
+           | (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 int shiftOf(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
+           | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 class MouseRouter : public QObject {
@@ -92,8 +92,8 @@ protected:
             if (m_mouseMove) {
                 const auto *mouse = static_cast<QMouseEvent *>(event);
                 const QPointF at = mouse->position();
-                m_mouseMove({buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()),
-                             at.x() * twipsPerPixelX(), at.y() * twipsPerPixelY()});
+                m_mouseMove({buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()), at.x() * twipsPerPixelX(),
+                             at.y() * twipsPerPixelY()});
                 return m_consume;
             }
             break;

@@ -18,10 +18,10 @@
 namespace Runtime {
 
 struct MouseArgs {
-    int button = 0;    // 1 left, 2 right, 4 middle, as a bit set
-    int shift = 0;     // 1 Shift, 2 Ctrl, 4 Alt
-    double x = 0;      // twips from the control's left edge
-    double y = 0;      // twips from the control's top edge
+    int button = 0; // 1 left, 2 right, 4 middle, as a bit set
+    int shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
+    double x = 0;   // twips from the control's left edge
+    double y = 0;   // twips from the control's top edge
 };
 
 // Place and size in twips.
@@ -77,7 +77,7 @@ private:
 
 // Installs a filter that hands the widget's mouse moves (with no widget-side meaning)
 // and clicks to the given handlers; either may be empty.
-void routeMouse(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove,
-                std::function<void()> click, bool consume);
+void routeMouse(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove, std::function<void()> click,
+                bool consume);
 
 } // namespace Runtime

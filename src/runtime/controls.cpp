@@ -93,7 +93,7 @@ protected:
         while (!canTakeFocus(target)) {
             target = target->nextInFocusChain();
             if (target == buddy())
-                return true;   // nothing in the window can take the focus
+                return true; // nothing in the window can take the focus
         }
         target->setFocus(Qt::ShortcutFocusReason);
         window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -165,8 +165,16 @@ void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds
     m_autoSize = autoSize;
     fitToText();
     routeMouse(
-        widget, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); },
-        [this] { if (Click) Click(); }, true);
+        widget,
+        [this](const MouseArgs &args) {
+            if (MouseMove)
+                MouseMove(args);
+        },
+        [this] {
+            if (Click)
+                Click();
+        },
+        true);
 }
 
 QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
@@ -232,7 +240,7 @@ void Label::setBuddy(Control &target)
 {
     if (QLabel *widget = label())
         widget->setBuddy(target.widget());
-    fitToText();   // the access key's marker is no longer drawn
+    fitToText(); // the access key's marker is no longer drawn
 }
 
 void Label::syncWidget()
@@ -252,7 +260,13 @@ void TextBox::create(QWidget *parent, const Bounds &bounds)
     edit->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(edit);
     QObject::connect(edit, &ListView::WindowedLineEdit::wordEdited, edit, [this](const QString &text) { typed(text); });
-    routeMouse(edit, {}, [this] { if (Click) Click(); }, false);
+    routeMouse(
+        edit, {},
+        [this] {
+            if (Click)
+                Click();
+        },
+        false);
 }
 
 void TextBox::typed(const QString &text)
@@ -284,7 +298,7 @@ namespace {
 // button has been disabled meanwhile: Alt+L then Enter would tick the long-process box
 // after the search had started and locked it. An access key here clicks at once, in
 // order with the keys that follow, and never a disabled button.
-template <typename Button>
+template<typename Button>
 class ImmediateAccessKey : public Button {
 public:
     using Button::Button;
@@ -371,7 +385,13 @@ void CheckBox::create(QWidget *parent, const QString &caption, const Bounds &bou
     attachWidget(box);
     fillBackground(box, m_backColor);
     QObject::connect(box, &QCheckBox::clicked, box, [this](bool checked) { toggledByUser(checked); });
-    routeMouse(box, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); }, {}, true);
+    routeMouse(
+        box,
+        [this](const MouseArgs &args) {
+            if (MouseMove)
+                MouseMove(args);
+        },
+        {}, true);
 }
 
 QCheckBox *CheckBox::checkBox() const { return static_cast<QCheckBox *>(widget()); }

@@ -97,10 +97,10 @@ private:
     static std::int64_t nowNs();
 
     std::uint64_t m_calls = 0;
-    std::uint64_t m_callsBeforeHook = UINT64_MAX;  // calls up to the next hook's call; UINT64_MAX: no hook
+    std::uint64_t m_callsBeforeHook = UINT64_MAX; // calls up to the next hook's call; UINT64_MAX: no hook
     std::int64_t m_deadlineNs = 0;
     std::int64_t m_lastClockReadNs = 0;
-    std::uint32_t m_clockReadInterval = 1;         // pump() calls between two clock reads
+    std::uint32_t m_clockReadInterval = 1; // pump() calls between two clock reads
     std::uint32_t m_untilClockRead = 1;
     std::function<void()> m_publisher;
     std::function<bool()> m_keepGoing;

@@ -57,11 +57,19 @@ void Form::create(const QString &caption, double clientWidth, double clientHeigh
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setAutoFillBackground(true);
     Control::attachWidget(window);
-    syncWidget();   // title and background
+    syncWidget(); // title and background
     window->setFixedSize(pixelsFromTwipsX(clientWidth), pixelsFromTwipsY(clientHeight));
     routeMouse(
-        window, [this](const MouseArgs &args) { if (MouseMove) MouseMove(args); },
-        [this] { if (Click) Click(); }, true);
+        window,
+        [this](const MouseArgs &args) {
+            if (MouseMove)
+                MouseMove(args);
+        },
+        [this] {
+            if (Click)
+                Click();
+        },
+        true);
 }
 
 void Form::setCaption(const CaptionText &caption)

@@ -49,8 +49,8 @@ public:
 
     QDialog *dialog() const { return static_cast<QDialog *>(widget()); }
 
-    std::function<void()> Unload;          // the user closes the window
-    std::function<void()> Click;           // on the window's background
+    std::function<void()> Unload; // the user closes the window
+    std::function<void()> Click;  // on the window's background
     std::function<void(const MouseArgs &)> MouseMove;
 
 private:

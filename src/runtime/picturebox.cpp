@@ -32,7 +32,7 @@ void PictureBox::create(QWidget *parent, const Bounds &bounds, const QIcon &pict
     auto *label = new QLabel(parent);
     label->setPixmap(picture.pixmap(32, 32));
     attachWidget(label);
-    label->adjustSize();   // sizes itself to its picture
+    label->adjustSize(); // sizes itself to its picture
     m_bounds.width = twipsFromPixelsX(label->width());
     m_bounds.height = twipsFromPixelsY(label->height());
     label->hide();

@@ -11,10 +11,19 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
     auto *view = new ListView::ResultView(parent);
     view->setAttribute(Qt::WA_NoMousePropagation);
     view->viewport()->setAttribute(Qt::WA_NoMousePropagation);
-    view->CopyRefused = [this] { if (CopyRefused) CopyRefused(); };
-    new ListView::ResultTools(view);   // going to a line and saving, shown only when used
+    view->CopyRefused = [this] {
+        if (CopyRefused)
+            CopyRefused();
+    };
+    new ListView::ResultTools(view); // going to a line and saving, shown only when used
     attachWidget(view);
-    routeMouse(view->viewport(), {}, [this] { if (Click) Click(); }, false);
+    routeMouse(
+        view->viewport(), {},
+        [this] {
+            if (Click)
+                Click();
+        },
+        false);
 }
 
 void ResultBox::setText(const ListView::SharedText &text)

@@ -12,8 +12,8 @@ namespace Runtime {
 // The multi-line, read-only text box that shows a search's list. Its text is held as a
 // SharedText, so handing it a growing list costs O(1); the widget (a ResultView) catches
 // up when events are serviced, taking a view of the same text source (nothing is copied)
-// and indexing only the lines it has not seen. Lines are separated by carriage return and line feed. A copy from the box
-// (Ctrl+C, its context menu) that the memory rule refuses is reported to CopyRefused.
+// and indexing only the lines it has not seen. Lines are separated by carriage return and line feed. A copy from the
+// box (Ctrl+C, its context menu) that the memory rule refuses is reported to CopyRefused.
 class ResultBox : public Control {
 public:
     void create(QWidget *parent, const Bounds &bounds);

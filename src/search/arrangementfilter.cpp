@@ -18,7 +18,7 @@ ArrangementFilter::ArrangementFilter(const std::u16string &word)
 
 bool ArrangementFilter::repeatsKeepTheirOrder(const std::int32_t *positions)
 {
-    if (++m_candidate == 0) {   // the marks wrapped: forget them all
+    if (++m_candidate == 0) { // the marks wrapped: forget them all
         std::fill(m_seenIn.begin(), m_seenIn.end(), 0);
         m_candidate = 1;
     }

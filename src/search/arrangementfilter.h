@@ -28,9 +28,9 @@ public:
 private:
     bool repeatsKeepTheirOrder(const std::int32_t *positions);
 
-    int m_n = 0;                                 // the word's characters
+    int m_n = 0; // the word's characters
     bool m_allDistinct = true;
-    std::vector<std::int32_t> m_previousEqual;   // by position: the last earlier position with the same character, or 0
-    std::vector<std::uint32_t> m_seenIn;         // by position: the candidate in which it was last placed
+    std::vector<std::int32_t> m_previousEqual; // by position: the last earlier position with the same character, or 0
+    std::vector<std::uint32_t> m_seenIn;       // by position: the candidate in which it was last placed
     std::uint32_t m_candidate = 0;
 };

@@ -8,10 +8,10 @@
 namespace {
 
 using Completions = ArrangementList::Completions;
-const Completions many = Completions(1) << 64;   // completion counts at or above this only compare as large
+const Completions many = Completions(1) << 64; // completion counts at or above this only compare as large
 
 // M * part / whole, exactly, where the result is known to be whole and M * part may not fit.
-template <class Number>
+template<class Number>
 Number scaled(const Number &m, const Number &part, const Number &whole)
 {
     return (m / whole) * part + (m % whole) * part / whole;
@@ -19,8 +19,7 @@ Number scaled(const Number &m, const Number &part, const Number &whole)
 
 } // namespace
 
-ArrangementList::ArrangementList(std::u16string word)
-    : m_word(std::move(word))
+ArrangementList::ArrangementList(std::u16string word) : m_word(std::move(word))
 {
     CharacterKinds kinds(m_word);
     m_n = kinds.length();
@@ -64,10 +63,7 @@ ArrangementList::ArrangementList(std::u16string word)
     m_nextIndex.assign(m_positionsOf.size(), 0);
 }
 
-std::uint64_t ArrangementList::lineCount() const
-{
-    return m_tail.back();
-}
+std::uint64_t ArrangementList::lineCount() const { return m_tail.back(); }
 
 void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
 {
@@ -102,7 +98,7 @@ void ArrangementList::unrank(std::uint64_t line, std::int32_t *positions) const
         chooseTail(head, m_lastTail, Completions(line), order, positions);
 }
 
-template <class Number>
+template<class Number>
 void ArrangementList::chooseTail(int head, Number completions, Number rank, std::vector<int> &order,
                                  std::int32_t *positions) const
 {
@@ -204,11 +200,12 @@ const std::int32_t *ArrangementList::positionsOfLine(std::uint64_t line) const
     return best->positions.data();
 }
 
-void ArrangementList::readPairs(const std::int32_t *positions, std::int64_t column, std::int64_t count, char16_t *out) const
+void ArrangementList::readPairs(const std::int32_t *positions, std::int64_t column, std::int64_t count,
+                                char16_t *out) const
 {
     // The place holding the column: the units of the places before it add up to at most it.
     int place = 1;
-    std::int64_t at = 0;   // the line's unit where `place` starts
+    std::int64_t at = 0; // the line's unit where `place` starts
     for (;; ++place) {
         const std::int32_t position = positions[place];
         const std::int64_t width = m_unitAt[std::size_t(position)] - m_unitAt[std::size_t(position) - 1];

@@ -64,10 +64,7 @@ public:
     // when there are at least that many.
     std::uint64_t lineCount() const;
     // The units of the text made of the first `lines` lines (at least one).
-    std::int64_t unitsOfLines(std::uint64_t lines) const
-    {
-        return std::int64_t(lines) * (lineUnits() + 2) - 2;
-    }
+    std::int64_t unitsOfLines(std::uint64_t lines) const { return std::int64_t(lines) * (lineUnits() + 2) - 2; }
 
     // Writes the setting of line `line` into positions[1..n]: a line below lineCount(),
     // or any 64-bit line of a list of more lines.
@@ -89,7 +86,7 @@ private:
     struct Cursor {
         std::uint64_t line = 0;
         std::uint64_t lastUse = 0;
-        std::vector<std::int32_t> positions;   // elements 1..n; empty while unused
+        std::vector<std::int32_t> positions; // elements 1..n; empty while unused
     };
     const std::int32_t *positionsOfLine(std::uint64_t line) const;
     // Units [column, column + count) of the line whose setting is positions[1..n], for a
@@ -98,17 +95,17 @@ private:
     bool stepWithRepeats(std::int32_t *positions) const;
     // Unranking's choices at places head+1..n among the kinds in `order`: Number is 64
     // bits when the tail's completions are below 2^64, else Completions.
-    template <class Number>
+    template<class Number>
     void chooseTail(int head, Number completions, Number rank, std::vector<int> &order, std::int32_t *positions) const;
 
     std::u16string m_word;
     int m_n = 0;
-    std::vector<std::int32_t> m_unitAt;   // for a word holding pairs: by position, its first unit; then the word's size
+    std::vector<std::int32_t> m_unitAt; // for a word holding pairs: by position, its first unit; then the word's size
     bool m_latin1 = true;
     bool m_allDistinct = true;
     LineShape m_shape;
     std::vector<int> m_kindOf;                            // by position: its character's kind
-    std::vector<std::vector<std::int32_t>> m_positionsOf;  // by kind: its positions, increasing
+    std::vector<std::vector<std::int32_t>> m_positionsOf; // by kind: its positions, increasing
     // m_tail[t]: the completions of the last t places of the identity, exact below 2^64;
     // the last entry is the first at or above 2^64 (saturated here, exact in m_lastTail)
     // or the whole list's count.
@@ -116,11 +113,11 @@ private:
     Completions m_lastTail;
 
     // Scratch for stepping and unranking, and the read cursors.
-    mutable PositionSet m_inSuffix{0};   // the positions in the suffix
-    mutable PositionSet m_leaders{0};    // the smallest position of each kind in the suffix
-    mutable std::vector<std::int32_t> m_leaderOf;    // by kind: its smallest position in the suffix, 0 for none
-    mutable std::vector<int> m_remaining;            // by kind, while unranking
-    mutable std::vector<int> m_nextIndex;            // by kind, while unranking
+    mutable PositionSet m_inSuffix{0};            // the positions in the suffix
+    mutable PositionSet m_leaders{0};             // the smallest position of each kind in the suffix
+    mutable std::vector<std::int32_t> m_leaderOf; // by kind: its smallest position in the suffix, 0 for none
+    mutable std::vector<int> m_remaining;         // by kind, while unranking
+    mutable std::vector<int> m_nextIndex;         // by kind, while unranking
     mutable Cursor m_cursors[4];
     mutable std::uint64_t m_uses = 0;
 };

@@ -44,10 +44,10 @@ BlockMaker::BlockMaker(const ArrangementList &list, const std::vector<std::uint3
         return;
     // The most places whose block, for the word's own last characters, stays within
     // typicalBlock bytes, and within largestBlock for any characters.
-    std::uint64_t orderings = 1;   // m!
+    std::uint64_t orderings = 1; // m!
     for (int m = 1; m <= m_n; ++m) {
         orderings *= std::uint64_t(m);
-        std::uint64_t lines = orderings;   // m! over the factorials of the equal characters' counts
+        std::uint64_t lines = orderings; // m! over the factorials of the equal characters' counts
         for (int p = m_n - m + 1; p <= m_n; ++p) {
             int equalSoFar = 0;
             for (int q = m_n - m + 1; q <= p; ++q)
@@ -99,9 +99,9 @@ const BlockMaker::Pattern &BlockMaker::patternFor(const ArrangementList &list, c
     if (found == m_patterns.end()) {
         Pattern made = make(list, positions, shape[0]);
         while (!m_patterns.empty() && m_patternBytes + made.bytes() > keptBytes) {
-            const auto oldest = std::min_element(m_patterns.begin(), m_patterns.end(), [](const auto &a, const auto &b) {
-                return a.second.lastUse < b.second.lastUse;
-            });
+            const auto oldest =
+                std::min_element(m_patterns.begin(), m_patterns.end(),
+                                 [](const auto &a, const auto &b) { return a.second.lastUse < b.second.lastUse; });
             m_patternBytes -= oldest->second.bytes();
             m_patterns.erase(oldest);
         }
@@ -136,7 +136,8 @@ BlockMaker::Pattern BlockMaker::make(const ArrangementList &list, const std::int
         for (std::size_t byte = 0; byte < prefixBytes; ++byte)
             block.from.push_back(std::uint8_t(byte));
         for (int place = head + 1; place <= m_n; ++place) {
-            const auto rank = std::size_t(std::lower_bound(sorted, sorted + m_places, setting[std::size_t(place)]) - sorted);
+            const auto rank =
+                std::size_t(std::lower_bound(sorted, sorted + m_places, setting[std::size_t(place)]) - sorted);
             block.lastRanks[std::size_t(place - head - 1)] = std::uint8_t(rank);
             for (std::size_t byte = 0; byte < m_lengthOf[std::size_t(sorted[rank])]; ++byte)
                 block.from.push_back(std::uint8_t(offsetOfRank[rank] + byte));

@@ -31,16 +31,16 @@
 // most keptBytes: the pattern used longest ago is let go first, and made again if needed.
 class BlockMaker {
 public:
-    static constexpr std::size_t widestLine = 16;                // bytes with the separator
-    static constexpr std::size_t typicalBlock = 32 * 1024;      // bytes of the identity's block
-    static constexpr std::size_t largestBlock = 1024 * 1024;     // bytes of any block
+    static constexpr std::size_t widestLine = 16;            // bytes with the separator
+    static constexpr std::size_t typicalBlock = 32 * 1024;   // bytes of the identity's block
+    static constexpr std::size_t largestBlock = 1024 * 1024; // bytes of any block
     static constexpr std::size_t keptBytes = 3 * 1024 * 1024;
 
     struct Pattern {
         std::uint64_t lines = 0;
         std::uint64_t lastUse = 0;
-        std::vector<std::uint8_t> from;         // by byte of the block: the byte of the first line it copies
-        std::vector<std::uint8_t> lastRanks;    // the last line's m places, as ranks among the block's positions
+        std::vector<std::uint8_t> from;      // by byte of the block: the byte of the first line it copies
+        std::vector<std::uint8_t> lastRanks; // the last line's m places, as ranks among the block's positions
         std::size_t bytes() const { return from.size(); }
     };
 
@@ -70,7 +70,7 @@ private:
     std::size_t m_lineBytes;
     std::vector<std::uint32_t> m_bytesOf;
     std::vector<std::uint8_t> m_lengthOf;
-    struct ShapeOrder {   // lexicographic, in a plain loop (see blockmaker.cpp)
+    struct ShapeOrder { // lexicographic, in a plain loop (see blockmaker.cpp)
         bool operator()(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) const;
     };
     std::map<std::vector<std::uint8_t>, Pattern, ShapeOrder> m_patterns;

@@ -4,7 +4,8 @@
 
 #include <unordered_map>
 
-CharacterKinds::CharacterKinds(std::u16string_view word) : characters(charactersOf(word)), kindOf(characters.size() + 1, 0)
+CharacterKinds::CharacterKinds(std::u16string_view word)
+    : characters(charactersOf(word)), kindOf(characters.size() + 1, 0)
 {
     std::unordered_map<char32_t, int> kindOfCharacter;
     for (std::size_t position = 1; position <= characters.size(); ++position) {

@@ -13,7 +13,7 @@ struct CharacterKinds {
 
     int length() const { return int(characters.size()); }
 
-    std::u32string characters;                         // by position, from 0
-    std::vector<int> kindOf;                           // by position (from 1; element 0 unused)
-    std::vector<std::vector<std::int32_t>> positions;  // by kind: its positions, increasing
+    std::u32string characters;                        // by position, from 0
+    std::vector<int> kindOf;                          // by position (from 1; element 0 unused)
+    std::vector<std::vector<std::int32_t>> positions; // by kind: its positions, increasing
 };

@@ -23,7 +23,8 @@ Count Count::fromExact(const ExactCount &value)
     if (std::isinf(count.m_mantissa)) {
         // Beyond a long double: divide by a power of ten first, to some 30 digits.
         const auto tens = std::int64_t(double(boost::multiprecision::msb(value)) * 0.30102999566398) - 30;
-        count.m_mantissa = nearestFloat<long double>(value / boost::multiprecision::pow(ExactCount(10), unsigned(tens)));
+        count.m_mantissa =
+            nearestFloat<long double>(value / boost::multiprecision::pow(ExactCount(10), unsigned(tens)));
         count.m_exponent = tens;
     }
     while (count.m_mantissa >= 10.0L) {

@@ -33,7 +33,7 @@ public:
 private:
     bool m_exact = true;
     std::int64_t m_value = 0;
-    long double m_mantissa = 0;   // in [1, 10) when not exact; 64 bits keep 15 digits right over 10^5 factors
+    long double m_mantissa = 0; // in [1, 10) when not exact; 64 bits keep 15 digits right over 10^5 factors
     std::int64_t m_exponent = 0;
 };
 

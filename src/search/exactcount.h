@@ -43,7 +43,8 @@ inline std::uint64_t saturated(const ExactCount &value)
 // product of up to 128 bits is held in Boost's fixed-width integer, not a compiler's
 // built-in, so it builds anywhere. O(1).
 enum class Rounding { Down, Up };
-inline std::uint64_t productQuotient(std::uint64_t a, std::uint64_t b, std::uint64_t c, Rounding rounding = Rounding::Down)
+inline std::uint64_t productQuotient(std::uint64_t a, std::uint64_t b, std::uint64_t c,
+                                     Rounding rounding = Rounding::Down)
 {
     using Wide = boost::multiprecision::uint128_t;
     const Wide product = Wide(a) * b;
@@ -52,7 +53,7 @@ inline std::uint64_t productQuotient(std::uint64_t a, std::uint64_t b, std::uint
 
 // The floating-point value nearest a non-negative count (ties to even), as a conversion
 // from a built-in integer gives it; +infinity beyond the type's range. O(words).
-template <class Float>
+template<class Float>
 Float nearestFloat(const ExactCount &value)
 {
     constexpr int digits = std::numeric_limits<Float>::digits;
@@ -61,14 +62,14 @@ Float nearestFloat(const ExactCount &value)
     const int bits = int(boost::multiprecision::msb(value)) + 1;
     const int dropped = bits - digits;
     if (dropped <= 0)
-        return value.convert_to<Float>();   // exact: the type holds every bit
+        return value.convert_to<Float>(); // exact: the type holds every bit
     ExactCount kept = value >> dropped;
     int exponent = dropped;
     const bool half = boost::multiprecision::bit_test(value, unsigned(dropped - 1));
     const bool rest = dropped > 1 && boost::multiprecision::lsb(value) < unsigned(dropped - 1);
     if (half && (rest || boost::multiprecision::bit_test(kept, 0))) {
         ++kept;
-        if (boost::multiprecision::msb(kept) >= unsigned(digits)) {   // rounded up to a power of two
+        if (boost::multiprecision::msb(kept) >= unsigned(digits)) { // rounded up to a power of two
             kept >>= 1;
             ++exponent;
         }

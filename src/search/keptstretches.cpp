@@ -9,8 +9,8 @@
 #include <climits>
 
 KeptStretches::KeptStretches(const std::u16string &word)
-    : m_n(characterCount(word)), m_factorial(::factorials(m_n)), m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))),
-      m_next(std::size_t(m_n) + 1, 0)
+    : m_n(characterCount(word)), m_factorial(::factorials(m_n)),
+      m_wholeWalk(boost::multiprecision::pow(ExactCount(m_n), unsigned(m_n))), m_next(std::size_t(m_n) + 1, 0)
 {
     CharacterKinds kinds(word);
     m_kindOf = std::move(kinds.kindOf);
@@ -37,7 +37,7 @@ namespace {
 // places left weigh 2^64 or more, or make 2^65, the rest cannot bring it below 2^64
 // (they add less than the weight of the place before them in either direction). So the
 // sum never grows past a few words. O(n - from).
-template <class Digit>
+template<class Digit>
 std::uint64_t saturatedReading(int n, int from, int firstSmallWeight, Digit digit)
 {
     static const ExactCount large = ExactCount(1) << 65;
@@ -157,8 +157,8 @@ KeptStretches::Stretch KeptStretches::following(const std::int32_t *x, bool xIsK
     }
 
     // From the right: give back each place's position, and look for a larger valid value.
-    PositionSet right(n);       // the positions at places i..n
-    ExactCount rankOfTail = 0;  // x's rank among the orderings of its places i..n, less 1
+    PositionSet right(n);      // the positions at places i..n
+    ExactCount rankOfTail = 0; // x's rank among the orderings of its places i..n, less 1
     for (int i = n; i >= 1; --i) {
         const std::int32_t position = x[i];
         if (i <= keptPrefix)
@@ -228,7 +228,7 @@ KeptStretches::Stretch KeptStretches::upToSetting(const std::int32_t *x, std::ui
             // value there, then the rest in decreasing order. x itself qualifies, so one does.
             for (int i = distinct + 1; i >= 1; --i) {
                 if (i <= distinct)
-                    prefix.remove(digit[std::size_t(i)]);   // now the digits of places 1..i-1
+                    prefix.remove(digit[std::size_t(i)]); // now the digits of places 1..i-1
                 std::int32_t lower = digit[std::size_t(i)] - 1;
                 while (lower >= 1 && prefix.has(lower))
                     --lower;

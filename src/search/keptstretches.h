@@ -38,10 +38,10 @@ public:
     explicit KeptStretches(const std::u16string &word);
 
     struct Stretch {
-        bool toKept = false;          // false: no kept setting follows; the stretch ends at the wrap
-        int from = 1;                 // the first place of next() that differs from x
-        ExactCount passes = 0;        // toKept: rank(next) - rank(x); otherwise 0
-        std::uint64_t settings = 0;   // settings examined from x to next (or round to the identity), saturated
+        bool toKept = false;        // false: no kept setting follows; the stretch ends at the wrap
+        int from = 1;               // the first place of next() that differs from x
+        ExactCount passes = 0;      // toKept: rank(next) - rank(x); otherwise 0
+        std::uint64_t settings = 0; // settings examined from x to next (or round to the identity), saturated
     };
 
     // The stretch from x (elements 1..n of the odometer) to the next kept setting, which
@@ -60,7 +60,7 @@ public:
     // counts of n log n bits.
     struct Way {
         ExactCount passes = 0;
-        std::uint64_t settings = 0;   // saturated
+        std::uint64_t settings = 0; // saturated
     };
     Way between(const std::int32_t *x, const std::int32_t *y) const;
 
@@ -108,6 +108,6 @@ private:
     int m_firstSmallWeight;                               // the first place whose weight is below 2^64
     std::vector<std::int32_t> m_next;
     // For between(), words of up to longestQuickWord characters:
-    std::vector<std::uint64_t> m_quickFactorial;   // i!
-    std::vector<std::uint64_t> m_quickWeight;      // n^(n-i)
+    std::vector<std::uint64_t> m_quickFactorial; // i!
+    std::vector<std::uint64_t> m_quickWeight;    // n^(n-i)
 };

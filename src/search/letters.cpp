@@ -10,8 +10,8 @@ bool isLetter(char32_t code)
     if (code < 0x80)
         return (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z');
     if (code < 0xC0)
-        return code == 0xAA || code == 0xB5 || code == 0xBA;   // ª µ º
-    if (code == 0xD7 || code == 0xF7)                           // × ÷
+        return code == 0xAA || code == 0xB5 || code == 0xBA; // ª µ º
+    if (code == 0xD7 || code == 0xF7)                        // × ÷
         return false;
     if ((code >= 0x2000 && code <= 0x206F) || (code >= 0x3000 && code <= 0x303F))
         return false;
@@ -21,15 +21,16 @@ bool isLetter(char32_t code)
         return false;
     if ((code >= 0xFF00 && code <= 0xFF20) || (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF65))
         return false;
-    return code < 0xF0000;   // the supplementary private use planes are not letters
+    return code < 0xF0000; // the supplementary private use planes are not letters
 }
 
 namespace {
 
 bool isCombiningMark(char32_t code)
 {
-    return (code >= 0x0300 && code <= 0x036F) || (code >= 0x1AB0 && code <= 0x1AFF) || (code >= 0x1DC0 && code <= 0x1DFF)
-           || (code >= 0x20D0 && code <= 0x20FF) || (code >= 0xFE20 && code <= 0xFE2F);
+    return (code >= 0x0300 && code <= 0x036F) || (code >= 0x1AB0 && code <= 0x1AFF)
+           || (code >= 0x1DC0 && code <= 0x1DFF) || (code >= 0x20D0 && code <= 0x20FF)
+           || (code >= 0xFE20 && code <= 0xFE2F);
 }
 
 } // namespace
@@ -41,8 +42,8 @@ char32_t foldedAccent(char32_t code)
     if (isCombiningMark(code))
         return 0;
     const AccentFoldEntry *end = accentFoldTable + accentFoldTableSize;
-    const AccentFoldEntry *found = std::lower_bound(accentFoldTable, end, code,
-                                                    [](const AccentFoldEntry &entry, char32_t c) { return entry.from < c; });
+    const AccentFoldEntry *found = std::lower_bound(
+        accentFoldTable, end, code, [](const AccentFoldEntry &entry, char32_t c) { return entry.from < c; });
     return found != end && found->from == code ? found->to : code;
 }
 

@@ -18,7 +18,7 @@ struct AccentFoldEntry {
     char32_t from;
     char32_t to;
 };
-extern const AccentFoldEntry accentFoldTable[];   // accentfoldtable.cpp, by increasing `from`
+extern const AccentFoldEntry accentFoldTable[]; // accentfoldtable.cpp, by increasing `from`
 extern const std::size_t accentFoldTableSize;
 
 // Whether a code point counts as a letter. Not letters: controls, blanks, ASCII and

@@ -66,8 +66,7 @@ private:
 
 class Reader {
 public:
-    Reader(std::u32string_view wordLetters, const LetterWordOptions &options)
-        : m_kinds(wordLetters), m_options(options)
+    Reader(std::u32string_view wordLetters, const LetterWordOptions &options) : m_kinds(wordLetters), m_options(options)
     {
     }
 
@@ -76,7 +75,8 @@ public:
         ++m_reading.entries;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const bool ascii = std::all_of(line.begin(), line.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+        const bool ascii =
+            std::all_of(line.begin(), line.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
         m_letters.clear();
         m_taken.clear();
         int excess = 0;
@@ -134,9 +134,9 @@ LetterWordReading readLetterWords(std::u32string_view wordLetters, const LetterW
 {
     Reader reader(wordLetters, options);
     std::vector<char> block(blockBytes);
-    std::string carry;          // the start of a line that goes on past the block
-    bool overlong = false;      // the current line passed longestEntry: skipped to its end
-    bool pending = false;       // a line has begun and not ended
+    std::string carry;     // the start of a line that goes on past the block
+    bool overlong = false; // the current line passed longestEntry: skipped to its end
+    bool pending = false;  // a line has begun and not ended
     while (list) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             reader.reading().cancelled = true;

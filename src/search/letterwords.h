@@ -27,19 +27,19 @@
 
 // A word of the list: its letters and its spelling.
 struct LetterWord {
-    std::string spelling;     // UTF-8, as the list first spells it
-    std::u32string letters;   // lettersOf(spelling)
+    std::string spelling;   // UTF-8, as the list first spells it
+    std::u32string letters; // lettersOf(spelling)
 };
 
 struct LetterWordOptions {
-    int blanks = 0;             // 0 to 2: letters of any kind an entry may hold beyond the word's
-    bool foldAccents = false;   // as lettersOf's
+    int blanks = 0;           // 0 to 2: letters of any kind an entry may hold beyond the word's
+    bool foldAccents = false; // as lettersOf's
 };
 
 struct LetterWordReading {
-    std::vector<LetterWord> words;   // in the order the list first gives them
-    std::uint64_t entries = 0;       // lines read
-    bool cancelled = false;          // the reading stopped early at `cancel`; `words` is partial
+    std::vector<LetterWord> words; // in the order the list first gives them
+    std::uint64_t entries = 0;     // lines read
+    bool cancelled = false;        // the reading stopped early at `cancel`; `words` is partial
 };
 
 // wordLetters: lettersOf(word, options.foldAccents). `cancel`, when given, is polled once

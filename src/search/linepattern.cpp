@@ -175,8 +175,9 @@ Count LinePattern::lineOfMatchWith(Count index) const
         for (const int kind : order.kinds()) {
             const Count lines = scaledCount(completions, unsigned(order.remaining(kind)), unsigned(left));
             if (fixed >= 0 ? kind == fixed : freeUnits[std::size_t(kind)] > 0) {
-                const Count matches = fixed >= 0 ? freeCompletions
-                                                 : scaledCount(freeCompletions, unsigned(freeUnits[std::size_t(kind)]), freePlaces);
+                const Count matches =
+                    fixed >= 0 ? freeCompletions
+                               : scaledCount(freeCompletions, unsigned(freeUnits[std::size_t(kind)]), freePlaces);
                 if (index < matches) {
                     chosen = kind;
                     completions = lines;

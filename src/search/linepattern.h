@@ -36,10 +36,10 @@ class LinePattern {
 public:
     enum class Problem {
         None,
-        WrongLength,        // more or fewer places than the word has characters
-        MissingCharacter,   // a character the word does not hold
-        TooManyOf,          // a character more often than the word holds it
-        TwoStars,           // more than one '*'
+        WrongLength,      // more or fewer places than the word has characters
+        MissingCharacter, // a character the word does not hold
+        TooManyOf,        // a character more often than the word holds it
+        TwoStars,         // more than one '*'
     };
 
     LinePattern(std::u16string_view word, std::u16string_view pattern);
@@ -85,8 +85,8 @@ private:
     int m_wordHolds = 0;
     int m_patternCharacters = 0;
     bool m_hasStar = false;
-    std::vector<int> m_fixedKind;   // by place (from 1): the kind it must hold, or -1
-    std::vector<int> m_freeUnits;   // by kind: its characters left for the free places
+    std::vector<int> m_fixedKind; // by place (from 1): the kind it must hold, or -1
+    std::vector<int> m_freeUnits; // by kind: its characters left for the free places
     int m_freePlaces = 0;
     ExactCount m_matches = 0;
 };

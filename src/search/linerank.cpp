@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-ExactCount exactLineCount(const ArrangementList &list)
-{
-    return multinomial(WordTally(list.word()).counts);
-}
+ExactCount exactLineCount(const ArrangementList &list) { return multinomial(WordTally(list.word()).counts); }
 
 LineRanker::LineRanker(std::u16string_view word)
     : m_tally(word), m_lines(multinomial(m_tally.counts)), m_order(m_tally), m_seen(m_tally.counts.size(), 0)

@@ -20,7 +20,7 @@ ExactCount exactLineCount(const ArrangementList &list);
 class LineRanker {
 public:
     explicit LineRanker(std::u16string_view word);
-    LineRanker(const LineRanker &) = delete;   // its choice order refers to its own tally
+    LineRanker(const LineRanker &) = delete; // its choice order refers to its own tally
     LineRanker &operator=(const LineRanker &) = delete;
 
     // The line (0-based) holding `arrangement`, or nullopt when it is not an arrangement
@@ -35,8 +35,8 @@ private:
     WordTally m_tally;
     ExactCount m_lines;
     mutable ChoiceOrder m_order;
-    mutable std::vector<int> m_kindAt;   // by place, from 0
-    mutable std::vector<int> m_seen;     // by kind
+    mutable std::vector<int> m_kindAt; // by place, from 0
+    mutable std::vector<int> m_seen;   // by kind
 };
 
 // LineRanker(list.word()).lineOf(arrangement).

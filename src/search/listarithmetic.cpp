@@ -66,7 +66,8 @@ std::int32_t ChoiceOrder::take(int kind)
     ++m_used[std::size_t(kind)];
     if (--m_remaining[std::size_t(kind)] > 0) {
         const std::int32_t next = smallestUnused(kind);
-        const auto at = std::find_if(m_order.begin(), m_order.end(), [&](int other) { return smallestUnused(other) > next; });
+        const auto at =
+            std::find_if(m_order.begin(), m_order.end(), [&](int other) { return smallestUnused(other) > next; });
         m_order.insert(at, kind);
     }
     return position;

@@ -22,9 +22,9 @@ struct WordTally {
     explicit WordTally(std::u16string_view word);
 
     CharacterKinds kinds;
-    std::vector<int> counts;                        // by kind: how often it occurs
+    std::vector<int> counts; // by kind: how often it occurs
     std::unordered_map<char32_t, int> kindOfCharacter;
-    std::vector<int> kindOfLatin1;                  // by character below U+0100: its kind, or -1
+    std::vector<int> kindOfLatin1; // by character below U+0100: its kind, or -1
 
     // The kind of a character (textcoding.h), or nullopt when the word lacks it.
     std::optional<int> kindOf(char32_t character) const;
@@ -62,8 +62,8 @@ public:
 private:
     const WordTally &m_tally;
     std::vector<int> m_order;
-    std::vector<int> m_remaining;   // by kind
-    std::vector<int> m_used;        // by kind: how many of its positions are taken
+    std::vector<int> m_remaining; // by kind
+    std::vector<int> m_used;      // by kind: how many of its positions are taken
 };
 
 // The kind at each place (from 1) of a kept setting.
@@ -72,4 +72,5 @@ std::vector<int> kindsOfSetting(const WordTally &tally, const std::int32_t *posi
 // Line `line` of the list (0-based, below the number of lines) as a setting in
 // positions[1..n]; lines below 2^64 go to ArrangementList::unrank, others are unranked
 // here. O(n k) operations on counts of up to log2(lines) bits.
-void unrankAnyLine(const ArrangementList &list, const WordTally &tally, const ExactCount &line, std::int32_t *positions);
+void unrankAnyLine(const ArrangementList &list, const WordTally &tally, const ExactCount &line,
+                   std::int32_t *positions);

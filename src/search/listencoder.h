@@ -91,23 +91,23 @@ private:
 
     ArrangementList m_list;
     int m_n;
-    bool m_ascii = true;         // every character one byte
-    bool m_allDistinct = false;     // no character twice
-    std::vector<std::uint32_t> m_bytesOf;   // by position: the character's UTF-8, lowest byte first
-    std::vector<std::uint8_t> m_lengthOf;   // by position: its byte count
+    bool m_ascii = true;                  // every character one byte
+    bool m_allDistinct = false;           // no character twice
+    std::vector<std::uint32_t> m_bytesOf; // by position: the character's UTF-8, lowest byte first
+    std::vector<std::uint8_t> m_lengthOf; // by position: its byte count
     std::uint8_t m_separator[2];
     std::size_t m_separatorLength;
-    std::size_t m_lineBytes;                // every line's bytes, separator included
+    std::size_t m_lineBytes; // every line's bytes, separator included
 
-    std::optional<BlockMaker> m_blocks;     // for lines of up to 16 bytes
-    std::vector<std::int32_t> m_positions;  // the current line's setting, elements 1..n
+    std::optional<BlockMaker> m_blocks;    // for lines of up to 16 bytes
+    std::vector<std::int32_t> m_positions; // the current line's setting, elements 1..n
     std::shared_ptr<const LinePattern> m_filter;
     ExactCount m_firstLine;
-    std::uint64_t m_line = 0;               // with a filter: the current line, and the range's end,
-    std::uint64_t m_limit = 0;              // counted from m_firstLine (a range has fewer than 2^64 lines)
+    std::uint64_t m_line = 0;  // with a filter: the current line, and the range's end,
+    std::uint64_t m_limit = 0; // counted from m_firstLine (a range has fewer than 2^64 lines)
     std::uint64_t m_lineTotal = 0;
-    std::uint64_t m_linesMade = 0;          // lines encoded, staged ones included
-    std::vector<char> m_staged;             // a line or block made but not yet handed out whole
-    std::size_t m_stagedAt = 0;             // bytes of it already handed out
-    std::uint64_t m_stagedFirst = 0;        // the lines made before it
+    std::uint64_t m_linesMade = 0;   // lines encoded, staged ones included
+    std::vector<char> m_staged;      // a line or block made but not yet handed out whole
+    std::size_t m_stagedAt = 0;      // bytes of it already handed out
+    std::uint64_t m_stagedFirst = 0; // the lines made before it
 };

@@ -42,6 +42,7 @@ std::u16string numberText(double value)
     if (magnitude < 1e15)
         return utf16FromUtf8(printed("%.15g", value));
     const auto exponent = std::int64_t(std::floor(std::log10(magnitude)));
-    const std::u16string mantissaText = scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
+    const std::u16string mantissaText =
+        scientificText((long double)magnitude / std::pow(10.0L, (long double)exponent), exponent);
     return value < 0 ? u"-" + mantissaText : mantissaText;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-constexpr int largestExactWheels = 15;   // 15^15 < 2^64 <= 16^16
+constexpr int largestExactWheels = 15; // 15^15 < 2^64 <= 16^16
 constexpr long double largestCount = 1.8e19L;
 
 // A count of settings worked out in long double, as the pump takes it: at least one, and
@@ -23,8 +23,7 @@ std::vector<ExactCount> PositionOdometer::weights(int n)
     return weight;
 }
 
-PositionOdometer::PositionOdometer(int n)
-    : m_n(n), m_positions(std::size_t(n) + 1, 0), m_exact(n <= largestExactWheels)
+PositionOdometer::PositionOdometer(int n) : m_n(n), m_positions(std::size_t(n) + 1, 0), m_exact(n <= largestExactWheels)
 {
     for (int i = 1; i <= n; ++i)
         m_positions[std::size_t(i)] = i;
@@ -35,10 +34,10 @@ PositionOdometer::PositionOdometer(int n)
     // Long words: exact weights would take O(n^2 log n) bits; long double ones do.
     m_wideWeights.assign(std::size_t(n) + 1, 1);
     for (int i = n - 1; i >= 0; --i)
-        m_wideWeights[std::size_t(i)] = m_wideWeights[std::size_t(i) + 1] * n;   // infinite past the range
+        m_wideWeights[std::size_t(i)] = m_wideWeights[std::size_t(i) + 1] * n; // infinite past the range
 }
 
-template <class Number>
+template<class Number>
 Number PositionOdometer::stepChange(int k, const Number *weights) const
 {
     // Before the step, places k+1..n held the same positions in decreasing order, with
@@ -83,14 +82,14 @@ std::uint64_t PositionOdometer::settingsTo(const std::int32_t *setting) const
 {
     const std::int32_t *p = m_positions.data();
     if (m_exact) {
-        std::uint64_t change = 0;   // modulo 2^64: exact, as the true difference is below n^n
+        std::uint64_t change = 0; // modulo 2^64: exact, as the true difference is below n^n
         for (int i = 1; i <= m_n; ++i)
             change += (std::uint64_t(setting[i]) - std::uint64_t(p[i])) * m_weights[std::size_t(i)];
         return change;
     }
     long double change = 0;
     for (int i = 1; i <= m_n; ++i)
-        if (setting[i] != p[i])   // unchanged places add nothing (their weight may be infinite)
+        if (setting[i] != p[i]) // unchanged places add nothing (their weight may be infinite)
             change += (static_cast<long double>(setting[i]) - p[i]) * m_wideWeights[std::size_t(i)];
     return pumpCount(change);
 }

@@ -83,7 +83,7 @@ private:
     }
     // What the step that changed places k..n (k = 0: the wrap) added to the reading, in
     // `weights` (exact modulo 2^64, or long double). O(n - k).
-    template <class Number>
+    template<class Number>
     Number stepChange(int k, const Number *weights) const;
 
     int m_n;

@@ -11,8 +11,8 @@
 
 namespace {
 
-struct Overflow {};        // a count passed 64 bits: the table is built again in ExactCount
-struct TooLargeError {};   // past the memory budget, the remainders' range or the nesting
+struct Overflow {};      // a count passed 64 bits: the table is built again in ExactCount
+struct TooLargeError {}; // past the memory budget, the remainders' range or the nesting
 struct CancelledError {};
 
 // The table's budget, its vectors' spare capacity included: with the words and the
@@ -21,9 +21,9 @@ constexpr std::size_t memoryBudget = std::size_t(200) << 20;
 // Remainders deep in one chain of building (about letters / minLength): keeps its stack
 // under half a MiB.
 constexpr int deepestNesting = 1200;
-constexpr std::uint64_t denseKeys = std::uint64_t(1) << 22;   // 16 MiB of node numbers
-constexpr int emptyNode = -1;         // the remainder is used up: one way, the phrase ends
-constexpr int noNode = -2;            // no phrase: a remainder left with no words to spend
+constexpr std::uint64_t denseKeys = std::uint64_t(1) << 22; // 16 MiB of node numbers
+constexpr int emptyNode = -1;                               // the remainder is used up: one way, the phrase ends
+constexpr int noNode = -2;                                  // no phrase: a remainder left with no words to spend
 
 inline void addTo(std::uint64_t &a, std::uint64_t b)
 {
@@ -95,7 +95,10 @@ public:
         m_used += n;
         return first;
     }
-    const T *run(std::uint64_t first) const { return m_blocks[std::size_t(first / m_blockSize)].get() + first % m_blockSize; }
+    const T *run(std::uint64_t first) const
+    {
+        return m_blocks[std::size_t(first / m_blockSize)].get() + first % m_blockSize;
+    }
     std::size_t bytes() const { return m_blocks.size() * m_blockSize * sizeof(T); }
     void clear()
     {
@@ -113,8 +116,8 @@ private:
 
 struct PhraseList::Table {
     struct Class {
-        std::uint64_t key = 0;                   // its letter multiset as a remainder
-        int first = 0;                           // its first word
+        std::uint64_t key = 0; // its letter multiset as a remainder
+        int first = 0;         // its first word
         int members = 0;
         std::vector<std::pair<int, int>> digits; // (kind, count) of its letters
     };
@@ -131,12 +134,12 @@ struct PhraseList::Table {
     }
     // The classes' letters and (kind, count) digits, flat, for the building's inner loop.
     std::vector<int> classLetters;
-    std::vector<std::uint32_t> digitStart;   // by class, and one past the last
+    std::vector<std::uint32_t> digitStart; // by class, and one past the last
     std::vector<std::pair<int, int>> flatDigits;
     struct Node {
         std::uint64_t remainder = 0;
         int wordsLeft = 0;
-        std::uint64_t begin = 0;    // its run in placeClass and in the counts
+        std::uint64_t begin = 0; // its run in placeClass and in the counts
         std::uint32_t length = 0;
     };
 
@@ -273,16 +276,14 @@ template<class Count>
 class Builder {
 public:
     Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
-        : m_table(table)
-        , m_cancel(cancel)
-        , m_progress(progress)
+        : m_table(table), m_cancel(cancel), m_progress(progress)
     {
     }
 
     // digits: the remainder's count by kind, or, when the table packs them, empty and
     // `packed` the remainder's letters in fields.
-    int node(std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses, const std::vector<int> &digits,
-             std::uint64_t packed, int letters, int depth)
+    int node(std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses,
+             const std::vector<int> &digits, std::uint64_t packed, int letters, int depth)
     {
         PhraseList::Table &t = m_table;
         if (remainder == 0)
@@ -300,8 +301,9 @@ public:
         // The parent's classes that fit: those no longer than the remainder (classes come
         // longest first), whose digits the remainder's cover.
         std::vector<int> fitting;
-        const auto shortEnough = std::partition_point(parentClasses.begin(), parentClasses.end(),
-                                                      [&t, letters](int c) { return t.classLetters[std::size_t(c)] > letters; });
+        const auto shortEnough = std::partition_point(parentClasses.begin(), parentClasses.end(), [&t, letters](int c) {
+            return t.classLetters[std::size_t(c)] > letters;
+        });
         fitting.reserve(std::size_t(parentClasses.end() - shortEnough));
         if (t.limited && wordsLeft == 1) {
             // One word left: only the class of the whole remainder.
@@ -349,7 +351,9 @@ public:
                                            letters - k * t.classLetters[std::size_t(c)], depth + 1);
                 const Count rest = t.countFrom<Count>(childNode, t.placeAfter(childNode, c));
                 if (!isZero(rest))
-                    addTo(blocks[place], cls.members == 1 ? rest : times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
+                    addTo(blocks[place], cls.members == 1
+                                             ? rest
+                                             : times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
             }
             if (depth == 0 && m_progress)
                 m_progress(double(fitting.size() - place) / double(fitting.size()));
@@ -373,7 +377,7 @@ public:
         std::reverse(kept.begin(), kept.end());
         std::reverse(suffixes.begin(), suffixes.end());
         made.begin = t.placeClass.append(kept.data(), kept.size());
-        counts.append(suffixes.data(), suffixes.size());   // the same run as the classes'
+        counts.append(suffixes.data(), suffixes.size()); // the same run as the classes'
         if constexpr (!std::is_same_v<Count, std::uint64_t>) {
             for (const Count &count : suffixes)
                 t.exactHeapBytes += count > UINT64_MAX ? std::size_t(msb(count) / 8 + 16) : 0;
@@ -411,7 +415,8 @@ void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, co
         for (std::size_t kind = 0; kind < rootDigits.size(); ++kind)
             packedRoot += std::uint64_t(rootDigits[kind]) << fieldShift[kind];
     }
-    root = builder.node(rootRemainder, rootWordsLeft, all, packed ? std::vector<int>() : rootDigits, packedRoot, letters, 0);
+    root = builder.node(rootRemainder, rootWordsLeft, all, packed ? std::vector<int>() : rootDigits, packedRoot,
+                        letters, 0);
     total = ExactCount(countFrom<Count>(root, 0));
 }
 
@@ -443,7 +448,8 @@ void PhraseList::Table::unrank(Count index, std::vector<Cursor::Frame> &frames) 
             const Count rest = restCount<Count>(node, low, k);
             if (isZero(rest))
                 continue;
-            const Count block = times(rest, multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k)));
+            const Count block =
+                times(rest, multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k)));
             if (index < block) {
                 frame.copies = k;
                 frame.members = Count(index / rest).template convert_to<std::uint64_t>();
@@ -468,7 +474,8 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
         const Node &n = nodes[std::size_t(node)];
         const std::uint64_t *all = countsOf<std::uint64_t>(node);
         const std::uint64_t target = all[from] - index;
-        const std::uint64_t *found = std::upper_bound(all + from, all + n.length, target, std::greater<std::uint64_t>()) - 1;
+        const std::uint64_t *found =
+            std::upper_bound(all + from, all + n.length, target, std::greater<std::uint64_t>()) - 1;
         const int place = int(found - all);
         index -= all[from] - all[place];
         const int c = classAt(node, place);
@@ -479,7 +486,8 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
             const std::uint64_t rest = restCount<std::uint64_t>(node, place, k);
             if (rest == 0)
                 continue;
-            const std::uint64_t block = rest * multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k));
+            const std::uint64_t block =
+                rest * multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k));
             if (index < block) {
                 frame.copies = k;
                 frame.members = index / rest;
@@ -493,13 +501,11 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
     }
 }
 
-PhraseList::PhraseList()
-    : m_table(std::make_shared<Table>())
-{
-}
+PhraseList::PhraseList() : m_table(std::make_shared<Table>()) {}
 
-PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words, const PhraseOptions &options,
-                       const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
+PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words,
+                       const PhraseOptions &options, const std::atomic<bool> *cancel,
+                       const std::function<void(double)> &progress)
 {
     auto table = std::make_shared<Table>();
     Table &t = *table;
@@ -566,7 +572,8 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
             return;
         }
         rootRemainder -= keyOf(digits);
-        const auto listed = std::find_if(words.begin(), words.end(), [&letters](const LetterWord &w) { return w.letters == letters; });
+        const auto listed =
+            std::find_if(words.begin(), words.end(), [&letters](const LetterWord &w) { return w.letters == letters; });
         containedWords.push_back(listed != words.end() ? *listed : LetterWord{utf8FromUtf16(text), letters});
     }
 
@@ -586,8 +593,9 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         Candidate candidate{word.letters, &word, {}};
         if (!digitsOf(word.letters, candidate.digits))
             continue;
-        if (!std::all_of(candidate.digits.begin(), candidate.digits.end(),
-                         [&rootDigits](const std::pair<int, int> &d) { return rootDigits[std::size_t(d.first)] >= d.second; }))
+        if (!std::all_of(candidate.digits.begin(), candidate.digits.end(), [&rootDigits](const std::pair<int, int> &d) {
+                return rootDigits[std::size_t(d.first)] >= d.second;
+            }))
             continue;
         std::sort(candidate.sorted.begin(), candidate.sorted.end());
         candidates.push_back(std::move(candidate));
@@ -653,7 +661,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
     }
     try {
         if (rootRemainder == 0 && t.contained.empty()) {
-            t.root = noNode;   // a word without letters has no phrases
+            t.root = noNode; // a word without letters has no phrases
         } else if (t.limited && rootWordsLeft < 0) {
             t.root = noNode;
         } else {
@@ -728,10 +736,7 @@ void PhraseList::Cursor::collect()
     }
 }
 
-void PhraseList::Cursor::next()
-{
-    advanceFrom(m_frames.size());
-}
+void PhraseList::Cursor::next() { advanceFrom(m_frames.size()); }
 
 void PhraseList::Cursor::advanceFrom(std::size_t start)
 {
@@ -794,10 +799,7 @@ void PhraseList::Cursor::advanceFrom(std::size_t start)
     m_phrase.clear();
 }
 
-std::vector<int> PhraseList::phraseAt(const ExactCount &index) const
-{
-    return cursorAt(index).phrase();
-}
+std::vector<int> PhraseList::phraseAt(const ExactCount &index) const { return cursorAt(index).phrase(); }
 
 std::string PhraseList::utf8(const std::vector<int> &phrase) const
 {
@@ -810,10 +812,7 @@ std::string PhraseList::utf8(const std::vector<int> &phrase) const
     return text;
 }
 
-std::u16string PhraseList::text(const std::vector<int> &phrase) const
-{
-    return utf16FromUtf8(utf8(phrase));
-}
+std::u16string PhraseList::text(const std::vector<int> &phrase) const { return utf16FromUtf8(utf8(phrase)); }
 
 std::u16string PhraseList::upperText(const std::vector<int> &phrase) const
 {
@@ -838,7 +837,8 @@ Count PhraseList::Table::rankOf(const std::vector<Cursor::Frame> &frames) const
         const int c = classAt(frame.node, frame.position);
         const int members = classes[std::size_t(c)].members;
         for (int k = mostCopies(n.remainder, n.wordsLeft, c); k > frame.copies; --k)
-            rank += times(restCount<Count>(frame.node, frame.position, k), multichoose(std::uint64_t(members), std::uint64_t(k)));
+            rank += times(restCount<Count>(frame.node, frame.position, k),
+                          multichoose(std::uint64_t(members), std::uint64_t(k)));
         rank += times(restCount<Count>(frame.node, frame.position, frame.copies), frame.members);
         from = restOf(frame.node, frame.position, frame.copies).second;
     }
@@ -851,8 +851,8 @@ ExactCount PhraseList::rankOf(const Cursor &cursor) const
     return t.exact ? t.rankOf<ExactCount>(cursor.m_frames) : ExactCount(t.rankOf<std::uint64_t>(cursor.m_frames));
 }
 
-std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const ExactCount &from, const ExactCount &end, bool last,
-                                           const std::atomic<bool> *cancel, bool *cancelled) const
+std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const ExactCount &from, const ExactCount &end,
+                                           bool last, const std::atomic<bool> *cancel, bool *cancelled) const
 {
     const Table &t = *m_table;
     if (cancelled)
@@ -876,7 +876,8 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
     bool prune = !piece.empty();
     std::vector<char> wordHolds(t.words.size(), 0);
     for (std::size_t w = 0; prune && w < t.words.size(); ++w) {
-        wordHolds[w] = t.upperWords[w].find(piece) != std::u16string::npos || t.upperWords[w].find(u' ') != std::u16string::npos;
+        wordHolds[w] =
+            t.upperWords[w].find(piece) != std::u16string::npos || t.upperWords[w].find(u' ') != std::u16string::npos;
         if (wordHolds[w] && std::find(t.contained.begin(), t.contained.end(), int(w)) != t.contained.end())
             prune = false;
     }
@@ -895,10 +896,12 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
         const std::uint64_t left = n.remainder - std::uint64_t(frame.copies) * t.classes[std::size_t(c)].key;
         if (left == 0 || (t.limited && n.wordsLeft - frame.copies <= 0))
             return false;
-        for (auto d = std::upper_bound(holdingClasses.begin(), holdingClasses.end(), c); d != holdingClasses.end(); ++d) {
+        for (auto d = std::upper_bound(holdingClasses.begin(), holdingClasses.end(), c); d != holdingClasses.end();
+             ++d) {
             const auto &digits = t.classes[std::size_t(*d)].digits;
-            if (std::all_of(digits.begin(), digits.end(),
-                            [&](const std::pair<int, int> &digit) { return t.digit(left, digit.first) >= digit.second; }))
+            if (std::all_of(digits.begin(), digits.end(), [&](const std::pair<int, int> &digit) {
+                    return t.digit(left, digit.first) >= digit.second;
+                }))
                 return true;
         }
         return false;
@@ -917,8 +920,9 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
             if (rankOf(cursor) >= end)
                 break;
         }
-        const bool mayMatch = !prune || std::any_of(cursor.phrase().begin(), cursor.phrase().end(),
-                                                    [&wordHolds](int w) { return wordHolds[std::size_t(w)] != 0; });
+        const bool mayMatch = !prune
+                              || std::any_of(cursor.phrase().begin(), cursor.phrase().end(),
+                                             [&wordHolds](int w) { return wordHolds[std::size_t(w)] != 0; });
         if (!mayMatch) {
             std::size_t depth = 0;
             while (depth + 1 < cursor.m_frames.size() && restMayHold(cursor.m_frames[depth]))
@@ -946,7 +950,8 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
 }
 
 std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const ExactCount &from,
-                                               const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
+                                               const std::atomic<bool> *cancel, bool *cancelled,
+                                               std::uint64_t span) const
 {
     const ExactCount start = from < 0 ? ExactCount(0) : from;
     const ExactCount end = m_table->total - start > span ? ExactCount(start + span) : m_table->total;
@@ -954,7 +959,8 @@ std::optional<ExactCount> PhraseList::findNext(const TextPattern &pattern, const
 }
 
 std::optional<ExactCount> PhraseList::findPrevious(const TextPattern &pattern, const ExactCount &before,
-                                                   const std::atomic<bool> *cancel, bool *cancelled, std::uint64_t span) const
+                                                   const std::atomic<bool> *cancel, bool *cancelled,
+                                                   std::uint64_t span) const
 {
     if (cancelled)
         *cancelled = false;
@@ -980,17 +986,17 @@ std::optional<ExactCount> PhraseList::findPrevious(const TextPattern &pattern, c
 }
 
 std::uint64_t PhraseList::write(const ExactCount &from, std::optional<std::uint64_t> lines, bool crlf,
-                                const std::function<bool(std::string_view)> &sink, const std::atomic<bool> *cancel) const
+                                const std::function<bool(std::string_view)> &sink,
+                                const std::atomic<bool> *cancel) const
 {
     constexpr std::size_t chunk = 64 * 1024;
     std::string buffer;
     buffer.reserve(chunk);
-    std::uint64_t written = 0;    // handed to the sink
-    std::uint64_t buffered = 0;   // in the buffer
+    std::uint64_t written = 0;  // handed to the sink
+    std::uint64_t buffered = 0; // in the buffer
     const std::string_view end = crlf ? std::string_view("\r\n") : std::string_view("\n");
     for (Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from);
-         !cursor.atEnd() && (!lines || written + buffered < *lines);
-         cursor.next()) {
+         !cursor.atEnd() && (!lines || written + buffered < *lines); cursor.next()) {
         std::size_t length = end.size();
         for (const int w : cursor.phrase())
             length += m_table->words[std::size_t(w)].spelling.size() + 1;

@@ -52,20 +52,20 @@
 // from several threads at once (build it off the interface thread, read it on it).
 
 struct PhraseOptions {
-    int minLength = 1;                     // letters of every phrase word (not contained words)
-    int maxWords = 0;                      // most words a phrase has, contained words included; 0: any
-    std::vector<std::u16string> contain;   // words every phrase holds (each once per mention)
-    std::vector<std::u16string> exclude;   // words (by their letters) no phrase holds
-    bool foldAccents = false;              // how contain and exclude become letters
+    int minLength = 1;                   // letters of every phrase word (not contained words)
+    int maxWords = 0;                    // most words a phrase has, contained words included; 0: any
+    std::vector<std::u16string> contain; // words every phrase holds (each once per mention)
+    std::vector<std::u16string> exclude; // words (by their letters) no phrase holds
+    bool foldAccents = false;            // how contain and exclude become letters
 };
 
 class PhraseList {
 public:
     enum class Problem {
         None,
-        Cancelled,       // building stopped at `cancel`
-        TooLarge,        // the table would pass its memory budget, or the remainders 2^62
-        ContainMissing,  // a contained word's letters are not among the word's
+        Cancelled,      // building stopped at `cancel`
+        TooLarge,       // the table would pass its memory budget, or the remainders 2^62
+        ContainMissing, // a contained word's letters are not among the word's
     };
 
     // wordLetters: lettersOf(word, foldAccents); words: a reading of a list against them.
@@ -74,7 +74,7 @@ public:
     // (0 to 1, rising, uneven: the short words' classes come first and cost the most).
     PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words, const PhraseOptions &options,
                const std::atomic<bool> *cancel = nullptr, const std::function<void(double)> &progress = {});
-    PhraseList();   // no phrases
+    PhraseList(); // no phrases
 
     // With a problem the count is 0.
     Problem problem() const;
@@ -103,22 +103,22 @@ public:
     class Cursor {
     public:
         bool atEnd() const { return m_atEnd; }
-        const std::vector<int> &phrase() const { return m_phrase; }   // valid unless atEnd
+        const std::vector<int> &phrase() const { return m_phrase; } // valid unless atEnd
         void next();
 
     private:
         friend class PhraseList;
         struct Frame {
-            int node = 0;               // the remainder's entry in the table
-            int position = 0;           // the class chosen, as a place in the node's classes
-            int copies = 0;             // words of that class
-            std::uint64_t members = 0;  // which members, a rank below C(m + copies - 1, copies)
+            int node = 0;              // the remainder's entry in the table
+            int position = 0;          // the class chosen, as a place in the node's classes
+            int copies = 0;            // words of that class
+            std::uint64_t members = 0; // which members, a rank below C(m + copies - 1, copies)
         };
         std::shared_ptr<const Table> m_table;
         std::vector<Frame> m_frames;
         std::vector<int> m_phrase;
         bool m_atEnd = true;
-        void collect();   // m_phrase from the frames
+        void collect(); // m_phrase from the frames
         // The first phrase after every phrase that shares frames [0, depth) with this one.
         void advanceFrom(std::size_t depth);
     };

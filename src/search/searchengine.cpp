@@ -186,7 +186,7 @@ bool SearchEngine::walkStretch(bool isNew, Pacer &pacer)
     }
     m_odometer.advance(pacer);
     m_found += isNew;
-    m_atKept = false;   // more than one pass to the next kept setting: this one is a duplicate
+    m_atKept = false; // more than one pass to the next kept setting: this one is a duplicate
     ++m_pass;
     return false;
 }

@@ -107,11 +107,11 @@ private:
     PositionOdometer m_odometer;
     ArrangementFilter m_filter;
     std::unique_ptr<KeptStretches> m_stretches;
-    ExactCount m_factorial;                 // n!, or 0 beyond KeptStretches::longestCountedWord
-    std::vector<std::int32_t> m_kept;       // scratch for batches: elements 1..n of a kept setting
+    ExactCount m_factorial;           // n!, or 0 beyond KeptStretches::longestCountedWord
+    std::vector<std::int32_t> m_kept; // scratch for batches: elements 1..n of a kept setting
     std::shared_ptr<const ArrangementList> m_list;
     ExactCount m_pass = 1;
     ExactCount m_duplicates = 0;
     std::uint64_t m_found = 1;
-    bool m_atKept = true;           // the odometer's setting is a kept one (skipping words)
+    bool m_atKept = true; // the odometer's setting is a kept one (skipping words)
 };

@@ -34,7 +34,7 @@ int utf8Bytes(char32_t code, std::uint32_t &bytes)
         return 3;
     }
     bytes = (0xF0 | (code >> 18)) | (0x80 | ((code >> 12) & 0x3F)) << 8 | (0x80 | ((code >> 6) & 0x3F)) << 16
-          | (0x80 | (code & 0x3F)) << 24;
+            | (0x80 | (code & 0x3F)) << 24;
     return 4;
 }
 
@@ -64,7 +64,10 @@ std::u16string utf16FromUtf8(std::string_view bytes)
             ++at;
             continue;
         }
-        const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? (lead < 0xF0 ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
+        const int length = lead >= 0xF0 && lead < 0xF5 ? 4
+                           : lead >= 0xE0              ? (lead < 0xF0 ? 3 : 0)
+                           : lead >= 0xC2              ? 2
+                                                       : 0;
         char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
         bool wellFormed = length != 0 && at + std::size_t(length) <= bytes.size();
         for (int i = 1; wellFormed && i < length; ++i) {
@@ -73,8 +76,8 @@ std::u16string utf16FromUtf8(std::string_view bytes)
             code = code << 6 | (next & 0x3F);
         }
         // No overlong forms, no surrogates, nothing past U+10FFFF.
-        wellFormed = wellFormed && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10FFFF))
-                  && !(code >= 0xD800 && code < 0xE000);
+        wellFormed = wellFormed && !(length == 3 && code < 0x800)
+                     && !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) && !(code >= 0xD800 && code < 0xE000);
         if (!wellFormed) {
             out += u'\uFFFD';
             ++at;

@@ -2,10 +2,7 @@
 
 #include "uppercase.h"
 
-TextPattern::TextPattern(std::u16string_view pattern)
-    : m_pattern(upperCased(pattern))
-{
-}
+TextPattern::TextPattern(std::u16string_view pattern) : m_pattern(upperCased(pattern)) {}
 
 bool TextPattern::matches(std::u16string_view text) const
 {

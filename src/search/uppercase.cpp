@@ -32,9 +32,8 @@ std::u16string upperCased(std::u16string_view text)
             }
             code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(text[++at]) - 0xDC00);
         }
-        const UpperCaseEntry *found = std::lower_bound(begin, end, code, [](const UpperCaseEntry &entry, char32_t value) {
-            return entry.from < value;
-        });
+        const UpperCaseEntry *found = std::lower_bound(
+            begin, end, code, [](const UpperCaseEntry &entry, char32_t value) { return entry.from < value; });
         if (found != end && found->from == code) {
             out.append(found->to, found->length);
             changed = true;

@@ -12,7 +12,7 @@
 
 struct UpperCaseEntry {
     char32_t from;
-    unsigned char length;   // units of `to`
+    unsigned char length; // units of `to`
     char16_t to[3];
 };
 extern const UpperCaseEntry upperCaseTable[];

@@ -14,8 +14,8 @@
 // of the folder).
 
 struct WordListFile {
-    std::string name;               // the file's name, UTF-8
-    std::filesystem::path path;     // folder / name
+    std::string name;           // the file's name, UTF-8
+    std::filesystem::path path; // folder / name
 };
 
 // The readable regular files of the folder (links followed), by name; README files and

@@ -41,7 +41,8 @@ std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordLi
     while (std::getline(wordList, entry)) {
         if (!entry.empty() && entry.back() == '\r')
             entry.pop_back();
-        const bool ascii = std::all_of(entry.begin(), entry.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+        const bool ascii =
+            std::all_of(entry.begin(), entry.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
         if (ascii) {
             // One unit a byte, and upper-casing keeps the length.
             if (entry.size() != word.size())
@@ -60,7 +61,8 @@ std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordLi
             found.push_back({entry, *line});
     }
     std::stable_sort(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line < b.line; });
-    found.erase(std::unique(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line == b.line; }),
-                found.end());
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line == b.line; }),
+        found.end());
     return found;
 }

@@ -17,8 +17,8 @@
 // O(n) per entry of the word's length in units, O(n k) per kept entry to rank; the
 // word's length matters only there.
 struct WordLine {
-    std::string word;   // as the word list spells it, UTF-8
-    ExactCount line;    // 0-based
+    std::string word; // as the word list spells it, UTF-8
+    ExactCount line;  // 0-based
 };
 
 // word: upper-cased already. Returns the kept entries by increasing line, one per line

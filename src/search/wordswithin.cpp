@@ -64,7 +64,8 @@ std::string markedSpelling(const WordWithin &word, bool foldAccents)
     for (std::size_t at = 0; at < units.size(); ++at) {
         const std::size_t start = at;
         char32_t code = units[at];
-        if (code >= 0xD800 && code <= 0xDBFF && at + 1 < units.size() && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF) {
+        if (code >= 0xD800 && code <= 0xDBFF && at + 1 < units.size() && units[at + 1] >= 0xDC00
+            && units[at + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[at + 1] - 0xDC00);
             ++at;
         }

@@ -19,13 +19,13 @@
 // Cost: O(words × length) and a sort.
 
 struct WithinOptions {
-    int minLength = 1;        // letters
-    int blanks = 0;           // 0 to 2, at most as many as the reading allowed
-    bool wholeOnly = false;   // only words using every letter of the word and exactly `blanks` blanks
+    int minLength = 1;      // letters
+    int blanks = 0;         // 0 to 2, at most as many as the reading allowed
+    bool wholeOnly = false; // only words using every letter of the word and exactly `blanks` blanks
 };
 
 struct WordWithin {
-    std::string spelling;         // UTF-8, as the list first spells it
+    std::string spelling; // UTF-8, as the list first spells it
     std::u32string letters;
     std::u32string lettersLeft;   // the word's letters it does not use, in the word's order,
                                   // then a '?' for each blank it does not use

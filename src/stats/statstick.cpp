@@ -12,7 +12,7 @@ using namespace TimeRules;
 namespace {
 
 constexpr double secondsPerHour = 3600;
-constexpr double minutesFieldThreshold = 10;   // asked when the minutes field is over this
+constexpr double minutesFieldThreshold = 10; // asked when the minutes field is over this
 
 // The remaining time text and whether it is long enough to ask about: its minutes field
 // over 10. An estimate no double can hold (words of some 170 characters and more) keeps
@@ -33,8 +33,8 @@ Remaining remainingTime(const WindowState &state)
         const Split split = carry(estimate);
         return {MakeTimeText(split.hours, split.minutes, split.seconds), split.minutes > minutesFieldThreshold};
     }
-    const double log10Hours = state.numposs.log10() - std::log10(double(state.numdone)) + std::log10(timePassed)
-        - std::log10(secondsPerHour);
+    const double log10Hours =
+        state.numposs.log10() - std::log10(double(state.numdone)) + std::log10(timePassed) - std::log10(secondsPerHour);
     const double exponent = std::floor(log10Hours);
     const QString hours = QString::fromStdU16String(
         scientificText(std::pow(10.0L, (long double)(log10Hours - exponent)), std::int64_t(exponent)));
@@ -46,7 +46,7 @@ Remaining remainingTime(const WindowState &state)
 QString longProcessPrompt(const QString &remainingText)
 {
     return QLatin1String("This word will take ") + remainingText + QLatin1String(" to complete!") + QLatin1Char('\r')
-        + QLatin1String("Are you sure you want to continue?");
+           + QLatin1String("Are you sure you want to continue?");
 }
 
 StatsTick::StatsTick(const StatsControls &controls, WindowState &state) : m_controls(controls), m_state(state) {}
@@ -61,10 +61,10 @@ void StatsTick::tick()
     const Split elapsed = carry(double(m_state.TimePassed));
     const QString elapsedText = MakeTimeText(elapsed.hours, elapsed.minutes, elapsed.seconds);
 
-    if (remaining.isLong && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1
-        && !m_questionOpen) {
+    if (remaining.isLong && !m_state.alreadycheckedlong && c.chkConfirmLong.value() == 1 && !m_questionOpen) {
         m_questionOpen = true;
-        const int answer = Runtime::MsgBox(longProcessPrompt(remaining.text), QStringLiteral("Long Process Confirmation"));
+        const int answer =
+            Runtime::MsgBox(longProcessPrompt(remaining.text), QStringLiteral("Long Process Confirmation"));
         m_questionOpen = false;
         if (answer == Runtime::vbNo)
             abortSearch();

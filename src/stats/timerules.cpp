@@ -18,14 +18,14 @@ double roundHalfEven(double value, int decimals)
     // A decimal half such as 0.575 (23 words in 40 s) has no exact double: scaled by
     // 100 it lands just off the half, on either side. So round the decimal that the
     // double stands for, its shortest round-trip form, digit by digit.
-    char digits[400];   // the fixed form of any double fits
+    char digits[400]; // the fixed form of any double fits
     const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     if (written.ec != std::errc())
         return value;
     std::string text(digits, written.ptr);
     const std::size_t point = text.find('.');
     if (point == std::string::npos || text.size() - point - 1 <= std::size_t(decimals))
-        return value;   // already no more decimals than asked for
+        return value; // already no more decimals than asked for
 
     const std::size_t firstDropped = point + 1 + std::size_t(decimals);
     const char dropped = text[firstDropped];
@@ -56,7 +56,7 @@ double roundHalfEven(double value, int decimals)
 }
 
 namespace {
-constexpr double exactWholeNumbers = 9007199254740992.0;   // 2^53
+constexpr double exactWholeNumbers = 9007199254740992.0; // 2^53
 
 // One step of the carry rule: splits `lower` into whole `upper` units of 60 and a rest.
 void carryStep(double &lower, double &upper)
@@ -72,7 +72,7 @@ Split carry(double q)
 {
     Split split;
     if (q >= exactWholeNumbers) {
-        const double withinHour = std::fmod(q, 3600);   // exact
+        const double withinHour = std::fmod(q, 3600); // exact
         split.minutes = std::floor(withinHour / 60);
         split.seconds = withinHour - 60 * split.minutes;
         split.hours = (q - withinHour) / 3600;
@@ -91,7 +91,7 @@ QString MakeTimeText(double hours, double minutes, double seconds)
 {
     const auto text = [](double value) { return QString::fromStdU16String(numberText(value)); };
     return text(hours) + (minutes < 10 ? QLatin1String(":0") : QLatin1String(":")) + text(minutes)
-        + (seconds < 10 ? QLatin1String(":0") : QLatin1String(":")) + text(seconds);
+           + (seconds < 10 ? QLatin1String(":0") : QLatin1String(":")) + text(seconds);
 }
 
 QString rateText(double rate, const QLocale &locale)

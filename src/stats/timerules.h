@@ -13,8 +13,8 @@ double roundHalfEven(double value, int decimals = 0);
 
 struct Split {
     double hours = 0;
-    double minutes = 0;   // 0..59
-    double seconds = 0;   // 0..59
+    double minutes = 0; // 0..59
+    double seconds = 0; // 0..59
 };
 
 // The carry rule: whole seconds q >= 0 into hours, minutes and seconds, with no days

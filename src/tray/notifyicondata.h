@@ -17,9 +17,9 @@ inline constexpr std::uint32_t NIM_MODIFY = 1;
 inline constexpr std::uint32_t NIM_DELETE = 2;
 
 // The record's uFlags: which fields a message carries.
-inline constexpr std::uint32_t NIF_MESSAGE = 1;   // uCallbackMessage
-inline constexpr std::uint32_t NIF_ICON = 2;      // hIcon
-inline constexpr std::uint32_t NIF_TIP = 4;       // szTip
+inline constexpr std::uint32_t NIF_MESSAGE = 1; // uCallbackMessage
+inline constexpr std::uint32_t NIF_ICON = 2;    // hIcon
+inline constexpr std::uint32_t NIF_TIP = 4;     // szTip
 
 // Mouse messages. The icon's callback message is WM_MOUSEMOVE; the others arrive as its
 // argument, naming what happened over the icon.
@@ -33,7 +33,7 @@ inline constexpr std::uint32_t WM_MBUTTONDOWN = 519;
 
 // The record in the program's own form; the tip is always 64 characters.
 struct NOTIFYICONDATA {
-    static constexpr std::uint32_t size = 88;   // cbSize: the first, 8-bit layout
+    static constexpr std::uint32_t size = 88; // cbSize: the first, 8-bit layout
     static constexpr int tipLength = 64;
 
     std::uint32_t cbSize = 0;

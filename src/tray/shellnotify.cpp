@@ -17,7 +17,7 @@ namespace Runtime {
 
 namespace {
 
-using IconKey = std::pair<std::uint32_t, std::uint32_t>;   // (hWnd, uID)
+using IconKey = std::pair<std::uint32_t, std::uint32_t>; // (hWnd, uID)
 
 // An icon the program added. It keeps what the records set, so that its Qt icon can be
 // made whenever a notification area stands: at the add, or later when one appears.
@@ -29,15 +29,15 @@ using IconKey = std::pair<std::uint32_t, std::uint32_t>;   // (hWnd, uID)
 // deleting a tray icon then would crash on the way out.
 struct AddedIcon {
     QPointer<QSystemTrayIcon> icon;
-    bool made = false;                 // false while it waits for a notification area
-    bool statusNotifierItem = false;   // shown by a StatusNotifierItem host, not XEmbed
+    bool made = false;               // false while it waits for a notification area
+    bool statusNotifierItem = false; // shown by a StatusNotifierItem host, not XEmbed
     std::uint32_t callbackMessage = 0;
     std::uint32_t hIcon = 0;
     QByteArray tip;
-    QPointer<QMenu> menu;              // exported to StatusNotifierItem hosts
+    QPointer<QMenu> menu; // exported to StatusNotifierItem hosts
 
     bool waiting() const { return !made; }
-    bool gone() const { return made && !icon; }   // went with the application object
+    bool gone() const { return made && !icon; } // went with the application object
 };
 
 ShellNotifyObserver &observer()
@@ -95,11 +95,16 @@ private:
 std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
-    case QSystemTrayIcon::MiddleClick: return WM_MBUTTONDOWN;
-    default: return WM_MOUSEMOVE;
+    case QSystemTrayIcon::Trigger:
+        return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick:
+        return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Context:
+        return WM_RBUTTONDOWN;
+    case QSystemTrayIcon::MiddleClick:
+        return WM_MBUTTONDOWN;
+    default:
+        return WM_MOUSEMOVE;
     }
 }
 
@@ -184,7 +189,10 @@ bool anyWaiting()
 }
 
 // Watches for a notification area exactly while an icon waits for one.
-void watchWhileWaiting() { watchForNotificationArea(anyWaiting() ? notificationAreaAppeared : std::function<void()>()); }
+void watchWhileWaiting()
+{
+    watchForNotificationArea(anyWaiting() ? notificationAreaAppeared : std::function<void()>());
+}
 
 } // namespace
 
@@ -240,7 +248,7 @@ void notificationAreaAppeared()
 {
     for (auto it = icons().begin(); it != icons().end();) {
         if (it->second.waiting() && !PictureBox::fromHandle(it->first.first)) {
-            it = icons().erase(it);   // its window went while it waited
+            it = icons().erase(it); // its window went while it waited
             continue;
         }
         if (it->second.waiting() && notificationAreaAvailable())

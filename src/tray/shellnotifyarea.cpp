@@ -101,7 +101,8 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType == "xcb_generic_event_t" && m_selection.announcesOwner(static_cast<xcb_generic_event_t *>(message)))
+        if (eventType == "xcb_generic_event_t"
+            && m_selection.announcesOwner(static_cast<xcb_generic_event_t *>(message)))
             QMetaObject::invokeMethod(this, m_appeared, Qt::QueuedConnection);
         return false;
     }

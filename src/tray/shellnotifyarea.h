@@ -15,8 +15,8 @@
 // shell's "TaskbarCreated" broadcast is there: the sign to put the icon up again.
 namespace Runtime {
 
-bool statusNotifierWatcherPresent();   // one call to the bus daemon
-bool xembedTrayPresent();              // one X round trip; false off X11
+bool statusNotifierWatcherPresent(); // one call to the bus daemon
+bool xembedTrayPresent();            // one X round trip; false off X11
 
 // Calls `appeared` on the user-interface thread each time an area of either kind comes
 // up, from now until the watch is stopped (an empty function stops it). Watching costs

@@ -14,7 +14,7 @@ namespace {
 
 RunControls runControls(frmMain &w)
 {
-    return {w.form,    w.lblStatus,    w.shpStatus,      w.tmrTimeRemaining, w.cmdAction, w.mnuContextAction,
+    return {w.form,    w.lblStatus,    w.shpStatus,      w.tmrTimeRemaining,  w.cmdAction, w.mnuContextAction,
             w.txtWord, w.chkShowStats, w.chkConfirmLong, w.chkRealTimeDisplay};
 }
 
@@ -40,8 +40,7 @@ const double frmMain::fullBarWidth = statusRow.width;
 const double frmMain::statisticsBandHeight = statisticsRows * statisticsRowPitch;
 
 frmMain::frmMain()
-    : m_run(runControls(*this)),
-      m_search(SearchControls{m_run, txtReturn, fullBarWidth}, state),
+    : m_run(runControls(*this)), m_search(SearchControls{m_run, txtReturn, fullBarWidth}, state),
       m_statsTick(StatsControls{m_run, lblTimePassed, lblTimeRemaining, lblSpeed}, state)
 {
     createControls();
@@ -104,8 +103,9 @@ void frmMain::createControls()
 void frmMain::setTabOrder()
 {
     // Labels, the hidden picture box and the bar take no focus; the rest cycle in this order.
-    QWidget *order[] = {txtWord.widget(), chkShowStats.widget(), chkRealTimeDisplay.widget(), chkConfirmLong.widget(),
-                        cmdAction.widget(), cmdCopy.widget(), cmdExit.widget(), txtReturn.widget()};
+    QWidget *order[] = {txtWord.widget(),        chkShowStats.widget(), chkRealTimeDisplay.widget(),
+                        chkConfirmLong.widget(), cmdAction.widget(),    cmdCopy.widget(),
+                        cmdExit.widget(),        txtReturn.widget()};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -107,7 +107,7 @@ private:
     void setTabOrder();
     void leave();
 
-    RunControls m_run;   // the controls a run locks, for every way back to idle
+    RunControls m_run; // the controls a run locks, for every way back to idle
     StartStopCommand m_search;
     StatsTick m_statsTick;
 };

@@ -67,7 +67,7 @@ void frmMain::chkRealTimeDisplay_Click()
                                       + QLatin1Char('\r') + QLatin1String("Are you sure you want to enable real-time?"),
                                   QStringLiteral("Real-Time Confirm"));
         if (answer == vbNo)
-            chkRealTimeDisplay.setValue(0);   // raises this handler again, nested
+            chkRealTimeDisplay.setValue(0); // raises this handler again, nested
     }
     if (chkRealTimeDisplay.value() == 0 && state.searching == 1)
         txtReturn.setText(QString());

@@ -12,7 +12,7 @@ using namespace Runtime;
 void frmMain::Form_Load()
 {
     AddTrayIcon(pctSysTray, titleText());
-    setTrayMenu(pctSysTray.hWnd(), mnuContext.menu());   // for StatusNotifierItem hosts only
+    setTrayMenu(pctSysTray.hWnd(), mnuContext.menu()); // for StatusNotifierItem hosts only
     state.fullformheight = std::int16_t(std::nearbyint(form.height()));
     tmrTimeRemaining.setEnabled(false);
     form.setHeight(state.fullformheight);

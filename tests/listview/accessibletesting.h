@@ -7,8 +7,8 @@
 #include "arrangementtext.h"
 #include "controls.h"
 #include "countingsource.h"
-#include "growingtext.h"
 #include "deferredupdates.h"
+#include "growingtext.h"
 #include "resultview.h"
 #include "resultviewaccessible.h"
 
@@ -51,8 +51,8 @@ inline QAccessibleTextInterface *textOf(QWidget *widget)
 // What one accessibility event said.
 struct Recorded {
     QAccessible::Event type;
-    int position = -1;   // change position, caret position or selection start
-    int end = -1;        // selection end
+    int position = -1; // change position, caret position or selection start
+    int end = -1;      // selection end
     QString removed;
     QString inserted;
 };
@@ -126,4 +126,3 @@ private:
         events.push_back(entry);
     }
 };
-

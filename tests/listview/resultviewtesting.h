@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <memory>
 
-using Runtime::ResultBox;
 using ListView::ResultView;
 using ListView::SharedText;
+using Runtime::ResultBox;
 
 // Lines whose lengths cycle through 1 to 7 units.
 inline QString unevenList(int lines)
@@ -61,7 +61,7 @@ inline QPoint pointAt(const ResultView &view, qsizetype line, qsizetype column)
 }
 
 inline void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, held, modifiers);
     QApplication::sendEvent(viewport, &event);
@@ -91,4 +91,3 @@ inline void turnWheel(QWidget *target, int angle, Qt::KeyboardModifiers modifier
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
-

@@ -32,7 +32,9 @@ QList<qsizetype> scannedMatches(const ResultView &view, qsizetype lines, const Q
 {
     QString expression;
     for (const QChar c : pattern.toUpper())
-        expression += c == u'?' ? QStringLiteral(".") : c == u'*' ? QStringLiteral(".*") : QRegularExpression::escape(c);
+        expression += c == u'?'   ? QStringLiteral(".")
+                      : c == u'*' ? QStringLiteral(".*")
+                                  : QRegularExpression::escape(c);
     const QRegularExpression whole(QRegularExpression::anchoredPattern(expression));
     QList<qsizetype> matches;
     for (qsizetype line = 0; line < lines; ++line)
@@ -91,7 +93,7 @@ private slots:
     void stepsThroughMatchesAsAScanFindsThem_data()
     {
         QTest::addColumn<QString>("letters");
-        QTest::addColumn<qsizetype>("found");   // -1: the whole list
+        QTest::addColumn<qsizetype>("found"); // -1: the whole list
         QTest::addColumn<QString>("pattern");
         QTest::addRow("an arrangement") << "ABCDE" << qsizetype(-1) << "CEBDA";
         QTest::addRow("lower case") << "ABCDE" << qsizetype(-1) << "ce?da";
@@ -133,8 +135,9 @@ private slots:
             QCOMPARE(window.bar()->note(), QStringLiteral("no match") + tail);
             return;
         }
-        QCOMPARE(window.bar()->note(), (expected.size() == 1 ? QStringLiteral("1 match")
-                                                              : QStringLiteral("%1 matches").arg(expected.size())) + tail);
+        QCOMPARE(window.bar()->note(),
+                 (expected.size() == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(expected.size()))
+                     + tail);
         for (qsizetype i = 0; i <= expected.size(); ++i) {
             press(window.bar()->field(), {key(Qt::Key_Return)});
             const qsizetype at = i % expected.size();
@@ -183,11 +186,16 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("note");
-        QTest::addRow("wrong length") << "ABC" << "no match: the word has 5 characters, the pattern 3";
-        QTest::addRow("too long with a star") << "ABCDEF*" << "no match: the word has 5 characters, the pattern needs at least 6";
-        QTest::addRow("a letter the word lacks") << "ABCDZ" << "no match: the word has no Z";
-        QTest::addRow("too many of a letter") << "AABCD" << "no match: too many A, the word has 1";
-        QTest::addRow("two stars") << "A*B*" << "no match: a pattern may hold one * at most";
+        QTest::addRow("wrong length") << "ABC"
+                                      << "no match: the word has 5 characters, the pattern 3";
+        QTest::addRow("too long with a star") << "ABCDEF*"
+                                              << "no match: the word has 5 characters, the pattern needs at least 6";
+        QTest::addRow("a letter the word lacks") << "ABCDZ"
+                                                 << "no match: the word has no Z";
+        QTest::addRow("too many of a letter") << "AABCD"
+                                              << "no match: too many A, the word has 1";
+        QTest::addRow("two stars") << "A*B*"
+                                   << "no match: a pattern may hold one * at most";
     }
 
     // A pattern that cannot match says why, and nothing moves.
@@ -250,23 +258,26 @@ private slots:
         QStringList expected;
         for (qsizetype line = 0; line < whole.lineCount(); ++line) {
             const QString text = whole.line(line);
-            for (const QString &word : {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
+            for (const QString &word :
+                 {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
                 if (word.toUpper() == text)
-                    expected << (found < 0 || line < found ? QStringLiteral("%1 \u2013 line %2").arg(word).arg(line + 1)
-                                                           : QStringLiteral("%1 \u2013 line %2, not reached").arg(word).arg(line + 1));
+                    expected << (found < 0 || line < found
+                                     ? QStringLiteral("%1 \u2013 line %2").arg(word).arg(line + 1)
+                                     : QStringLiteral("%1 \u2013 line %2, not reached").arg(word).arg(line + 1));
         }
         QStringList shown;
         for (int row = 0; row < list->count(); ++row)
             shown << list->item(row)->text();
         QCOMPARE(shown, expected);
-        QTRY_VERIFY(list->hasFocus());   // the panel, a window of its own, is activated by an event
+        QTRY_VERIFY(list->hasFocus()); // the panel, a window of its own, is activated by an event
         press(list, {key(Qt::Key_Down), key(Qt::Key_Return)});
         QVERIFY(list->isHidden());
         const qsizetype chosenLine = shown[1].section(QStringLiteral("line "), 1).section(u',', 0, 0).toLongLong() - 1;
         if (found < 0 || chosenLine < found)
             QCOMPARE(window.selectedLine(), chosenLine);
         else
-            QCOMPARE(window.bar()->note(), shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
+            QCOMPARE(window.bar()->note(),
+                     shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
     }
 
     void wordsSaysWhenThereIsNoWordList()
@@ -374,7 +385,7 @@ private slots:
     {
         const auto list = std::make_shared<const ArrangementList>(std::u16string(u"A\nBC"));
         Window window(SharedText(list, list->unitsOfLines(list->lineCount())));
-        QList<qsizetype> starts;   // arrangements that start with C, by a scan
+        QList<qsizetype> starts; // arrangements that start with C, by a scan
         for (qsizetype line = 0; line < qsizetype(list->lineCount()); ++line) {
             char16_t first;
             list->read(line * 6, 1, &first);
@@ -400,7 +411,8 @@ private slots:
         for (QWidget *control : window.bar()->findChildren<QWidget *>()) {
             if (qobject_cast<QLabel *>(control) && !control->objectName().isEmpty())
                 QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control) || qobject_cast<QListWidget *>(control))
+            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control)
+                || qobject_cast<QListWidget *>(control))
                 QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
         }
     }

@@ -73,24 +73,25 @@ private slots:
         QTest::addRow("cut between CR and LF") << "TEA\r\nTAE\r" << QStringList{"TEA", "TAE", ""} << true;
         QTest::addRow("lone LF") << "AB\nCD" << QStringList{"AB", "CD"} << false;
         QTest::addRow("all three kinds") << "A\r\nB\rC\nD" << QStringList{"A", "B", "C", "D"} << false;
-        QTest::addRow("Latin-1 letters above 0x7F") << QString::fromUtf8("ÄÖ\r\nÜß\r\nÿé") << QStringList{"ÄÖ", "Üß", "ÿé"} << true;
-        QTest::addRow("units above Latin-1") << QString::fromUtf8("ΩЖ\r\n€\xF0\x9F\x98\x80")
-                                             << QStringList{QString::fromUtf8("ΩЖ"), QString::fromUtf8("€\xF0\x9F\x98\x80")} << true;
+        QTest::addRow("Latin-1 letters above 0x7F")
+            << QString::fromUtf8("ÄÖ\r\nÜß\r\nÿé") << QStringList{"ÄÖ", "Üß", "ÿé"} << true;
+        QTest::addRow("units above Latin-1")
+            << QString::fromUtf8("ΩЖ\r\n€\xF0\x9F\x98\x80")
+            << QStringList{QString::fromUtf8("ΩЖ"), QString::fromUtf8("€\xF0\x9F\x98\x80")} << true;
         // Eight-unit steps: a break in every place of a step, and past the last whole step.
         QTest::addRow("breaks across scan steps") << "ABCDEFG\nHIJKLMNOP\nQ\rRSTUVWXYZ\r\n"
                                                   << QStringList{"ABCDEFG", "HIJKLMNOP", "Q", "RSTUVWXYZ", ""} << false;
-        QTest::addRow("units just above the break test") << QString::fromLatin1("\x0e\x0f\x8d\x8a\r\n\x0e\x0f\x8d\x8a")
-                                                         << QStringList{QString::fromLatin1("\x0e\x0f\x8d\x8a"),
-                                                                        QString::fromLatin1("\x0e\x0f\x8d\x8a")}
-                                                         << true;
+        QTest::addRow("units just above the break test")
+            << QString::fromLatin1("\x0e\x0f\x8d\x8a\r\n\x0e\x0f\x8d\x8a")
+            << QStringList{QString::fromLatin1("\x0e\x0f\x8d\x8a"), QString::fromLatin1("\x0e\x0f\x8d\x8a")} << true;
         // The source is read chunkUnits units at a time: a "\r\n" whose halves fall in two
         // chunks is still one break.
         const QString chunkLine(LineIndex::chunkUnits - 1, QLatin1Char('C'));
-        QTest::addRow("CRLF split across chunks, uniform") << chunkLine + "\r\n" + chunkLine
-                                                           << QStringList{chunkLine, chunkLine} << true;
+        QTest::addRow("CRLF split across chunks, uniform")
+            << chunkLine + "\r\n" + chunkLine << QStringList{chunkLine, chunkLine} << true;
         const QString shorter(LineIndex::chunkUnits - 3, QLatin1Char('C'));
-        QTest::addRow("CRLF split across chunks, irregular") << "X\n" + shorter + "\r\nYZ"
-                                                             << QStringList{"X", shorter, "YZ"} << false;
+        QTest::addRow("CRLF split across chunks, irregular")
+            << "X\n" + shorter + "\r\nYZ" << QStringList{"X", shorter, "YZ"} << false;
         QTest::addRow("lone CR ending a chunk") << chunkLine + "\rD\r\nE" << QStringList{chunkLine, "D", "E"} << false;
     }
 
@@ -188,14 +189,19 @@ private slots:
     void computedListSplitsAsItsStoredCopy_data()
     {
         QTest::addColumn<QString>("word");
-        QTest::addColumn<qsizetype>("lines");   // how much of the list is shown
+        QTest::addColumn<qsizetype>("lines"); // how much of the list is shown
         QTest::addRow("LF inside, whole list") << QStringLiteral("AB\nC") << qsizetype(24);
         QTest::addRow("LF inside, part of the list") << QStringLiteral("AB\nC") << qsizetype(17);
         QTest::addRow("two CRs inside") << QStringLiteral("A\rB\r") << qsizetype(12);
         QTest::addRow("CR and LF inside") << QStringLiteral("A\rB\n") << qsizetype(24);
         QTest::addRow("no breaks") << QStringLiteral("TEAS") << qsizetype(24);
-        QTest::addRow("a surrogate pair, LF inside") << QString::fromUtf8("\xF0\x9F\x98\x80" "A\nB") << qsizetype(24);
-        QTest::addRow("pairs and accents, part of the list") << QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80" "A") << qsizetype(7);
+        QTest::addRow("a surrogate pair, LF inside") << QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                                          "A\nB")
+                                                     << qsizetype(24);
+        QTest::addRow("pairs and accents, part of the list")
+            << QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80"
+                                 "A")
+            << qsizetype(7);
     }
 
     void computedListSplitsAsItsStoredCopy()
@@ -235,7 +241,8 @@ private slots:
         QCOMPARE(index.lineOf(whole.size() - 1), lines - 1);
         const qsizetype past2To31 = 3'000'000'000;
         QCOMPARE(index.lineOf(past2To31 * lineUnits + 14), past2To31);
-        QCOMPARE(whole.mid(index.lineStart(past2To31), 13), arrangementLine(QStringLiteral("ABCDEFGHIJKLM"), past2To31));
+        QCOMPARE(whole.mid(index.lineStart(past2To31), 13),
+                 arrangementLine(QStringLiteral("ABCDEFGHIJKLM"), past2To31));
         QCOMPARE(index.storedStarts(), qsizetype(0));
     }
 
@@ -246,11 +253,14 @@ private slots:
     void sparseMarksFindEveryLine_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qsizetype>("pieces");   // the text arrives in this many parts
+        QTest::addColumn<qsizetype>("pieces"); // the text arrives in this many parts
         QTest::addColumn<qsizetype>("marks");
-        QString shortLines;   // 1000 lines of 0 to 12 units, all three kinds of break
+        QString shortLines; // 1000 lines of 0 to 12 units, all three kinds of break
         for (int line = 0; line < 1000; ++line)
-            shortLines += QString(line % 13, QChar(char16_t(u'A' + line % 26))) + (line % 3 == 0 ? "\n" : line % 3 == 1 ? "\r\n" : "\r");
+            shortLines += QString(line % 13, QChar(char16_t(u'A' + line % 26)))
+                          + (line % 3 == 0   ? "\n"
+                             : line % 3 == 1 ? "\r\n"
+                                             : "\r");
         const qsizetype shortMarks = (1001 + LineIndex::markLines - 1) / LineIndex::markLines;
         QTest::addRow("short lines, whole") << shortLines << qsizetype(1) << shortMarks;
         QTest::addRow("short lines, in 7 parts") << shortLines << qsizetype(7) << shortMarks;
@@ -262,7 +272,8 @@ private slots:
         QTest::addRow("long lines between short ones") << longLines << qsizetype(3) << qsizetype(1 + 5);
         // A list turning irregular after many uniform lines keeps marks only.
         const QString list = uniformLines(700, 5) + QStringLiteral("\r\nX\nY");
-        QTest::addRow("uniform list turning irregular") << list << qsizetype(1) << qsizetype((702 + LineIndex::markLines - 1) / LineIndex::markLines);
+        QTest::addRow("uniform list turning irregular")
+            << list << qsizetype(1) << qsizetype((702 + LineIndex::markLines - 1) / LineIndex::markLines);
     }
 
     void sparseMarksFindEveryLine()

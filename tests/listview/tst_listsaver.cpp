@@ -59,8 +59,16 @@ const QByteArray earlier = "an earlier file that must stay as it is\r\n";
 // The saving thread runs as an ordinary user for a permission test under root, who may
 // write anywhere; threads take the credentials of the one that starts them.
 struct FsUser {
-    explicit FsUser(bool drop) : m_drop(drop && ::geteuid() == 0) { if (m_drop) ::setfsuid(65534); }
-    ~FsUser() { if (m_drop) ::setfsuid(0); }
+    explicit FsUser(bool drop) : m_drop(drop && ::geteuid() == 0)
+    {
+        if (m_drop)
+            ::setfsuid(65534);
+    }
+    ~FsUser()
+    {
+        if (m_drop)
+            ::setfsuid(0);
+    }
     bool m_drop;
 };
 
@@ -95,9 +103,9 @@ private:
             if (got > 0)
                 m_read.append(buffer, got);
             else if (got == 0 && m_read.isEmpty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));   // no writer yet
+                std::this_thread::sleep_for(std::chrono::milliseconds(5)); // no writer yet
             if ((got == 0 && !m_read.isEmpty()) || (m_keep >= 0 && m_read.size() >= m_keep))
-                break;   // the writer has closed its end, or enough is read
+                break; // the writer has closed its end, or enough is read
         }
         if (m_fd >= 0)
             ::close(m_fd);
@@ -153,8 +161,11 @@ private slots:
         QTest::addRow("repeats") << computedList(QStringLiteral("AABBCC"));
         QTest::addRow("Latin-1 letters") << computedList(QStringLiteral("ÄÖÜSSÉ"));
         QTest::addRow("Greek and CJK") << computedList(QStringLiteral("ΑΒΓ漢字"));
-        QTest::addRow("a surrogate pair") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80" "AB"));
-        QTest::addRow("pairs, accents and repeats") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80" "A\xC3\x89"));
+        QTest::addRow("a surrogate pair") << computedList(QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                                            "AB"));
+        QTest::addRow("pairs, accents and repeats")
+            << computedList(QString::fromUtf8("\xF0\x9F\x98\x80\xC3\x89\xF0\x9F\x98\x80"
+                                              "A\xC3\x89"));
         QTest::addRow("a stopped list") << computedList(QStringLiteral("ABCDEFGH"), 1234);
         QTest::addRow("the word alone") << computedList(QStringLiteral("ABC"), 1);
         QTest::addRow("a stored text") << SharedText(QStringLiteral("ONE\r\nTWO\nTHREE\r\n\r\nÆØ"));
@@ -211,10 +222,14 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::addRow("file larger than the file-size limit") << "fsize" << "File too large";
-        QTest::addRow("read-only folder") << "readonly" << "Permission denied";
-        QTest::addRow("folder gone") << "gone" << "No such file or directory";
-        QTest::addRow("full file system (a 128 KiB tmpfs)") << "full" << "No space left on device";
+        QTest::addRow("file larger than the file-size limit") << "fsize"
+                                                              << "File too large";
+        QTest::addRow("read-only folder") << "readonly"
+                                          << "Permission denied";
+        QTest::addRow("folder gone") << "gone"
+                                     << "No such file or directory";
+        QTest::addRow("full file system (a 128 KiB tmpfs)") << "full"
+                                                            << "No space left on device";
     }
 
     void faultsLeaveNoPartialFile()
@@ -241,7 +256,8 @@ private slots:
             small.rlim_cur = 64 * 1024;
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         } else if (fault == u"readonly") {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         }
         const QString target = fault == u"gone" ? top.filePath(QStringLiteral("gone/list.txt")) : path;
         ListSaver saver(target, ListBytes::forSaving(computedList(QStringLiteral("ABCDEFGH"))), 40320);
@@ -268,10 +284,10 @@ private slots:
     // (Device nodes need root: those rows are skipped without it.)
     void specialTargetsAreNeverReplaced_data()
     {
-        QTest::addColumn<QString>("thing");   // what is made at the name, or where its link points
-        QTest::addColumn<bool>("linked");     // the name is a link to the thing
+        QTest::addColumn<QString>("thing"); // what is made at the name, or where its link points
+        QTest::addColumn<bool>("linked");   // the name is a link to the thing
         QTest::addColumn<ListSaver::Outcome>("outcome");
-        QTest::addColumn<QString>("note");    // in the message
+        QTest::addColumn<QString>("note"); // in the message
         const auto saved = ListSaver::Outcome::Saved;
         const auto failed = ListSaver::Outcome::Failed;
         QTest::addRow("full device node (c 1 7)") << "char 1 7" << false << failed << "No space left on device";

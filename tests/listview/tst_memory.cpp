@@ -48,7 +48,8 @@ private slots:
         QTest::addRow("cgroup limit left less")
             << readings(20 * GiB, 24 * GiB, -1, 100 * MiB, 8 * GiB, 7 * GiB) << qint64(1 * GiB) << qint64(8 * GiB / 16);
         QTest::addRow("cgroup and address-space limits, the cgroup tighter")
-            << readings(20 * GiB, 24 * GiB, 16 * GiB, 2 * GiB, 6 * GiB, 5 * GiB) << qint64(1 * GiB) << qint64(6 * GiB / 16);
+            << readings(20 * GiB, 24 * GiB, 16 * GiB, 2 * GiB, 6 * GiB, 5 * GiB) << qint64(1 * GiB)
+            << qint64(6 * GiB / 16);
         QTest::addRow("cgroup without a limit is no bound")
             << readings(20 * GiB, 24 * GiB, -1, -1, -1, 5 * GiB) << qint64(20 * GiB) << qint64(24 * GiB / 16);
         QTest::addRow("nothing known") << readings(-1, -1, -1, -1, -1, -1) << qint64(-1) << qint64(256 * MiB);
@@ -82,8 +83,9 @@ private slots:
         QTest::addRow("unified hierarchy") << QByteArray("0::/user.slice/user-1000.slice/session-2.scope\n")
                                            << QByteArray("/user.slice/user-1000.slice/session-2.scope");
         QTest::addRow("root cgroup") << QByteArray("0::/\n") << QByteArray("/");
-        QTest::addRow("hybrid, v2 line last") << QByteArray("12:memory:/x\n1:name=systemd:/y\n0::/system.slice/a.service\n")
-                                              << QByteArray("/system.slice/a.service");
+        QTest::addRow("hybrid, v2 line last")
+            << QByteArray("12:memory:/x\n1:name=systemd:/y\n0::/system.slice/a.service\n")
+            << QByteArray("/system.slice/a.service");
         QTest::addRow("v1 only") << QByteArray("4:memory:/x\n1:name=systemd:/y\n") << QByteArray();
         QTest::addRow("nothing") << QByteArray() << QByteArray();
     }

@@ -85,9 +85,9 @@ private slots:
     void goesToATypedLine_data()
     {
         QTest::addColumn<QString>("letters");
-        QTest::addColumn<qsizetype>("found");   // lines the view has (-1: the whole list)
+        QTest::addColumn<qsizetype>("found"); // lines the view has (-1: the whole list)
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<qsizetype>("line");     // -1: no move
+        QTest::addColumn<qsizetype>("line"); // -1: no move
         QTest::addColumn<QString>("note");
         const QString thirteen = QStringLiteral("ABCDEFGHIJKLM");
         QTest::addRow("thirteen letters, grouped with commas")
@@ -96,7 +96,8 @@ private slots:
             << thirteen << qsizetype(-1) << "3 000 000 001" << qsizetype(3000000000) << QString();
         QTest::addRow("thirteen letters, the last line")
             << thirteen << qsizetype(-1) << "6227020800" << qsizetype(6227020799) << QString();
-        QTest::addRow("the first line") << QStringLiteral("ABCDEFG") << qsizetype(-1) << "1" << qsizetype(0) << QString();
+        QTest::addRow("the first line") << QStringLiteral("ABCDEFG") << qsizetype(-1) << "1" << qsizetype(0)
+                                        << QString();
         QTest::addRow("past the end") << thirteen << qsizetype(-1) << "7000000000" << qsizetype(-1)
                                       << "Line 7000000000 is past the last line, 6227020800";
         QTest::addRow("a stopped list, last line found")
@@ -108,7 +109,8 @@ private slots:
         // A word holding a line feed shows each arrangement on two lines; a line number
         // counts arrangements, as finding and lettrune-list --from count them.
         const QString withFeed = QStringLiteral("AB\nCD");
-        QTest::addRow("a word with a line feed, line 3") << withFeed << qsizetype(-1) << "3" << qsizetype(4) << QString();
+        QTest::addRow("a word with a line feed, line 3")
+            << withFeed << qsizetype(-1) << "3" << qsizetype(4) << QString();
         QTest::addRow("a word with a line feed, the last line")
             << withFeed << qsizetype(-1) << "120" << qsizetype(238) << QString();
         QTest::addRow("a word with a line feed, past the end")
@@ -200,7 +202,11 @@ private slots:
         Window window(text);
         QString suggested;
         int asked = 0;
-        window.tools->AskPath = [&](const QString &name) { suggested = name; ++asked; return path; };
+        window.tools->AskPath = [&](const QString &name) {
+            suggested = name;
+            ++asked;
+            return path;
+        };
         press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("ABCDEFGH.txt"));
         SaveProgressDialog *progress = window.tools->saveProgress();
@@ -230,7 +236,10 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("eleven.txt"));
         Window window(computedList(QStringLiteral("ABCDEFGHIJK")));
         int asked = 0;
-        window.tools->AskPath = [&](const QString &) { ++asked; return path; };
+        window.tools->AskPath = [&](const QString &) {
+            ++asked;
+            return path;
+        };
         press(window.view, {key(Qt::Key_S, Qt::ControlModifier)});
         SaveProgressDialog *progress = window.tools->saveProgress();
         QVERIFY(progress && !progress->hasEnded());

@@ -18,7 +18,8 @@ private slots:
         QTest::addColumn<bool>("uniform");
         QTest::addRow("empty text") << QString() << QStringList{""} << true;
         QTest::addRow("one line without a break") << "TEA" << QStringList{"TEA"} << true;
-        QTest::addRow("CRLF list, no trailing break") << "TEA\r\nTAE\r\nETA" << QStringList{"TEA", "TAE", "ETA"} << true;
+        QTest::addRow("CRLF list, no trailing break")
+            << "TEA\r\nTAE\r\nETA" << QStringList{"TEA", "TAE", "ETA"} << true;
         QTest::addRow("trailing CRLF ends with an empty line") << "AB\r\nCD\r\n" << QStringList{"AB", "CD", ""} << true;
         QTest::addRow("only CRLFs") << "\r\n\r\n" << QStringList{"", "", ""} << true;
         QTest::addRow("lone CR") << "AB\rCD" << QStringList{"AB", "CD"} << false;
@@ -30,12 +31,13 @@ private slots:
         QTest::addRow("LF then CR are two breaks") << "A\n\rB" << QStringList{"A", "", "B"} << false;
         QTest::addRow("CR before CRLF") << "A\r\r\nB" << QStringList{"A", "", "B"} << false;
         QTest::addRow("CRLF lines of different lengths") << "AB\r\nC\r\nDEF" << QStringList{"AB", "C", "DEF"} << false;
-        QTest::addRow("lone LF where a list line would be") << "AB\r\n\nB\r\nCD" << QStringList{"AB", "", "B", "CD"} << false;
-        QTest::addRow("longer last line keeps the list uniform") << "AB\r\nCD\r\nEFGH" << QStringList{"AB", "CD", "EFGH"} << true;
-        QTest::addRow("surrogate pairs and tabs") << QString::fromUtf8("\xF0\x9F\x98\x80\tA\r\nB\xF0\x9F\x98\x80\t")
-                                                   << QStringList{QString::fromUtf8("\xF0\x9F\x98\x80\tA"),
-                                                                  QString::fromUtf8("B\xF0\x9F\x98\x80\t")}
-                                                   << true;
+        QTest::addRow("lone LF where a list line would be")
+            << "AB\r\n\nB\r\nCD" << QStringList{"AB", "", "B", "CD"} << false;
+        QTest::addRow("longer last line keeps the list uniform")
+            << "AB\r\nCD\r\nEFGH" << QStringList{"AB", "CD", "EFGH"} << true;
+        QTest::addRow("surrogate pairs and tabs")
+            << QString::fromUtf8("\xF0\x9F\x98\x80\tA\r\nB\xF0\x9F\x98\x80\t")
+            << QStringList{QString::fromUtf8("\xF0\x9F\x98\x80\tA"), QString::fromUtf8("B\xF0\x9F\x98\x80\t")} << true;
     }
 
     void lineSplitting()
@@ -71,8 +73,10 @@ private slots:
         QTest::addRow("list grown a line at a time") << tea << QList<qsizetype>{3, 8, 13, 18, 23};
         QTest::addRow("list grown mid-line") << tea << QList<qsizetype>{2, 7, 11, 20};
         QTest::addRow("list cut between CR and LF") << tea << QList<qsizetype>{4, 9, 14};
-        QTest::addRow("irregular text cut between CR and LF") << QStringLiteral("A\nB\r\nC\r\nD") << QList<qsizetype>{4, 7};
-        QTest::addRow("uniform list turning irregular") << QStringLiteral("AB\r\nCD\r\nE\r\nFG") << QList<qsizetype>{8, 11};
+        QTest::addRow("irregular text cut between CR and LF")
+            << QStringLiteral("A\nB\r\nC\r\nD") << QList<qsizetype>{4, 7};
+        QTest::addRow("uniform list turning irregular")
+            << QStringLiteral("AB\r\nCD\r\nE\r\nFG") << QList<qsizetype>{8, 11};
         QList<qsizetype> everyUnit;
         const QString mixed = QStringLiteral("AB\r\nCD\rE\n\r\nF\r\r\nGH\n");
         for (qsizetype cut = 1; cut < mixed.size(); ++cut)
@@ -141,7 +145,7 @@ private slots:
         QTest::addColumn<qsizetype>("from");
         QTest::addColumn<qsizetype>("to");
         QTest::addColumn<int>("firstLine");
-        QTest::addColumn<QList<int>>("highlightedRows");   // three whole rows and half a fourth
+        QTest::addColumn<QList<int>>("highlightedRows"); // three whole rows and half a fourth
         // TEA\r\nTAE\r\nETA\r\nEAT: lines start at 0, 5, 10 and 15.
         QTest::addRow("nothing selected") << qsizetype(2) << qsizetype(2) << 0 << QList<int>{};
         QTest::addRow("inside one line") << qsizetype(6) << qsizetype(7) << 0 << QList<int>{1};
@@ -188,7 +192,7 @@ private slots:
     void scrollToEnd_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<Keys>("keys");   // empty: drag the scroll bar to its end
+        QTest::addColumn<Keys>("keys"); // empty: drag the scroll bar to its end
         const Keys ctrlEnd{key(Qt::Key_End, Qt::ControlModifier)};
         const QString list = arrangementList(QStringLiteral("ABCDEF"));
         QTest::addRow("list, Ctrl+End") << list << ctrlEnd;
@@ -255,7 +259,8 @@ private slots:
         const QRect caret = shown.view.cursorRect(position);
         const QPoint expected = pointAt(shown.view, line, column);
         QCOMPARE(caret.x(), expected.x());
-        QVERIFY2(caret.top() <= expected.y() && expected.y() <= caret.bottom(), qPrintable(QString::number(caret.top())));
+        QVERIFY2(caret.top() <= expected.y() && expected.y() <= caret.bottom(),
+                 qPrintable(QString::number(caret.top())));
     }
 
     // The horizontal extent reaches the longest line's end, and End on it brings it into view.
@@ -301,7 +306,8 @@ private slots:
         const qsizetype touchedLines = 2 * view.visibleLineCount() + 4;
         QVERIFY2(counting->unitsRead < touchedLines * 4 * ResultView::chunkUnits,
                  qPrintable(QString::number(counting->unitsRead)));
-        QVERIFY(view.horizontalScrollBar()->maximum() > view.fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('A'))));
+        QVERIFY(view.horizontalScrollBar()->maximum()
+                > view.fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('A'))));
     }
 
     // A view of the computed list shows it as far as the run has got: each longer view
@@ -374,7 +380,9 @@ private slots:
             QCOMPARE(view.firstVisibleLine(), view.lineCount() - view.visibleLineCount());
             std::tie(thumb, track) = thumbAndTrack();
             if (thumb.bottom() != track.bottom())
-                QFAIL(qPrintable(QStringLiteral("%1 px short in a view %2 px high").arg(track.bottom() - thumb.bottom()).arg(height)));
+                QFAIL(qPrintable(QStringLiteral("%1 px short in a view %2 px high")
+                                     .arg(track.bottom() - thumb.bottom())
+                                     .arg(height)));
         }
     }
 
@@ -405,7 +413,7 @@ private slots:
     void draggingTheBarLandsOnItsLine_data()
     {
         QTest::addColumn<QString>("letters");
-        QTest::addColumn<int>("sixteenths");   // how far along the bar, in sixteenths
+        QTest::addColumn<int>("sixteenths"); // how far along the bar, in sixteenths
         for (const QString &letters : {QStringLiteral("ABCDEFG"), thirteenLetters}) {
             const QByteArray list = letters == thirteenLetters ? "scaled bar" : "bar counting lines";
             QTest::addRow("%s, to the top", list.constData()) << letters << 0;
@@ -447,14 +455,15 @@ private slots:
         view.show();
         const qsizetype first = 3'000'000'000;
         view.setFirstVisibleLine(first);
-        QVERIFY(!view.viewport()->grab().isNull());   // settles the layout first
+        QVERIFY(!view.viewport()->grab().isNull()); // settles the layout first
         counting->reset();
         QVERIFY(!view.viewport()->grab().isNull());
-        const qsizetype rows = view.visibleLineCount() + 1;   // a part row below the whole ones
+        const qsizetype rows = view.visibleLineCount() + 1; // a part row below the whole ones
         const qsizetype lineUnits = 13 + 2;
         QVERIFY(counting->unitsRead > 0);
         QCOMPARE(counting->lowest, view.lineIndex().lineStart(first));
-        QVERIFY2(counting->highest <= view.lineIndex().lineStart(first + rows), qPrintable(QString::number(counting->highest)));
+        QVERIFY2(counting->highest <= view.lineIndex().lineStart(first + rows),
+                 qPrintable(QString::number(counting->highest)));
         QVERIFY2(counting->unitsRead <= rows * lineUnits, qPrintable(QString::number(counting->unitsRead)));
     }
 

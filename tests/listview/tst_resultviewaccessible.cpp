@@ -88,17 +88,17 @@ void TestResultViewAccessible::textAtOffset_data()
     QTest::newRow("middle line") << abcd << line << 74 << 72 << 78 << QStringLiteral("CABD\r\n");
     QTest::newRow("last line, its start") << abcd << line << 138 << 138 << 142 << QStringLiteral("DCBA");
     QTest::newRow("last line, end of text") << abcd << line << 142 << 138 << 142 << QStringLiteral("DCBA");
-    QTest::newRow("paragraph is the line") << abcd << int(QAccessible::ParagraphBoundary) << 75 << 72 << 78
-                                           << QStringLiteral("CABD\r\n");
-    QTest::newRow("sentence is the line") << abcd << int(QAccessible::SentenceBoundary) << 75 << 72 << 78
-                                          << QStringLiteral("CABD\r\n");
+    QTest::newRow("paragraph is the line")
+        << abcd << int(QAccessible::ParagraphBoundary) << 75 << 72 << 78 << QStringLiteral("CABD\r\n");
+    QTest::newRow("sentence is the line")
+        << abcd << int(QAccessible::SentenceBoundary) << 75 << 72 << 78 << QStringLiteral("CABD\r\n");
 
     const int character = QAccessible::CharBoundary;
     QTest::newRow("character") << teaList << character << 1 << 1 << 2 << QStringLiteral("E");
     QTest::newRow("character \\n of a break") << teaList << character << 4 << 4 << 5 << QStringLiteral("\n");
     QTest::newRow("character at the end") << teaList << character << 13 << 13 << 13 << QString();
-    QTest::newRow("character, surrogate pair") << QStringLiteral("A\U0001F600B") << character << 1 << 1 << 3
-                                               << QStringLiteral("\U0001F600");
+    QTest::newRow("character, surrogate pair")
+        << QStringLiteral("A\U0001F600B") << character << 1 << 1 << 3 << QStringLiteral("\U0001F600");
 
     const int word = QAccessible::WordBoundary;
     const QString blank = QStringLiteral("TE A\r\nT EA");
@@ -146,8 +146,8 @@ void TestResultViewAccessible::textBeforeAndAfterOffset_data()
     QTest::newRow("last line") << line << 12 << QStringLiteral("TAE\r\n") << 5 << QString() << 13;
     const int character = QAccessible::CharBoundary;
     QTest::newRow("character") << character << 1 << QStringLiteral("T") << 0 << QStringLiteral("A") << 2;
-    QTest::newRow("character before a break") << character << 2 << QStringLiteral("E") << 1 << QStringLiteral("\r")
-                                               << 3;
+    QTest::newRow("character before a break")
+        << character << 2 << QStringLiteral("E") << 1 << QStringLiteral("\r") << 3;
 }
 
 void TestResultViewAccessible::textBeforeAndAfterOffset()
@@ -242,7 +242,7 @@ void TestResultViewAccessible::lineNearTheEndOfTenDistinctLetters()
 {
     const QString letters = QStringLiteral("ABCDEFGHIJ");
     constexpr qsizetype lines = 3628800;
-    constexpr qsizetype lineUnits = 12;   // ten letters and "\r\n"
+    constexpr qsizetype lineUnits = 12; // ten letters and "\r\n"
     const auto list = computedList(letters);
     const auto counting = std::make_shared<const CountingSource>(list);
     const qsizetype size = list->unitsOfLines(lines);

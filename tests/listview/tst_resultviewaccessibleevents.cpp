@@ -28,7 +28,8 @@ void TestResultViewAccessibleEvents::windowFollowsTheCaret()
     QAccessibleTextInterface *accessible = textOf(&view);
     QVERIFY(accessible);
     const QString firstWindowStart = accessible->text(0, 30);
-    QCOMPARE(firstWindowStart, arrangementLine(thirteenLetters, 0) + "\r\n" + arrangementLine(thirteenLetters, 1) + "\r\n");
+    QCOMPARE(firstWindowStart,
+             arrangementLine(thirteenLetters, 0) + "\r\n" + arrangementLine(thirteenLetters, 1) + "\r\n");
 
     const qsizetype farLine = 4'000'000'000;
     {
@@ -39,8 +40,8 @@ void TestResultViewAccessibleEvents::windowFollowsTheCaret()
         QCOMPARE(changes[0].type, QAccessible::TextUpdated);
         QCOMPARE(changes[0].position, 0);
         QVERIFY(changes[0].removed.startsWith(firstWindowStart));
-        QCOMPARE(changes[0].inserted.size(), std::min<qsizetype>(ResultViewAccessibleNotice::announcedUnits,
-                                                                   accessible->characterCount()));
+        QCOMPARE(changes[0].inserted.size(),
+                 std::min<qsizetype>(ResultViewAccessibleNotice::announcedUnits, accessible->characterCount()));
         QCOMPARE(changes[0].inserted.first(40), accessible->text(0, 40));
         const auto carets = log.of(QAccessible::TextCaretMoved);
         QCOMPARE(carets.size(), std::size_t(1));
@@ -52,7 +53,7 @@ void TestResultViewAccessibleEvents::windowFollowsTheCaret()
              arrangementLine(thirteenLetters, farLine));
 
     {
-        EventLog log;   // a line down stays in the window: the caret moves, the text does not
+        EventLog log; // a line down stays in the window: the caret moves, the text does not
         const int before = accessible->cursorPosition();
         view.setSelection((farLine + 1) * thirteenLineUnits, (farLine + 1) * thirteenLineUnits);
         QVERIFY(log.textChanges().empty());
@@ -61,7 +62,7 @@ void TestResultViewAccessibleEvents::windowFollowsTheCaret()
         QCOMPARE(carets[0].position, before + int(thirteenLineUnits));
     }
     {
-        EventLog log;   // within the margin of the window's end: the window moves on
+        EventLog log; // within the margin of the window's end: the window moves on
         const qsizetype windowEnd = view.cursorPosition() - accessible->cursorPosition() + accessible->characterCount();
         const qsizetype nearEnd = windowEnd - ResultViewAccessible::windowMargin / 2;
         view.setSelection(nearEnd, nearEnd);
@@ -70,7 +71,7 @@ void TestResultViewAccessibleEvents::windowFollowsTheCaret()
         const int cursor = accessible->cursorPosition();
         QVERIFY(cursor >= ResultViewAccessible::windowMargin);
         QVERIFY(accessible->characterCount() - cursor > ResultViewAccessible::windowMargin);
-        QCOMPARE((nearEnd - cursor) % thirteenLineUnits, 0);   // the window starts at a line start
+        QCOMPARE((nearEnd - cursor) % thirteenLineUnits, 0); // the window starts at a line start
         QCOMPARE(accessible->text(cursor, cursor + 5), view.text().mid(nearEnd, 5));
     }
 }
@@ -97,18 +98,19 @@ void TestResultViewAccessibleEvents::windowFollowsAListGrowingPastInt()
         QCOMPARE(changes.size(), std::size_t(1));
         QCOMPARE(changes[0].type, QAccessible::TextRemoved);
         QCOMPARE(changes[0].position, accessible->characterCount());
-        QCOMPARE(accessible->characterCount() % thirteenLineUnits, 0);   // cut at a line start
+        QCOMPARE(accessible->characterCount() % thirteenLineUnits, 0); // cut at a line start
         QVERIFY(accessible->characterCount() <= ResultViewAccessible::windowUnits);
-        QCOMPARE(changes[0].removed.first(13), arrangementLine(thirteenLetters, accessible->characterCount() / thirteenLineUnits));
+        QCOMPARE(changes[0].removed.first(13),
+                 arrangementLine(thirteenLetters, accessible->characterCount() / thirteenLineUnits));
         QVERIFY(log.of(QAccessible::TextCaretMoved).empty());
     }
     {
-        EventLog log;   // the window, at the list's start, stays as the list grows
+        EventLog log; // the window, at the list's start, stays as the list grows
         view.setText(SharedText(list, pastInt + 5 * thirteenLineUnits));
         QVERIFY(log.textChanges().empty());
     }
 
-    view.setSelection(view.text().size(), view.text().size());   // the caret at the end
+    view.setSelection(view.text().size(), view.text().size()); // the caret at the end
     const int count = accessible->characterCount();
     QCOMPARE(accessible->cursorPosition(), count);
     {
@@ -147,9 +149,9 @@ void TestResultViewAccessibleEvents::textChangeEvents_data()
                               << teaList << QStringLiteral("AB\r\nBA");
     QTest::newRow("emptied") << teaList << QString() << false << int(QAccessible::TextRemoved) << 0 << teaList
                              << QString();
-    QTest::newRow("shrunk view of the same source") << teaList << QStringLiteral("TEA") << true
-                                                    << int(QAccessible::TextUpdated) << 0 << teaList
-                                                    << QStringLiteral("TEA");
+    QTest::newRow("shrunk view of the same source")
+        << teaList << QStringLiteral("TEA") << true << int(QAccessible::TextUpdated) << 0 << teaList
+        << QStringLiteral("TEA");
 }
 
 void TestResultViewAccessibleEvents::textChangeEvents()
@@ -225,7 +227,7 @@ void TestResultViewAccessibleEvents::caretAndSelectionEvents()
         QVERIFY(log.of(QAccessible::TextSelectionChanged).empty());
     }
     {
-        EventLog log;   // the user extends the selection by one line
+        EventLog log; // the user extends the selection by one line
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(log.of(QAccessible::TextCaretMoved).size(), std::size_t(1));
         QCOMPARE(log.of(QAccessible::TextCaretMoved)[0].position, 7);
@@ -235,20 +237,20 @@ void TestResultViewAccessibleEvents::caretAndSelectionEvents()
         QCOMPARE(selections[0].end, 7);
     }
     {
-        EventLog log;   // the selection goes, the caret stays
+        EventLog log; // the selection goes, the caret stays
         view.setSelection(7, 7);
         QVERIFY(log.of(QAccessible::TextCaretMoved).empty());
         QCOMPARE(log.of(QAccessible::TextSelectionChanged).size(), std::size_t(1));
     }
     {
-        EventLog log;   // a new text puts the caret back at its start
+        EventLog log; // a new text puts the caret back at its start
         view.setText(SharedText(QStringLiteral("AB\r\nBA")));
         QCOMPARE(log.of(QAccessible::TextCaretMoved).size(), std::size_t(1));
         QCOMPARE(log.of(QAccessible::TextCaretMoved)[0].position, 0);
         QVERIFY(log.of(QAccessible::TextSelectionChanged).empty());
     }
     {
-        EventLog log;   // moving nowhere says nothing
+        EventLog log; // moving nowhere says nothing
         view.setSelection(0, 0);
         QVERIFY(log.events.empty());
     }

@@ -21,31 +21,29 @@ private slots:
         QTest::addRow("Shift+Right over a line break") << teaList << qsizetype(3) << Keys{shiftRight} << "\r\n";
         QTest::addRow("Shift+Left over a line break") << teaList << qsizetype(5) << Keys{shiftLeft} << "\r\n";
         QTest::addRow("Shift+Down from a line start") << teaList << qsizetype(0) << Keys{shiftDown} << "TEA\r\n";
-        QTest::addRow("Shift+Down twice keeps the column") << teaList << qsizetype(1) << Keys{shiftDown, shiftDown} << "EA\r\nTAE\r\nE";
-        QTest::addRow("Shift+Up from the last line") << teaList << qsizetype(17) << Keys{key(Qt::Key_Up, Qt::ShiftModifier)}
-                                                      << "A\r\nEA";
+        QTest::addRow("Shift+Down twice keeps the column")
+            << teaList << qsizetype(1) << Keys{shiftDown, shiftDown} << "EA\r\nTAE\r\nE";
+        QTest::addRow("Shift+Up from the last line")
+            << teaList << qsizetype(17) << Keys{key(Qt::Key_Up, Qt::ShiftModifier)} << "A\r\nEA";
         QTest::addRow("Shift+End") << teaList << qsizetype(1) << Keys{key(Qt::Key_End, Qt::ShiftModifier)} << "EA";
-        QTest::addRow("Shift+Home from a line end") << teaList << qsizetype(8) << Keys{key(Qt::Key_Home, Qt::ShiftModifier)}
-                                                     << "TAE";
+        QTest::addRow("Shift+Home from a line end")
+            << teaList << qsizetype(8) << Keys{key(Qt::Key_Home, Qt::ShiftModifier)} << "TAE";
         QTest::addRow("Ctrl+Shift+End") << teaList << qsizetype(5)
                                         << Keys{key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier)}
                                         << "TAE\r\nETA\r\nEAT";
         QTest::addRow("Ctrl+Shift+Home") << teaList << qsizetype(10)
                                          << Keys{key(Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier)}
                                          << "TEA\r\nTAE\r\n";
-        QTest::addRow("Shift+PageDown stops on the last line") << teaList << qsizetype(1)
-                                                                << Keys{key(Qt::Key_PageDown, Qt::ShiftModifier)}
-                                                                << "EA\r\nTAE\r\nETA\r\nE";
-        QTest::addRow("Shift+PageUp stops on the first line") << teaList << qsizetype(16)
-                                                               << Keys{key(Qt::Key_PageUp, Qt::ShiftModifier)}
-                                                               << "EA\r\nTAE\r\nETA\r\nE";
-        QTest::addRow("Right ends the selection at its end") << teaList << qsizetype(0)
-                                                              << Keys{shiftRight, shiftRight, key(Qt::Key_Right), shiftRight}
-                                                              << "A";
-        QTest::addRow("Down then Shift+End") << teaList << qsizetype(0)
-                                             << Keys{key(Qt::Key_Down), key(Qt::Key_End, Qt::ShiftModifier)} << "TAE";
-        QTest::addRow("Shift+Down over a short line keeps the column") << QStringLiteral("ABCD\r\nE\r\nFGHI") << qsizetype(3)
-                                                                        << Keys{shiftDown, shiftDown} << "D\r\nE\r\nFGH";
+        QTest::addRow("Shift+PageDown stops on the last line")
+            << teaList << qsizetype(1) << Keys{key(Qt::Key_PageDown, Qt::ShiftModifier)} << "EA\r\nTAE\r\nETA\r\nE";
+        QTest::addRow("Shift+PageUp stops on the first line")
+            << teaList << qsizetype(16) << Keys{key(Qt::Key_PageUp, Qt::ShiftModifier)} << "EA\r\nTAE\r\nETA\r\nE";
+        QTest::addRow("Right ends the selection at its end")
+            << teaList << qsizetype(0) << Keys{shiftRight, shiftRight, key(Qt::Key_Right), shiftRight} << "A";
+        QTest::addRow("Down then Shift+End")
+            << teaList << qsizetype(0) << Keys{key(Qt::Key_Down), key(Qt::Key_End, Qt::ShiftModifier)} << "TAE";
+        QTest::addRow("Shift+Down over a short line keeps the column")
+            << QStringLiteral("ABCD\r\nE\r\nFGHI") << qsizetype(3) << Keys{shiftDown, shiftDown} << "D\r\nE\r\nFGH";
     }
 
     void keyboardSelectionCopy()
@@ -102,7 +100,7 @@ private slots:
 
     void mouseSelection_data()
     {
-        QTest::addColumn<QPoint>("from");   // (column, line); a column past 100 is far right
+        QTest::addColumn<QPoint>("from"); // (column, line); a column past 100 is far right
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<bool>("shiftClick");
         QTest::addColumn<QString>("copied");
@@ -181,7 +179,9 @@ private slots:
         QScrollBar *bar = view.verticalScrollBar();
         QCOMPARE(bar->maximum(), ListView::ScrollBarScale::units);
         const auto caretLine = [&view] { return view.lineIndex().lineOf(view.cursorPosition()); };
-        const auto caretInSight = [&view] { return view.viewport()->rect().contains(view.cursorRect(view.cursorPosition())); };
+        const auto caretInSight = [&view] {
+            return view.viewport()->rect().contains(view.cursorRect(view.cursorPosition()));
+        };
 
         press(&view, {key(Qt::Key_End, Qt::ControlModifier)});
         QString reversed = thirteenLetters;
@@ -221,20 +221,25 @@ private slots:
     void barAndWheelMoveByLines_data()
     {
         QTest::addColumn<QString>("letters");
-        QTest::addColumn<int>("action");   // a bar action, or 0 for a wheel turn
-        QTest::addColumn<int>("angle");    // the wheel's turn, each of `turns` times
+        QTest::addColumn<int>("action"); // a bar action, or 0 for a wheel turn
+        QTest::addColumn<int>("angle");  // the wheel's turn, each of `turns` times
         QTest::addColumn<int>("turns");
         QTest::addColumn<bool>("overBar");
         QTest::addColumn<bool>("ctrl");
-        QTest::addColumn<int>("lines");    // the expected move: lines, plus pages of visible lines
+        QTest::addColumn<int>("lines"); // the expected move: lines, plus pages of visible lines
         QTest::addColumn<int>("pages");
         const int wheelLines = notchLines;
         for (const QString &letters : {QStringLiteral("ABCDEFG"), thirteenLetters}) {
             const QByteArray list = letters == thirteenLetters ? "scaled bar" : "bar counting lines";
-            const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", list.constData(), what); };
-            row("arrow down") << letters << int(QAbstractSlider::SliderSingleStepAdd) << 0 << 0 << false << false << 1 << 0;
-            row("arrow up") << letters << int(QAbstractSlider::SliderSingleStepSub) << 0 << 0 << false << false << -1 << 0;
-            row("page down") << letters << int(QAbstractSlider::SliderPageStepAdd) << 0 << 0 << false << false << 0 << 1;
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s", list.constData(), what);
+            };
+            row("arrow down") << letters << int(QAbstractSlider::SliderSingleStepAdd) << 0 << 0 << false << false << 1
+                              << 0;
+            row("arrow up") << letters << int(QAbstractSlider::SliderSingleStepSub) << 0 << 0 << false << false << -1
+                            << 0;
+            row("page down") << letters << int(QAbstractSlider::SliderPageStepAdd) << 0 << 0 << false << false << 0
+                             << 1;
             row("page up") << letters << int(QAbstractSlider::SliderPageStepSub) << 0 << 0 << false << false << 0 << -1;
             row("wheel down a notch") << letters << 0 << -120 << 1 << false << false << wheelLines << 0;
             row("wheel up a notch") << letters << 0 << 120 << 1 << false << false << -wheelLines << 0;
@@ -276,7 +281,8 @@ private slots:
         }
         const qsizetype expected = start + lines + qsizetype(pages) * view.visibleLineCount();
         QCOMPARE(view.firstVisibleLine(), expected);
-        QCOMPARE(bar->value(), ListView::ScrollBarScale::valueOfLine(expected, view.lineCount() - view.visibleLineCount()));
+        QCOMPARE(bar->value(),
+                 ListView::ScrollBarScale::valueOfLine(expected, view.lineCount() - view.visibleLineCount()));
     }
 };
 

@@ -8,7 +8,7 @@
 namespace Scale = ListView::ScrollBarScale;
 
 // Points of [0, last] to check: both ends, their neighbours, a third and the middle.
-template <typename Number>
+template<typename Number>
 std::set<Number> samplesUpTo(Number last)
 {
     std::set<Number> samples;

@@ -51,7 +51,7 @@ private slots:
     void keysActAsOnTheWholeWord_data()
     {
         QTest::addColumn<qsizetype>("length");
-        QTest::addColumn<qsizetype>("start");   // the caret before the keys
+        QTest::addColumn<qsizetype>("start"); // the caret before the keys
         QTest::addColumn<Keys>("keys");
         const qsizetype longer = 3 * WindowedLineEdit::windowUnits + 5;
         const int shiftEnd = key(Qt::Key_End, Qt::ShiftModifier);
@@ -62,30 +62,37 @@ private slots:
         const int ctrlV = key(Qt::Key_V, Qt::ControlModifier);
         for (qsizetype length : {qsizetype(40), longer}) {
             const char *size = length == 40 ? "short" : "long";
-            QTest::addRow("%s: End then typing", size) << length << qsizetype(0) << Keys{key(Qt::Key_End), key(Qt::Key_X)};
+            QTest::addRow("%s: End then typing", size)
+                << length << qsizetype(0) << Keys{key(Qt::Key_End), key(Qt::Key_X)};
             QTest::addRow("%s: Home then typing", size) << length << length << Keys{key(Qt::Key_Home), key(Qt::Key_Q)};
             QTest::addRow("%s: Select All then typing", size) << length << qsizetype(3) << Keys{ctrlA, key(Qt::Key_Z)};
             QTest::addRow("%s: Select All, copy", size) << length << qsizetype(3) << Keys{ctrlA, ctrlC};
             QTest::addRow("%s: Shift+End from the middle, cut", size) << length << length / 2 << Keys{shiftEnd, ctrlX};
-            QTest::addRow("%s: Shift+Home from the end, Backspace", size) << length << length
-                                                                          << Keys{shiftHome, key(Qt::Key_Backspace)};
-            QTest::addRow("%s: Shift+End then Left", size) << length << qsizetype(5) << Keys{shiftEnd, key(Qt::Key_Left)};
-            QTest::addRow("%s: Shift+Home then Right", size) << length << length - 9 << Keys{shiftHome, key(Qt::Key_Right)};
+            QTest::addRow("%s: Shift+Home from the end, Backspace", size)
+                << length << length << Keys{shiftHome, key(Qt::Key_Backspace)};
+            QTest::addRow("%s: Shift+End then Left", size)
+                << length << qsizetype(5) << Keys{shiftEnd, key(Qt::Key_Left)};
+            QTest::addRow("%s: Shift+Home then Right", size)
+                << length << length - 9 << Keys{shiftHome, key(Qt::Key_Right)};
             QTest::addRow("%s: Shift+End, Shift+Left twice, Delete", size)
                 << length << qsizetype(10)
-                << Keys{shiftEnd, key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Delete)};
+                << Keys{shiftEnd, key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier),
+                        key(Qt::Key_Delete)};
             QTest::addRow("%s: Select All, paste", size) << length << qsizetype(0) << Keys{ctrlA, ctrlV};
             QTest::addRow("%s: paste in the middle", size) << length << length / 2 << Keys{ctrlV, key(Qt::Key_Y)};
-            QTest::addRow("%s: word moves with Shift", size) << length << length / 2
-                                                             << Keys{key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
-                                                                     key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
-                                                                     key(Qt::Key_Left, Qt::ShiftModifier), ctrlC};
+            QTest::addRow("%s: word moves with Shift", size)
+                << length << length / 2
+                << Keys{key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
+                        key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
+                        key(Qt::Key_Left, Qt::ShiftModifier), ctrlC};
         }
         // The caret walks past the window's inner edge and on; the window follows it.
         const Keys walk(WindowedLineEdit::windowUnits / 2 + 10, key(Qt::Key_Right));
-        QTest::addRow("long: walking right past the window") << longer << qsizetype(0) << (Keys(walk) << key(Qt::Key_M));
+        QTest::addRow("long: walking right past the window")
+            << longer << qsizetype(0) << (Keys(walk) << key(Qt::Key_M));
         const Keys back(WindowedLineEdit::windowUnits / 2 + 10, key(Qt::Key_Left, Qt::ShiftModifier));
-        QTest::addRow("long: selecting left past the window") << longer << longer << (Keys(back) << ctrlC << key(Qt::Key_N));
+        QTest::addRow("long: selecting left past the window")
+            << longer << longer << (Keys(back) << ctrlC << key(Qt::Key_N));
     }
 
     void keysActAsOnTheWholeWord()

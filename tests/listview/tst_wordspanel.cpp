@@ -155,8 +155,10 @@ private slots:
         QTest::addRow("dormitory") << QStringLiteral("DORMITORY") << 1 << 0 << QString() << QString() << 0;
         QTest::addRow("minimum length 3") << QStringLiteral("DORMITORY") << 3 << 0 << QString() << QString() << 0;
         QTest::addRow("two words at most") << QStringLiteral("DORMITORY") << 1 << 2 << QString() << QString() << 0;
-        QTest::addRow("containing room") << QStringLiteral("DORMITORY") << 1 << 0 << QStringLiteral("room") << QString() << 0;
-        QTest::addRow("leaving out dirty") << QStringLiteral("DORMITORY") << 2 << 0 << QString() << QStringLiteral("dirty") << 0;
+        QTest::addRow("containing room") << QStringLiteral("DORMITORY") << 1 << 0 << QStringLiteral("room") << QString()
+                                         << 0;
+        QTest::addRow("leaving out dirty")
+            << QStringLiteral("DORMITORY") << 2 << 0 << QString() << QStringLiteral("dirty") << 0;
         QTest::addRow("one blank") << QStringLiteral("ROOMY") << 2 << 0 << QString() << QString() << 1;
     }
 
@@ -189,8 +191,9 @@ private slots:
         const PhraseList expected = enginePhrases(word, fixtureWords, options);
         QVERIFY(expected.count() > 0);
         QCOMPARE(panel->phrases()->countLabel()->text(),
-                 expected.count() == 1 ? QStringLiteral("1 phrase")
-                                       : QStringLiteral("%1 phrases").arg(QString::fromStdString(decimalDigits(expected.count()))));
+                 expected.count() == 1
+                     ? QStringLiteral("1 phrase")
+                     : QStringLiteral("%1 phrases").arg(QString::fromStdString(decimalDigits(expected.count()))));
         QCOMPARE(panel->phrases()->model()->rowCount(), int(expected.count64()));
         QCOMPARE(panel->phrases()->model()->phraseText(0), phraseText(expected, 0));
 
@@ -199,7 +202,8 @@ private slots:
         QCOMPARE(panel->withinCount()->text(), QStringLiteral("%1 words").arg(within.size()));
         for (int row = 0; row < panel->withinList()->count(); ++row)
             QVERIFY2(panel->withinList()->item(row)->text().startsWith(
-                         QString::fromStdString(markedSpelling(within[std::size_t(row)], false)) + QStringLiteral(" \u2013")),
+                         QString::fromStdString(markedSpelling(within[std::size_t(row)], false))
+                         + QStringLiteral(" \u2013")),
                      qPrintable(panel->withinList()->item(row)->text()));
         // The whole words are the strip's: the lines that are words, with their lines.
         QVERIFY(panel->wholeCount()->text().endsWith(QStringLiteral("in the lines found")));
@@ -216,7 +220,8 @@ private slots:
         // éta, unfolded, lacks an E: a whole word uses every letter of the word.
         const QStringList oneBlank{QStringLiteral("[b]eta \u2013 1 blank"), QStringLiteral("tea[s] \u2013 1 blank")};
         QTest::addRow("one blank") << 1 << false << oneBlank;
-        QTest::addRow("two blanks") << 2 << false << oneBlank + QStringList{QStringLiteral("[s]tea[m] \u2013 2 blanks")};
+        QTest::addRow("two blanks") << 2 << false
+                                    << oneBlank + QStringList{QStringLiteral("[s]tea[m] \u2013 2 blanks")};
         QTest::addRow("accents folded") << 0 << true << QStringList{QStringLiteral("\u00e9ta \u2013 accents folded")};
     }
 
@@ -239,7 +244,7 @@ private slots:
             shown << panel->wholeBeyondLines()->item(row)->text();
         QCOMPARE(shown, expected);
         QCOMPARE(panel->wholeBeyondLines()->isVisibleTo(panel), !expected.isEmpty());
-        QCOMPARE(window.bar()->wordsList()->count(), 2);   // tea and ate, with their lines
+        QCOMPARE(window.bar()->wordsList()->count(), 2); // tea and ate, with their lines
     }
 
     // Ctrl+G and a number selects that phrase, the engine's phrase k, counted from 1;
@@ -247,7 +252,7 @@ private slots:
     void goToShowsPhraseK_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("row");   // -1: stays
+        QTest::addColumn<int>("row"); // -1: stays
         QTest::addRow("the first") << QStringLiteral("1") << 0;
         QTest::addRow("the seventh") << QStringLiteral("7") << 6;
         QTest::addRow("the last") << QStringLiteral("last") << -2;
@@ -272,7 +277,7 @@ private slots:
         }
         press(panel, {key(Qt::Key_P, Qt::AltModifier)});
         QCOMPARE(panel->tabs()->currentWidget(), tab);
-        tab->model()->setWindowRows(8);   // the view holds 8 phrases at a time: going far moves them
+        tab->model()->setWindowRows(8); // the view holds 8 phrases at a time: going far moves them
         press(tab->view(), {key(Qt::Key_G, Qt::ControlModifier)});
         QVERIFY(tab->goToField()->hasFocus());
         QTest::keyClicks(tab->goToField(), typed);
@@ -308,9 +313,10 @@ private slots:
         QVERIFY(panel);
         PhrasesTab *tab = panel->phrases();
         const PhraseList list = enginePhrases(QStringLiteral("DORMITORY"), fixtureWords, {});
-        const QRegularExpression whole(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(pattern.toUpper()).replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(
-                QStringLiteral("\\*"), QStringLiteral(".*"))));
+        const QRegularExpression whole(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(pattern.toUpper())
+                                                    .replace(QStringLiteral("\\?"), QStringLiteral("."))
+                                                    .replace(QStringLiteral("\\*"), QStringLiteral(".*"))));
         QList<int> matches;
         for (std::uint64_t k = 0; k < list.count64(); ++k)
             if (whole.match(phraseText(list, k).toUpper()).hasMatch())
@@ -499,9 +505,9 @@ private slots:
             press(QApplication::focusWidget(), {key(Qt::Key_Tab)});
             reached.insert(QApplication::focusWidget());
         }
-        for (QWidget *control : QList<QWidget *>{panel->wordListBox(), panel->minLengthBox(), panel->maxWordsBox(),
-                                                 panel->containField(), panel->excludeField(), panel->blanksBox(),
-                                                 panel->foldBox(), window.bar()->wordsList()}) {
+        for (QWidget *control :
+             QList<QWidget *>{panel->wordListBox(), panel->minLengthBox(), panel->maxWordsBox(), panel->containField(),
+                              panel->excludeField(), panel->blanksBox(), panel->foldBox(), window.bar()->wordsList()}) {
             bool found = reached.contains(control);
             for (QWidget *w : reached)
                 found = found || (w && control->isAncestorOf(w));
@@ -559,7 +565,8 @@ private slots:
         QAccessibleInterface *tabsFace = QAccessible::queryAccessibleInterface(panel->tabs()->tabBar());
         for (int i = 0; i < tabsFace->childCount(); ++i)
             tabNames << tabsFace->child(i)->text(QAccessible::Name);
-        for (const QString &name : {QStringLiteral("Whole words"), QStringLiteral("Words within"), QStringLiteral("Phrases")})
+        for (const QString &name :
+             {QStringLiteral("Whole words"), QStringLiteral("Words within"), QStringLiteral("Phrases")})
             QVERIFY2(tabNames.contains(name), qPrintable(tabNames.join(u',')));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(panel->phrases()->view());
         QVERIFY(list);
@@ -584,7 +591,8 @@ private slots:
         Window window(QStringLiteral("DORMITORY"), m_folder.filePath(QStringLiteral("missing")));
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        const QString problem = QString::fromStdString(wordListProblem(m_folder.filePath(QStringLiteral("missing")).toStdString()));
+        const QString problem =
+            QString::fromStdString(wordListProblem(m_folder.filePath(QStringLiteral("missing")).toStdString()));
         QVERIFY(problem.contains(m_folder.filePath(QStringLiteral("missing"))));
         QCOMPARE(panel->phrases()->countLabel()->text(), problem);
         QCOMPARE(panel->withinCount()->text(), problem);

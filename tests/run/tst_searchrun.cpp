@@ -54,32 +54,29 @@ private slots:
             << "ab" << QStringList{"50% done (1 of 2)", "100% done (1 of 2)"} << "Done! (2 combinations found)"
             << QStringList{"AB", "BA"};
         QTest::addRow("three different letters")
-            << "ABC"
-            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
-                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "ABC" << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                                    "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
             << "Done! (6 combinations found)" << QStringList{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA"};
         QTest::addRow("a repeated letter")
-            << "AAB"
-            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 5)",
-                           "67% done (2 of 4)", "83% done (2 of 4)", "100% done (3 of 3)"}
+            << "AAB" << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 5)",
+                                    "67% done (2 of 4)", "83% done (2 of 4)", "100% done (3 of 3)"}
             << "Done! (3 combinations found)" << QStringList{"AAB", "ABA", "BAA"};
         QTest::addRow("one letter") << "A" << QStringList{"100% done (1 of 1)"} << "Done! (1 combinations found)"
                                     << QStringList{"A"};
         QTest::addRow("a blank is a character")
-            << "A B"
-            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
-                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "A B" << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                                    "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
             << "Done! (6 combinations found)" << QStringList{"A B", "AB ", " AB", " BA", "BA ", "B A"};
         // A character past U+FFFF is one character: one wheel, one place of a line.
         const QString smile = QString::fromUcs4(U"\U0001F600");
         QTest::addRow("a surrogate pair is one character")
-            << smile + "ab"
-            << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
-                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
-            << "Done! (6 combinations found)"
-            << QStringList{smile + "AB", smile + "BA", "A" + smile + "B", "AB" + smile, "B" + smile + "A", "BA" + smile};
-        QTest::addRow("a surrogate pair twice") << smile + smile << QStringList{"50% done (1 of 2)", "100% done (1 of 1)"}
-                                                << "Done! (1 combinations found)" << QStringList{smile + smile};
+            << smile + "ab" << QStringList{"17% done (1 of 6)", "33% done (1 of 6)", "50% done (2 of 6)",
+                                           "67% done (3 of 6)", "83% done (4 of 6)", "100% done (5 of 6)"}
+            << "Done! (6 combinations found)" << QStringList{smile + "AB", smile + "BA",      "A" + smile + "B",
+                                                             "AB" + smile, "B" + smile + "A", "BA" + smile};
+        QTest::addRow("a surrogate pair twice")
+            << smile + smile << QStringList{"50% done (1 of 2)", "100% done (1 of 1)"} << "Done! (1 combinations found)"
+            << QStringList{smile + smile};
     }
     void completeRun()
     {
@@ -106,8 +103,8 @@ private slots:
         QCOMPARE(w.state.searching, 0);
         QVERIFY(w.cmdCopy.enabled());
         QVERIFY(w.mnuContextCopy.enabled());
-        const QString tip = result.size() > 1 ? QStringLiteral("%1 combos found").arg(result.size())
-                                              : QStringLiteral("0 combos found");
+        const QString tip =
+            result.size() > 1 ? QStringLiteral("%1 combos found").arg(result.size()) : QStringLiteral("0 combos found");
         QCOMPARE(w.txtReturn.toolTip(), tip);
     }
 
@@ -119,7 +116,8 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<bool>("live");
-        for (const char *word : {"ABCDEF", "AABBCC", "MISSIS", "ABCDEA", "ZZZZZZ", "AB", "\U0001F600A\U0001F600\u00C9B"}) {
+        for (const char *word :
+             {"ABCDEF", "AABBCC", "MISSIS", "ABCDEA", "ZZZZZZ", "AB", "\U0001F600A\U0001F600\u00C9B"}) {
             QTest::addRow("%s, list shown live", word) << QString::fromUtf8(word) << true;
             QTest::addRow("%s, list shown at the end", word) << QString::fromUtf8(word) << false;
         }
@@ -147,11 +145,12 @@ private slots:
             const QString status = QString::fromStdU16String(Oracle::statusLine(expected, pass));
             const double percentage = double(pass) / double(expected.passes.size()) * 100;
             // The box was emptied at the start; live display fills it at each kept line.
-            const QString list = live && want.found > 1
-                                     ? QString::fromStdU16String(Oracle::joined(expected.lines, std::size_t(want.found)))
-                                     : QString();
-            const QString tip = want.found > 1 ? QStringLiteral("%1 combos found").arg(want.found)
-                                               : QStringLiteral("0 combos found");
+            const QString list =
+                live && want.found > 1
+                    ? QString::fromStdU16String(Oracle::joined(expected.lines, std::size_t(want.found)))
+                    : QString();
+            const QString tip =
+                want.found > 1 ? QStringLiteral("%1 combos found").arg(want.found) : QStringLiteral("0 combos found");
             if (firstDifference.isEmpty()
                 && (w.lblStatus.caption() != status || w.form.caption() != status
                     || w.shpStatus.width() != barWidth(frmMain::fullBarWidth, percentage)
@@ -186,8 +185,8 @@ private slots:
             const qsizetype found = status.mid(10, status.indexOf(QLatin1Char(' '), 10) - 10).toLongLong();
             const QStringList shown = w.txtReturn.text().toString().split(QStringLiteral("\r\n"));
             QCOMPARE(shown.size(), found);
-            QCOMPARE(w.txtReturn.toolTip(), found > 1 ? QStringLiteral("%1 combos found").arg(found)
-                                                      : QStringLiteral("0 combos found"));
+            QCOMPARE(w.txtReturn.toolTip(),
+                     found > 1 ? QStringLiteral("%1 combos found").arg(found) : QStringLiteral("0 combos found"));
         }
     }
 
@@ -230,7 +229,7 @@ private slots:
         QVERIFY(look->status.contains(QLatin1String("% done (")));
         const double percentage = double(look->numdone) / 24 * 100;
         QCOMPARE(look->barWidth, barWidth(frmMain::fullBarWidth, percentage));
-        QVERIFY(look->timerEnabled);   // "Show speed stats" is checked
+        QVERIFY(look->timerEnabled); // "Show speed stats" is checked
     }
 
     void roundsHalfToEven_data()
@@ -261,10 +260,10 @@ private slots:
         QTest::addRow("one character") << "A" << int(EventPump::Servicing::EveryCall) << quint64(1) << quint64(1);
         QTest::addRow("two characters") << "AB" << int(EventPump::Servicing::EveryCall) << quint64(4) << quint64(2);
         QTest::addRow("three characters") << "ABC" << int(EventPump::Servicing::EveryCall) << quint64(27) << quint64(6);
-        QTest::addRow("eight characters") << "ABCDEFGH" << int(EventPump::Servicing::Never) << quint64(16777216)
-                                          << quint64(40320);
-        QTest::addRow("eight with repeats") << "AABBCCDD" << int(EventPump::Servicing::Never) << quint64(16777216)
-                                            << quint64(40320);
+        QTest::addRow("eight characters")
+            << "ABCDEFGH" << int(EventPump::Servicing::Never) << quint64(16777216) << quint64(40320);
+        QTest::addRow("eight with repeats")
+            << "AABBCCDD" << int(EventPump::Servicing::Never) << quint64(16777216) << quint64(40320);
     }
     void pumpCallsPerRun()
     {
@@ -332,13 +331,13 @@ private slots:
         bool startOffered = false;
         QString captionAfterStop;
         EventPump::instance().atCall(14, [&] {
-            w.cmdAction_Click();   // Stop
+            w.cmdAction_Click(); // Stop
             startOffered = w.cmdAction.enabled();
             captionAfterStop = w.cmdAction.caption();
             const std::uint64_t callsBefore = EventPump::instance().calls();
-            w.cmdAction_Click();   // Start again, too early
+            w.cmdAction_Click(); // Start again, too early
             refused = EventPump::instance().calls() == callsBefore && w.state.searching == 0
-                && w.lblStatus.caption() == QLatin1String("Aborting...");
+                      && w.lblStatus.caption() == QLatin1String("Aborting...");
         });
         run.start();
         QVERIFY(startOffered);
@@ -382,7 +381,7 @@ private slots:
         QString shownAfterSwitchOff;
         EventPump::instance().atCall(30, [&] {
             shownBeforeSwitchOn = w.txtReturn.text().toString();
-            w.chkRealTimeDisplay.setValue(1);   // the question is answered Yes
+            w.chkRealTimeDisplay.setValue(1); // the question is answered Yes
         });
         EventPump::instance().atCall(60, [&] { shownAfterSwitchOn = w.txtReturn.text().toString(); });
         EventPump::instance().atCall(61, [&] { w.chkRealTimeDisplay.setValue(0); });
@@ -438,7 +437,8 @@ private slots:
             QVERIFY2(w.txtReturn.text().toString() == QString::fromStdU16String(Oracle::joined(expected.lines)),
                      qPrintable(context));
             QVERIFY2(run.statusByPass == statusLines, qPrintable(context));
-            QVERIFY2(w.lblStatus.caption() == QStringLiteral("Done! (%1 combinations found)").arg(expected.lines.size()),
+            QVERIFY2(w.lblStatus.caption()
+                         == QStringLiteral("Done! (%1 combinations found)").arg(expected.lines.size()),
                      qPrintable(context));
             QVERIFY2(EventPump::instance().calls() == expected.pumpCalls, qPrintable(context));
         }
@@ -460,7 +460,7 @@ private slots:
         QFETCH(QString, total);
         QString word;
         for (int i = 0; i < length; ++i)
-            word += QChar(char16_t(0x4E00 + i % 20000));   // the last two differ, so pass 2 is new
+            word += QChar(char16_t(0x4E00 + i % 20000)); // the last two differ, so pass 2 is new
         RecordedRun run(word, EventPump::Servicing::Never);
         frmMain &w = run.window;
         QString progress;

@@ -83,11 +83,13 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<qlonglong>("candidates");
-        QTest::addRow("three letters, upper-cased") << "abc" << "Done! (6 combinations found)"
-                                                    << QStringList{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA"} << 6ll;
-        QTest::addRow("a repeated letter")
-            << "AAB" << "Done! (3 combinations found)" << QStringList{"AAB", "ABA", "BAA"} << 6ll;
-        QTest::addRow("one letter") << "a" << "Done! (1 combinations found)" << QStringList{"A"} << 1ll;
+        QTest::addRow("three letters, upper-cased")
+            << "abc"
+            << "Done! (6 combinations found)" << QStringList{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA"} << 6ll;
+        QTest::addRow("a repeated letter") << "AAB"
+                                           << "Done! (3 combinations found)" << QStringList{"AAB", "ABA", "BAA"} << 6ll;
+        QTest::addRow("one letter") << "a"
+                                    << "Done! (1 combinations found)" << QStringList{"A"} << 1ll;
     }
     void runsToDone()
     {
@@ -126,7 +128,7 @@ private slots:
     {
         TestSeams seams;
         BareRun w;
-        w.txtWord.setText(QStringLiteral("abcdefgh"));   // 8! = 40320 passes
+        w.txtWord.setText(QStringLiteral("abcdefgh")); // 8! = 40320 passes
         std::optional<RunningLook> running;
         std::optional<RunningLook> stopped;
         bool secondClickSawARun = false;
@@ -135,7 +137,7 @@ private slots:
             w.command.click();
             stopped = lookOf(w);
             secondClickSawARun = w.command.runInProgress();
-            w.command.click();   // still stopping: ignored
+            w.command.click(); // still stopping: ignored
         });
 
         w.command.click();
@@ -146,7 +148,7 @@ private slots:
         QCOMPARE(running->menuAction, QStringLiteral("&Stop"));
         QVERIFY(!running->wordAndOptionsEnabled);
         QVERIFY(running->realTimeEnabled);
-        QVERIFY(running->timerEnabled);   // statistics are shown
+        QVERIFY(running->timerEnabled); // statistics are shown
         QCOMPARE(running->title, running->status);
         QVERIFY2(running->status.endsWith(QLatin1String(" of 40320)")), qPrintable(running->status));
         QCOMPARE(running->barWidth, ::barWidth(BareRun::fullBarWidth, double(running->numdone) / 40320 * 100));

@@ -83,7 +83,7 @@ private slots:
         QLabel status;
         QLabel title;
         rename(pacer, status, QStringLiteral("1"));
-        rename(pacer, status, QStringLiteral("2"));   // held
+        rename(pacer, status, QStringLiteral("2")); // held
         QAccessibleEvent focus(&status, QAccessible::Focus);
         pacer.offer(&focus);
         rename(pacer, title, QStringLiteral("title"));
@@ -106,9 +106,9 @@ private slots:
         Runtime::AnnouncementPacer pacer([&](QAccessibleEvent *event) { hear(heard, event); }, 50);
         auto status = std::make_unique<QLabel>();
         rename(pacer, *status, QStringLiteral("1"));
-        rename(pacer, *status, QStringLiteral("2"));   // held
+        rename(pacer, *status, QStringLiteral("2")); // held
         status.reset();
-        auto other = std::make_unique<QLabel>();       // may take the freed address
+        auto other = std::make_unique<QLabel>(); // may take the freed address
         QElapsedTimer waited;
         waited.start();
         QTRY_VERIFY(waited.elapsed() > 200);

@@ -22,8 +22,7 @@ private slots:
         QTest::addRow("black on the pink bar") << QColor(Qt::black) << QColor(0xFF, 0xC0, 0xC0) << 13.553;
         QTest::addRow("white on the pink bar") << QColor(Qt::white) << QColor(0xFF, 0xC0, 0xC0) << 1.5495;
         QTest::addRow("grey 0x76 on white, just enough") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.5422;
-        QTest::addRow("grey 0x77 on white, just too little") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white)
-                                                             << 4.4781;
+        QTest::addRow("grey 0x77 on white, just too little") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.4781;
         QTest::addRow("pure red on black") << QColor(Qt::red) << QColor(Qt::black) << 5.252;
     }
     void contrastRatio()
@@ -46,12 +45,12 @@ private slots:
         QTest::addRow("light scheme text kept on green") << green << QColor(Qt::black) << QColor(Qt::black);
         QTest::addRow("dark grey text kept on green") << green << QColor(0x30, 0x30, 0x30) << QColor(0x30, 0x30, 0x30);
         QTest::addRow("dark scheme's white becomes black on green") << green << QColor(Qt::white) << QColor(Qt::black);
-        QTest::addRow("dark scheme's light grey becomes black on pink") << pink << QColor(0xEF, 0xF0, 0xF1)
-                                                                        << QColor(Qt::black);
-        QTest::addRow("light text kept on a dark face") << darkFace << QColor(0xEF, 0xF0, 0xF1)
-                                                        << QColor(0xEF, 0xF0, 0xF1);
-        QTest::addRow("dark text becomes white on a dark face") << darkFace << QColor(0x40, 0x40, 0x40)
-                                                                << QColor(Qt::white);
+        QTest::addRow("dark scheme's light grey becomes black on pink")
+            << pink << QColor(0xEF, 0xF0, 0xF1) << QColor(Qt::black);
+        QTest::addRow("light text kept on a dark face")
+            << darkFace << QColor(0xEF, 0xF0, 0xF1) << QColor(0xEF, 0xF0, 0xF1);
+        QTest::addRow("dark text becomes white on a dark face")
+            << darkFace << QColor(0x40, 0x40, 0x40) << QColor(Qt::white);
         QTest::addRow("4.54:1 is enough") << QColor(Qt::white) << QColor(0x76, 0x76, 0x76) << QColor(0x76, 0x76, 0x76);
         QTest::addRow("4.48:1 is not") << QColor(Qt::white) << QColor(0x77, 0x77, 0x77) << QColor(Qt::black);
     }
@@ -82,7 +81,7 @@ private slots:
         scheme.setColor(QPalette::WindowText, schemeText);
         scheme.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
         QPalette palette = scheme;
-        palette.setColor(QPalette::WindowText, QColor(Qt::red));   // what an earlier colour left
+        palette.setColor(QPalette::WindowText, QColor(Qt::red)); // what an earlier colour left
         palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x11, 0x22, 0x33));
         Runtime::setLegibleText(palette, QPalette::WindowText, QColor(0x80, 0xFF, 0x80), scheme);
         QCOMPARE(palette.color(QPalette::Active, QPalette::WindowText), expected);

@@ -45,9 +45,15 @@ void answerWhenOpen(Seen &seen, Finish finish)
         box->close();
         seen.openAfterClose = box->isVisible();
         switch (finish) {
-        case Finish::ClickYes: box->button(QMessageBox::Yes)->click(); break;
-        case Finish::ClickNo: box->button(QMessageBox::No)->click(); break;
-        case Finish::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case Finish::ClickYes:
+            box->button(QMessageBox::Yes)->click();
+            break;
+        case Finish::ClickNo:
+            box->button(QMessageBox::No)->click();
+            break;
+        case Finish::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
         }
     });
 }
@@ -76,8 +82,8 @@ private slots:
 
         Seen seen;
         answerWhenOpen(seen, finish);
-        const int result = Runtime::MsgBox(QStringLiteral("First line\rSecond line"),
-                                           QStringLiteral("Real-Time Confirm"));
+        const int result =
+            Runtime::MsgBox(QStringLiteral("First line\rSecond line"), QStringLiteral("Real-Time Confirm"));
 
         QVERIFY(seen.found);
         QCOMPARE(seen.title, QStringLiteral("Real-Time Confirm"));
@@ -94,8 +100,10 @@ private slots:
         QTest::addColumn<bool>("translated");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
-        QTest::addRow("German") << "de_DE" << true << "&Ja" << "&Nein";
-        QTest::addRow("English (no translation needed)") << "en_US" << false << "&Yes" << "&No";
+        QTest::addRow("German") << "de_DE" << true << "&Ja"
+                                << "&Nein";
+        QTest::addRow("English (no translation needed)") << "en_US" << false << "&Yes"
+                                                         << "&No";
     }
 
     void buttonsSpeakTheUsersLanguage()

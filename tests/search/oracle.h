@@ -126,9 +126,9 @@ inline Walk walk(const std::u16string &word)
 inline std::u16string statusLine(const Walk &walk, std::size_t numdone)
 {
     const Pass &pass = walk.passes[numdone - 1];
-    const double percentage = double(numdone) / double(walk.passes.size()) * 100;   // a complete run makes n! passes
-    const std::string text = std::to_string(ProgressText::wholePercent(percentage)) + "% done (" + std::to_string(pass.found)
-                             + " of " + std::to_string(pass.total) + ")";
+    const double percentage = double(numdone) / double(walk.passes.size()) * 100; // a complete run makes n! passes
+    const std::string text = std::to_string(ProgressText::wholePercent(percentage)) + "% done ("
+                             + std::to_string(pass.found) + " of " + std::to_string(pass.total) + ")";
     return std::u16string(text.begin(), text.end());
 }
 

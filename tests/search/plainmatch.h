@@ -16,7 +16,8 @@ inline bool plainMatch(std::u32string_view pattern, std::u32string_view line)
                 return true;
         return false;
     }
-    return !line.empty() && (pattern[0] == U'?' || pattern[0] == line[0]) && plainMatch(pattern.substr(1), line.substr(1));
+    return !line.empty() && (pattern[0] == U'?' || pattern[0] == line[0])
+           && plainMatch(pattern.substr(1), line.substr(1));
 }
 
 inline bool plainMatch(std::u16string_view pattern, std::u16string_view line)

@@ -28,7 +28,8 @@ inline std::u16string progressLine(const SearchEngine &engine)
 
 // What a look at a run sees, against what the step-by-step search shows at the same
 // call; empty when they agree.
-inline std::string differenceAt(std::uint64_t call, const SearchEngine &engine, const Oracle::Walk &expected, bool withList)
+inline std::string differenceAt(std::uint64_t call, const SearchEngine &engine, const Oracle::Walk &expected,
+                                bool withList)
 {
     const std::size_t pass = expected.passOfCall(call);
     const Oracle::Pass &want = expected.passes[pass - 1];
@@ -42,4 +43,3 @@ inline std::string differenceAt(std::uint64_t call, const SearchEngine &engine, 
             << "'; expected pass " << pass << ", '" << printable(Oracle::statusLine(expected, pass)) << "'";
     return out.str();
 }
-

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Setting = std::vector<std::int32_t>;   // elements 1..n; element 0 unused
+using Setting = std::vector<std::int32_t>; // elements 1..n; element 0 unused
 
 // The kept settings of a word in the order the search discovers them, found the plain
 // way: every ordering of the positions, in lexicographic order, kept when equal
@@ -97,7 +97,7 @@ ExactCount rankOf(const std::u16string &units, const Setting &setting)
             const char32_t unit = word[std::size_t(position) - 1];
             if (used[std::size_t(position)] || seen[unit])
                 continue;
-            seen[unit] = true;   // the smallest unused position of its character: a choice
+            seen[unit] = true; // the smallest unused position of its character: a choice
             --remaining[unit];
             rank += multinomial(remaining);
             ++remaining[unit];
@@ -131,9 +131,15 @@ TEST_CASE("the number of lines is the number of distinct arrangements")
         std::uint64_t lines;
     };
     const Row rows[] = {
-        {"A", 1}, {"ABCD", 24}, {"AAB", 3}, {"MISSISSIPPI", 34650}, {"ZZZZZZ", 1}, {"BOOKKEEPER", 151200},
-        {"ABCDEFGHIJKLM", 6227020800}, {"ABCDEFGHIJKLMNOPQRST", 2432902008176640000},
-        {"ABCDEFGHIJKLMNOPQRSTU", UINT64_MAX},   // 21! is past 64 bits
+        {"A", 1},
+        {"ABCD", 24},
+        {"AAB", 3},
+        {"MISSISSIPPI", 34650},
+        {"ZZZZZZ", 1},
+        {"BOOKKEEPER", 151200},
+        {"ABCDEFGHIJKLM", 6227020800},
+        {"ABCDEFGHIJKLMNOPQRST", 2432902008176640000},
+        {"ABCDEFGHIJKLMNOPQRSTU", UINT64_MAX}, // 21! is past 64 bits
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", UINT64_MAX},
     };
     for (const Row &row : rows) {
@@ -224,7 +230,7 @@ TEST_CASE("the lines around 2^64 follow each other")
         REQUIRE(list.lineCount() == UINT64_MAX);
         const WordTally tally(row.word);
         Setting setting = unranked(list, UINT64_MAX - 3);
-        for (std::uint64_t line = UINT64_MAX - 2; line != 0; ++line) {   // up to 2^64 - 1, then round to 0
+        for (std::uint64_t line = UINT64_MAX - 2; line != 0; ++line) { // up to 2^64 - 1, then round to 0
             CAPTURE(line);
             REQUIRE(list.step(setting.data()));
             CHECK(setting == unranked(list, line));
@@ -261,7 +267,7 @@ TEST_CASE("lines of words longer than any count")
         letters += char16_t(u'!' + i);
     const ArrangementList wide(letters);
     CHECK(wide.lineCount() == UINT64_MAX);
-    const Setting line = unranked(wide, 5);   // the sixth ordering of the last three
+    const Setting line = unranked(wide, 5); // the sixth ordering of the last three
     for (int place = 1; place <= 37; ++place)
         CHECK(line[std::size_t(place)] == place);
     CHECK(Setting(line.begin() + 38, line.end()) == Setting{40, 39, 38});
@@ -269,8 +275,9 @@ TEST_CASE("lines of words longer than any count")
 
 TEST_CASE("the text reads as the lines joined by CRLF, from anywhere")
 {
-    for (const std::u16string &word : {std::u16string(u"ABC"), std::u16string(u"AAB"), std::u16string(u"MISSIS"), std::u16string(u"A"),
-                                       std::u16string(u"\U0001F600AB"), std::u16string(u"\U0001F600\u00C9\U0001F600\U00010428")}) {
+    for (const std::u16string &word :
+         {std::u16string(u"ABC"), std::u16string(u"AAB"), std::u16string(u"MISSIS"), std::u16string(u"A"),
+          std::u16string(u"\U0001F600AB"), std::u16string(u"\U0001F600\u00C9\U0001F600\U00010428")}) {
         CAPTURE(printable(word));
         const ArrangementList list(word);
         const std::vector<Setting> walked = keptSettingsByWalking(word);

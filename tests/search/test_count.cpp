@@ -111,16 +111,19 @@ TEST_CASE("the progress texts, with counts of any size")
     };
     const Row rows[] = {
         {"progress line", ProgressText::progressLine(17, 1, six), "17% done (1 of 6)"},
-        {"progress at the start of a long run", ProgressText::progressLine(0, 1, huge), "0% done (1 of 1.5511210043331E+25)"},
+        {"progress at the start of a long run", ProgressText::progressLine(0, 1, huge),
+         "0% done (1 of 1.5511210043331E+25)"},
         {"progress with found beyond 32 bits", ProgressText::progressLine(100, 6227020799, Count::exact(6227020800)),
          "100% done (6227020799 of 6227020800)"},
         {"progress with a total beyond 128 bits' digits", ProgressText::progressLine(3, 18446744073709551615u, wide),
          "3% done (18446744073709551615 of 2.95232799039604E+38)"},
         {"done", ProgressText::doneLine(six), "Done! (6 combinations found)"},
         {"done with one", ProgressText::doneLine(Count::exact(1)), "Done! (1 combinations found)"},
-        {"done beyond 32 bits", ProgressText::doneLine(Count::exact(6227020800)), "Done! (6227020800 combinations found)"},
+        {"done beyond 32 bits", ProgressText::doneLine(Count::exact(6227020800)),
+         "Done! (6227020800 combinations found)"},
         {"aborted", ProgressText::abortedLine(3, Count::exact(24)), "Aborted! (3 of 24 combos found)"},
-        {"aborted with a wide total", ProgressText::abortedLine(2, huge), "Aborted! (2 of 1.5511210043331E+25 combos found)"},
+        {"aborted with a wide total", ProgressText::abortedLine(2, huge),
+         "Aborted! (2 of 1.5511210043331E+25 combos found)"},
         {"tip", ProgressText::combosFoundTip(2), "2 combos found"},
         {"tip beyond 32 bits", ProgressText::combosFoundTip(4294967297u), "4294967297 combos found"},
     };
@@ -138,9 +141,9 @@ TEST_CASE("exact factorials of any size become 15 significant digits")
         int n;
         const char *text;
     };
-    for (const Row row : {Row{35, "1.03331479663861E+40"}, Row{171, "1.24101807021767E+309"},
-                          Row{1000, "4.02387260077094E+2567"}, Row{1755, "3.47360461713429E+4933"},
-                          Row{2001, "6.63586645999372E+5738"}}) {
+    for (const Row row :
+         {Row{35, "1.03331479663861E+40"}, Row{171, "1.24101807021767E+309"}, Row{1000, "4.02387260077094E+2567"},
+          Row{1755, "3.47360461713429E+4933"}, Row{2001, "6.63586645999372E+5738"}}) {
         CAPTURE(row.n);
         CHECK(printable(Count::fromExact(factorial(row.n)).text()) == row.text);
     }
@@ -160,13 +163,15 @@ TEST_CASE("exact counts round to the nearest float, ties to even")
     };
     const Row rows[] = {
         {"2^64 + 1 rounds down", two64 + 1, std::ldexp(1.0, 64), std::ldexp(1.0L, 64)},
-        {"a tie below 2^65 stays even", two65 + (ExactCount(1) << 12), std::ldexp(1.0, 65), std::ldexp(1.0L, 65) + std::ldexp(1.0L, 12)},
+        {"a tie below 2^65 stays even", two65 + (ExactCount(1) << 12), std::ldexp(1.0, 65),
+         std::ldexp(1.0L, 65) + std::ldexp(1.0L, 12)},
         {"just past the tie rounds up", two65 + (ExactCount(1) << 12) + 1, std::ldexp(1.0, 65) + std::ldexp(1.0, 13),
          std::ldexp(1.0L, 65) + std::ldexp(1.0L, 12)},
         {"an odd tie rounds up to even", two65 + (ExactCount(3) << 12), std::ldexp(1.0, 65) + std::ldexp(1.0, 14),
          std::ldexp(1.0L, 65) + std::ldexp(3.0L, 12)},
         {"all ones carry into the next power", (ExactCount(1) << 70) - 1, std::ldexp(1.0, 70), std::ldexp(1.0L, 70)},
-        {"a long double's tie at 2^66 stays even", (ExactCount(1) << 66) + 4, std::ldexp(1.0, 66), std::ldexp(1.0L, 66)},
+        {"a long double's tie at 2^66 stays even", (ExactCount(1) << 66) + 4, std::ldexp(1.0, 66),
+         std::ldexp(1.0L, 66)},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);

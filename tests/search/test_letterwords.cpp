@@ -87,12 +87,23 @@ TEST_CASE("reading a list keeps the entries that fit, one word per letter sequen
     const Row rows[] = {
         {"case variants", u"tea", "Tea\ntea\nTEA\neat\nate\nteat\nat\n\n-\n", {}, {"Tea", "eat", "ate", "at"}},
         {"carriage returns and a last line without end", u"tea", "tea\r\neat\r\nate", {}, {"tea", "eat", "ate"}},
-        {"apostrophes", u"o'clock", "o'clock\nOCLOCK\nclock\nlock's\ncocks\nc-o-c-k\n", {}, {"o'clock", "clock", "c-o-c-k"}},
+        {"apostrophes",
+         u"o'clock",
+         "o'clock\nOCLOCK\nclock\nlock's\ncocks\nc-o-c-k\n",
+         {},
+         {"o'clock", "clock", "c-o-c-k"}},
         {"accents kept apart", u"ete", "\xC3\xA9t\xC3\xA9\nete\ntee\n", {}, {"ete", "tee"}},
         {"accents folded", u"ete", "\xC3\xA9t\xC3\xA9\nete\ntee\n", {1 - 1, true}, {"\xC3\xA9t\xC3\xA9", "tee"}},
         {"one blank", u"tea", "teas\ntea\nseat\nseats\nzeta\n", {1, false}, {"teas", "tea", "seat", "zeta"}},
         {"two blanks", u"tea", "teas\nseats\nzeta\nzetas\n", {2, false}, {"teas", "seats", "zeta", "zetas"}},
-        {"malformed UTF-8 is no letter", u"ab", "a\xFF" "b\nba\n", {}, {"a\xFF" "b", "ba"}},
+        {"malformed UTF-8 is no letter",
+         u"ab",
+         "a\xFF"
+         "b\nba\n",
+         {},
+         {"a\xFF"
+          "b",
+          "ba"}},
         {"empty list", u"tea", "", {}, {}},
     };
     for (const Row &row : rows) {
@@ -112,7 +123,7 @@ TEST_CASE("reading agrees with a plain fit for random entries, across blocks and
         for (int j = 0; j < length; ++j)
             entry += "abcdeRST' -"[random() % 11];
         if (i % 5000 == 17)
-            entry = std::string(70000, 'a');   // longer than an entry may be
+            entry = std::string(70000, 'a'); // longer than an entry may be
         if (i % 7000 == 3)
             entry = std::string(100000, '-') + "ab";
         entries.push_back(entry);
@@ -125,7 +136,8 @@ TEST_CASE("reading agrees with a plain fit for random entries, across blocks and
         std::set<std::u32string> seen;
         for (const std::string &entry : entries) {
             const std::u32string letters = lettersOfUtf8(entry, false);
-            if (!letters.empty() && entry.size() <= 64 * 1024 && plainFits(letters, word, blanks) && seen.insert(letters).second)
+            if (!letters.empty() && entry.size() <= 64 * 1024 && plainFits(letters, word, blanks)
+                && seen.insert(letters).second)
                 expected.push_back(entry);
         }
         std::istringstream stream(list);
@@ -165,10 +177,13 @@ TEST_CASE("words within: longest first, then by letters; letters left over; blan
     struct Row {
         const char *name;
         WithinOptions options;
-        std::vector<std::string> expected;   // spelling (marked) and letters left
+        std::vector<std::string> expected; // spelling (marked) and letters left
     };
     const Row rows[] = {
-        {"all", {1, 0, false}, {"dormitory:", "dirty:OMOR", "roomy:DITR", "Dirt:OMORY", "room:DITRY", "moo:DRITRY", "rid:OMTORY", "toy:DRMIOR", "my:DORITOR", "I:DORMTORY"}},
+        {"all",
+         {1, 0, false},
+         {"dormitory:", "dirty:OMOR", "roomy:DITR", "Dirt:OMORY", "room:DITRY", "moo:DRITRY", "rid:OMTORY",
+          "toy:DRMIOR", "my:DORITOR", "I:DORMTORY"}},
         {"min 4", {4, 0, false}, {"dormitory:", "dirty:OMOR", "roomy:DITR", "Dirt:OMORY", "room:DITRY"}},
         {"one blank", {5, 1, false}, {"dormitory:?", "[s]tormy:DIOR", "dirty:OMOR?", "room[s]:DITRY", "roomy:DITR?"}},
         {"two blanks", {6, 2, false}, {"dormitory:??", "[s]tormy:DIOR?"}},
@@ -194,7 +209,8 @@ TEST_CASE("words within: longest first, then by letters; letters left over; blan
 TEST_CASE("a blank's mark covers the character whose upper-casing gave it")
 {
     const std::u32string letters = lettersOf(u"strae", false);
-    std::istringstream stream("stra\xC3\x9F" "e\n");
+    std::istringstream stream("stra\xC3\x9F"
+                              "e\n");
     const auto words = readLetterWords(letters, {2, false}, stream).words;
     const auto within = wordsWithin(letters, words, {1, 2, false});
     REQUIRE(within.size() == 1);
@@ -217,7 +233,7 @@ TEST_CASE("installed lists by name, and lists that cannot be read named with the
     CHECK(wordListProblem(folder / "words").empty());
     const std::string directory = wordListProblem(folder / "sub");
     CHECK(directory.find("cannot read the word list " + utf8Path(folder / "sub") + ": ") == 0);
-    CHECK(directory.size() > utf8Path(folder / "sub").size() + 25);   // the reason follows
+    CHECK(directory.size() > utf8Path(folder / "sub").size() + 25); // the reason follows
     const std::string missing = wordListProblem(folder / "none");
     CHECK(missing.find("cannot read the word list " + utf8Path(folder / "none") + ": ") == 0);
     CHECK(wordListsIn(folder / "none").empty());
@@ -231,9 +247,7 @@ namespace {
 class LongLine : public std::streambuf {
 public:
     LongLine(std::uint64_t length, char fill, std::string tail)
-        : m_left(length)
-        , m_block(1 << 16, fill)
-        , m_tail(std::move(tail))
+        : m_left(length), m_block(1 << 16, fill), m_tail(std::move(tail))
     {
     }
 
@@ -282,7 +296,8 @@ TEST_CASE("a list of a million entries is read whole")
     std::istringstream stream(list);
     const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
     CHECK(reading.entries == 1000000);
-    CHECK(spellings(reading.words) == std::vector<std::string>{"tea5"});   // digits are no letters: the first tea (999) is the word
+    CHECK(spellings(reading.words)
+          == std::vector<std::string>{"tea5"}); // digits are no letters: the first tea (999) is the word
 }
 
 TEST_CASE("whole words with blanks use every letter and every blank")

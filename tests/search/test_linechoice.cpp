@@ -19,14 +19,10 @@ TEST_CASE("job shares tile the list in order and differ in size by at most one l
         std::uint64_t jobs;
     };
     const Row rows[] = {
-        {"an empty list", 0, 3},
-        {"one line, three jobs", 1, 3},
-        {"seven lines, one job", 7, 1},
-        {"seven lines, three jobs", 7, 3},
-        {"120 lines, seven jobs", 120, 7},
-        {"thirteen letters, 1000 jobs", 6227020800, 1000},
-        {"past 2^64, three jobs", big, 3},
-        {"more jobs than lines", 5, 9},
+        {"an empty list", 0, 3},           {"one line, three jobs", 1, 3},
+        {"seven lines, one job", 7, 1},    {"seven lines, three jobs", 7, 3},
+        {"120 lines, seven jobs", 120, 7}, {"thirteen letters, 1000 jobs", 6227020800, 1000},
+        {"past 2^64, three jobs", big, 3}, {"more jobs than lines", 5, 9},
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));

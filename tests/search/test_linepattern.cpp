@@ -23,7 +23,8 @@ std::vector<std::u16string> linesOf(const std::u16string &word)
 
 // Every answer of the pattern against a scan of the lines: the count, the count before
 // each line, the next match from each line (with limits), the previous match of each.
-void checkAgainstScan(const std::u16string &word, const std::vector<std::u16string> &lines, const std::u16string &pattern)
+void checkAgainstScan(const std::u16string &word, const std::vector<std::u16string> &lines,
+                      const std::u16string &pattern)
 {
     CAPTURE(printable(word));
     CAPTURE(printable(pattern));
@@ -78,8 +79,11 @@ TEST_CASE("patterns over small words count and find what a scan finds")
         std::vector<const char *> patterns;
     };
     const Row rows[] = {
-        {"TEA", {"TEA", "AET", "T??", "?E?", "???", "*", "T*", "*A", "E*T", "*TEA", "TEA*", "??", "????", "T?*", "X??", "TT?", "**", "T*A*"}},
-        {"BANANA", {"B*", "*B", "?A?A?A", "A*A", "NN*", "*N?N*", "AAAB??", "BANANA", "NANABA", "AAAA??", "?????", "*NNN", "Q*"}},
+        {"TEA",
+         {"TEA", "AET", "T??", "?E?", "???", "*", "T*", "*A", "E*T", "*TEA", "TEA*", "??", "????", "T?*", "X??", "TT?",
+          "**", "T*A*"}},
+        {"BANANA",
+         {"B*", "*B", "?A?A?A", "A*A", "NN*", "*N?N*", "AAAB??", "BANANA", "NANABA", "AAAA??", "?????", "*NNN", "Q*"}},
         {"SISSIPPI", {"S*", "*I", "S?S*", "????SS??", "PP*II", "III*", "IIII*", "*S?", "SISSIPPI", "IPPISSIS"}},
         {"A\rB\nA", {"A*", "\r*\n", "?\n*", "A\rB\nA", "\n\n*"}},
     };
@@ -167,7 +171,8 @@ TEST_CASE("a pattern that cannot match says why")
         CHECK(pattern.wordHolds() == row.wordHolds);
         CHECK(pattern.count() == (row.problem == P::None ? 2 : 0));
         // TEA's lines: TEA TAE ETA EAT ATE AET.
-        CHECK(pattern.firstAtOrAfter(1, 100) == (row.problem == P::None ? std::optional<std::uint64_t>(5) : std::nullopt));
+        CHECK(pattern.firstAtOrAfter(1, 100)
+              == (row.problem == P::None ? std::optional<std::uint64_t>(5) : std::nullopt));
     }
 }
 
@@ -183,7 +188,7 @@ TEST_CASE("patterns over long words count by arithmetic and find their matches")
 
     const std::u16string long_ = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const LinePattern tail(long_, u"*ZY");
-    CHECK(tail.count().str() == "620448401733239439360000");   // 24!
+    CHECK(tail.count().str() == "620448401733239439360000"); // 24!
     // The last match lies past 2^64 and cannot be asked for; the first ones can.
     const std::optional<std::uint64_t> firstMatch = tail.firstAtOrAfter(0, UINT64_MAX);
     REQUIRE(firstMatch.has_value());

@@ -146,8 +146,12 @@ TEST_CASE("what is not an arrangement of the word has no line")
         {"other case", u"TEA", u"tea"},
         {"a line break the word lacks", u"A\rB", u"A\nB"},
         {"a pair for two letters", u"TEA", u"T\U0001F600"},
-        {"half of a pair", u"T\U0001F600A", u"T\xD83D" u"A"},
-        {"a pair's units apart", u"\U0001F600A", u"\xD83D" u"A\xDE00"},
+        {"half of a pair", u"T\U0001F600A",
+         u"T\xD83D"
+         u"A"},
+        {"a pair's units apart", u"\U0001F600A",
+         u"\xD83D"
+         u"A\xDE00"},
         {"two pairs for one", u"\U0001F600A", u"\U0001F600\U0001F600"},
     };
     for (const Row &row : rows) {

@@ -2,8 +2,8 @@
 #include "linerank.h"
 #include "listencoder.h"
 #include "plainmatch.h"
-#include "textcoding.h"
 #include "testsupport.h"
+#include "textcoding.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,8 +17,8 @@ namespace {
 // The plain way: the lines as the list reads them (those matching `pattern`, if given),
 // each unit or surrogate pair to UTF-8 one code point at a time, a lone surrogate as
 // U+FFFD, then the separator.
-std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count, const std::string &separator,
-                           const std::u16string *pattern = nullptr)
+std::string referenceBytes(const ArrangementList &list, std::uint64_t first, std::uint64_t count,
+                           const std::string &separator, const std::u16string *pattern = nullptr)
 {
     const std::int64_t units = list.lineUnits();
     std::string out;
@@ -79,7 +79,8 @@ const Word words[] = {
     {"a surrogate pair", u"\U0001F600AB"},
     {"a repeated pair, accents", u"\U0001F600\u00C9\U0001F600A\u00C9"},
     {"two pairs", u"\U0001F600\U00010428"},
-    {"a lone surrogate", u"A\xDC00" u"BA"},
+    {"a lone surrogate", u"A\xDC00"
+                         u"BA"},
     {"one character", u"Z"},
 };
 
@@ -127,12 +128,12 @@ TEST_CASE("the encoder's bytes are the plain encoding of the lines")
 {
     // Chunks that split lines anywhere, and ones that take a line or two whole.
     for (const Word &word : words)
-        checkRuns(
-            word,
-            [](std::uint64_t lines) {
-                return std::vector<Range>{{0, lines}, {0, 1}, {lines / 2, lines / 3 + 1}, {lines - 1, 5}, {lines, 3}, {1, 0}};
-            },
-            {1, 2, 3, 4, 5, 6, 7, 19, 31});
+        checkRuns(word,
+                  [](std::uint64_t lines) {
+                      return std::vector<Range>{{0, lines},     {0, 1},     {lines / 2, lines / 3 + 1},
+                                                {lines - 1, 5}, {lines, 3}, {1, 0}};
+                  },
+                  {1, 2, 3, 4, 5, 6, 7, 19, 31});
 }
 
 TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and ends")
@@ -149,12 +150,12 @@ TEST_CASE("blocks of lines are the plain encoding, wherever the run starts and e
         {"a pair among distinct", u"\U0001F600ABCDEF"},
     };
     for (const Word &word : longer)
-        checkRuns(
-            word,
-            [](std::uint64_t lines) {
-                return std::vector<Range>{{0, lines}, {720, 720 * 40}, {5, lines}, {lines / 3 + 1, lines / 2}, {lines - 7, 7}};
-            },
-            {std::size_t(1) << 20, 40000, 4099, 7});
+        checkRuns(word,
+                  [](std::uint64_t lines) {
+                      return std::vector<Range>{
+                          {0, lines}, {720, 720 * 40}, {5, lines}, {lines / 3 + 1, lines / 2}, {lines - 7, 7}};
+                  },
+                  {std::size_t(1) << 20, 40000, 4099, 7});
 }
 
 TEST_CASE("an encoder started again writes what a new one would")
@@ -164,10 +165,10 @@ TEST_CASE("an encoder started again writes what a new one would")
     const auto list = std::make_shared<const ArrangementList>(u"ABRACADABRA");
     struct Run {
         std::uint64_t first, count;
-        std::size_t readBytes;   // read this much, then start the next run
+        std::size_t readBytes; // read this much, then start the next run
     };
-    const Run runs[] = {{0, 3, SIZE_MAX}, {83159, 5, SIZE_MAX}, {40000, 2000, 100}, {7, 1, SIZE_MAX}, {83160, 4, SIZE_MAX},
-                        {1, 40000, SIZE_MAX}};
+    const Run runs[] = {{0, 3, SIZE_MAX}, {83159, 5, SIZE_MAX}, {40000, 2000, 100},
+                        {7, 1, SIZE_MAX}, {83160, 4, SIZE_MAX}, {1, 40000, SIZE_MAX}};
     ListEncoder again(list, 0, 0, ListEncoder::Separator::CrLf);
     for (const Run &run : runs) {
         CAPTURE(run.first);
@@ -245,7 +246,8 @@ TEST_CASE("a filtered run may start anywhere around and past 2^64 lines")
     for (const Row &row : rows) {
         const auto list = std::make_shared<const ArrangementList>(row.word);
         REQUIRE(exactLineCount(*list) > wide * 2);
-        for (const ExactCount &first : {ExactCount(wide - 700), ExactCount(wide - 2), ExactCount(wide - 1), wide, ExactCount(wide + 1), ExactCount(wide * 2)}) {
+        for (const ExactCount &first : {ExactCount(wide - 700), ExactCount(wide - 2), ExactCount(wide - 1), wide,
+                                        ExactCount(wide + 1), ExactCount(wide * 2)}) {
             CAPTURE(row.name);
             CAPTURE(first.str());
             ListEncoder plain(list, first, 1000, ListEncoder::Separator::Lf);
@@ -283,7 +285,8 @@ TEST_CASE("a filtered run holds the matching lines of its range")
         const std::uint64_t lines = list->lineCount();
         for (const std::u16string &pattern : row.patterns) {
             const auto filter = std::make_shared<const LinePattern>(row.word, pattern);
-            for (const auto &range : {std::pair<std::uint64_t, std::uint64_t>{0, lines}, {lines / 3, lines / 2}, {lines - 1, 9}}) {
+            for (const auto &range :
+                 {std::pair<std::uint64_t, std::uint64_t>{0, lines}, {lines / 3, lines / 2}, {lines - 1, 9}}) {
                 // Named copies: CAPTURE's lambda cannot take a structured binding before clang 16.
                 const std::uint64_t first = range.first;
                 const std::uint64_t count = range.second;

@@ -29,7 +29,7 @@ TEST_CASE("the odometer walks as the literal one, call for call")
         }
         CHECK(firstDifference == 0);
         CHECK(pump.calls() == power(n));
-        CHECK(fast[0] == 1);   // the walk wrapped once
+        CHECK(fast[0] == 1); // the walk wrapped once
         for (int i = 1; i <= n; ++i)
             CHECK(fast[i] == i);
     }

@@ -93,7 +93,8 @@ std::multiset<std::string> reference(const Case &row)
     std::vector<std::string> chosen;
     for (const std::u16string &text : row.options.contain) {
         const std::u32string letters = lettersOf(text, row.options.foldAccents);
-        const auto listed = std::find_if(all.begin(), all.end(), [&](const PlainWord &w) { return w.letters == letters; });
+        const auto listed =
+            std::find_if(all.begin(), all.end(), [&](const PlainWord &w) { return w.letters == letters; });
         chosen.push_back(listed != all.end() ? listed->spelling : utf8FromUtf16(text));
         const std::u32string need = sorted(letters);
         std::u32string rest;
@@ -133,10 +134,21 @@ std::string sortedWords(const std::string &phrase)
     return text;
 }
 
-const std::string smallList = "dirty\nroom\ndormitory\nrid\nmoo\ntory\nroomy\ndirt\ntoy\nmy\nor\ndo\nit\ntim\nry\nTRY\nmiry\ndory\n"
-                              "o\nor\nrot\ntor\nort\ndor\nrod\nyo\nmid\nroomy\nI\na\n";
+const std::string smallList =
+    "dirty\nroom\ndormitory\nrid\nmoo\ntory\nroomy\ndirt\ntoy\nmy\nor\ndo\nit\ntim\nry\nTRY\nmiry\ndory\n"
+    "o\nor\nrot\ntor\nort\ndor\nrod\nyo\nmid\nroomy\nI\na\n";
 const std::string caseList = "Tea\ntea\neat\nate\nETA\nt\ne\na\nat\nta\nte\nto\nsea\nseat\neast\nteas\nSate\nsat\n";
-const std::string accentList = "\xC3\xA9t\xC3\xA9\n" "ete\n" "\xC3\xA9\n" "e\n" "t\xC3\xA9\n" "te\n" "stra\xC3\x9F" "e\n" "rast\n" "see\n" "tees\n";
+const std::string accentList = "\xC3\xA9t\xC3\xA9\n"
+                               "ete\n"
+                               "\xC3\xA9\n"
+                               "e\n"
+                               "t\xC3\xA9\n"
+                               "te\n"
+                               "stra\xC3\x9F"
+                               "e\n"
+                               "rast\n"
+                               "see\n"
+                               "tees\n";
 const std::string apostropheList = "o'clock\nclock\no\nlock\ncol\nclo-ck\nOCLOCK\nk\nc\ncock\nl o\n";
 
 const std::string manyKindsList = "abcdefghijklm\nnopqrstuvwxyz\nab\nba\nabcdef\nghijklm\n"
@@ -171,8 +183,14 @@ std::vector<Case> cases()
         {"contain every letter", u"room", smallList, {1, 0, {u"room"}, {}, false}},
         {"contain more than max words", u"room", smallList, {1, 1, {u"mo", u"or"}, {}, false}},
         // 36 kinds of letter need more than 64 bits of fields: remainders as digit vectors
-        {"many kinds of letter", u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab", manyKindsList, {}},
-        {"many kinds of letter, at most 6 words", u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab", manyKindsList, {2, 6, {}, {}, false}},
+        {"many kinds of letter",
+         u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab",
+         manyKindsList,
+         {}},
+        {"many kinds of letter, at most 6 words",
+         u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab",
+         manyKindsList,
+         {2, 6, {}, {}, false}},
     };
 }
 
@@ -194,7 +212,7 @@ TEST_CASE("phrases equal the brute-force reference: count, whole list, order of 
             seen.insert(cursor.phrase());
         }
         CHECK(listed == expected);
-        CHECK(seen.size() == stream.size());   // each phrase once
+        CHECK(seen.size() == stream.size()); // each phrase once
         // unranking every index gives the stream's phrase
         for (std::size_t k = 0; k < stream.size(); ++k)
             CHECK(phrases.phraseAt(k) == stream[k]);
@@ -216,7 +234,8 @@ TEST_CASE("phrases equal the brute-force reference: count, whole list, order of 
 
 TEST_CASE("where every class has one word the phrases are in dictionary order of their word sequences")
 {
-    const Case row{"dormitory", u"dormitory", "dirty\nroom\ndormitory\nrid\nmoo\ntory\nroomy\ndirt\ntoy\nmy\no\ndo\nit\nry\n", {}};
+    const Case row{
+        "dormitory", u"dormitory", "dirty\nroom\ndormitory\nrid\nmoo\ntory\nroomy\ndirt\ntoy\nmy\no\ndo\nit\nry\n", {}};
     const PhraseList phrases = build(row);
     REQUIRE(phrases.count() >= 4);
     std::vector<std::vector<int>> stream;
@@ -236,8 +255,9 @@ TEST_CASE("a class of several members takes more copies first, then member tuple
     std::vector<std::string> texts;
     for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next())
         texts.push_back(phrases.utf8(cursor.phrase()));
-    CHECK(texts == std::vector<std::string>{"ate ate", "ate eat", "ate eta", "ate tea", "eat eat", "eat eta", "eat tea",
-                                            "eta eta", "eta tea", "tea tea"});
+    CHECK(texts
+          == std::vector<std::string>{"ate ate", "ate eat", "ate eta", "ate tea", "eat eat", "eat eta", "eat tea",
+                                      "eta eta", "eta tea", "tea tea"});
 }
 
 TEST_CASE("a slice streamed from any phrase equals the stepped list, in chunks, with either line end")
@@ -261,10 +281,11 @@ TEST_CASE("a slice streamed from any phrase equals the stepped list, in chunks, 
         for (std::size_t k = slice.from; k < end; ++k)
             expected += all[k] + (slice.crlf ? "\r\n" : "\n");
         std::string got;
-        const std::uint64_t written = phrases.write(slice.from, slice.lines, slice.crlf, [&got](std::string_view chunk) {
-            got += chunk;
-            return true;
-        });
+        const std::uint64_t written =
+            phrases.write(slice.from, slice.lines, slice.crlf, [&got](std::string_view chunk) {
+                got += chunk;
+                return true;
+            });
         CHECK(got == expected);
         CHECK(written == end - std::min(end, slice.from));
     }
@@ -295,7 +316,8 @@ TEST_CASE("find goes to the next and the previous phrase whose text matches, cas
             CHECK(phrases.findNext(compiled, from) == next);
             CHECK(phrases.findPrevious(compiled, from) == previous);
             // within a span of 3 phrases
-            CHECK(phrases.findNext(compiled, from, nullptr, nullptr, 3) == (next && *next < from + 3 ? next : std::nullopt));
+            CHECK(phrases.findNext(compiled, from, nullptr, nullptr, 3)
+                  == (next && *next < from + 3 ? next : std::nullopt));
             CHECK(phrases.findPrevious(compiled, from, nullptr, nullptr, 3)
                   == (previous && *previous + 3 >= from ? previous : std::nullopt));
         }
@@ -344,12 +366,12 @@ TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
     for (int w = 0; w < 16; ++w)
         first += std::string(60, 'a') + " ";
     CHECK(phrases.utf8(phrases.phraseAt(0)) == first + std::string(40, 'a'));
-    CHECK(phrases.utf8(phrases.phraseAt(phrases.count() - 1)).size() == 1999);   // 1000 × "a"
+    CHECK(phrases.utf8(phrases.phraseAt(phrases.count() - 1)).size() == 1999); // 1000 × "a"
     // find steps back over several stretches to the first phrase, and forward past 2^64
     const TextPattern firstOnly(utf16FromUtf8(first + std::string(40, 'a')));
     CHECK(phrases.findPrevious(firstOnly, 50000) == ExactCount(0));
     CHECK(!phrases.findNext(firstOnly, 1, nullptr, nullptr, 20000));
-    const TextPattern allA(u"A* A");   // a phrase ending in the word "a"
+    const TextPattern allA(u"A* A"); // a phrase ending in the word "a"
     const std::optional<ExactCount> endsInA = phrases.findNext(allA, phrases.count() / 2);
     REQUIRE(endsInA);
     CHECK(*endsInA > UINT64_MAX);
@@ -381,7 +403,8 @@ TEST_CASE("building stops at the cancel flag and reports it")
     CHECK(cancelled.count() == 0);
     CHECK(cancelled.cursorAt(0).atEnd());
     std::vector<double> shares;
-    const PhraseList whole(letters, words, {}, &cancel, [&shares](double share) { shares.push_back(share); });   // too small to be polled
+    const PhraseList whole(letters, words, {}, &cancel,
+                           [&shares](double share) { shares.push_back(share); }); // too small to be polled
     CHECK(whole.problem() == PhraseList::Problem::None);
     // progress rises to 1
     REQUIRE(!shares.empty());

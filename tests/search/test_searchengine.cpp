@@ -1,8 +1,8 @@
 #include "arrangementfilter.h"
 #include "keptstretches.h"
 #include "oracle.h"
-#include "runlook.h"
 #include "progresstext.h"
+#include "runlook.h"
 #include "searchengine.h"
 #include "testpacer.h"
 #include "testsupport.h"
@@ -39,8 +39,9 @@ void checkCompleteRun(const SearchEngine &engine, const Oracle::Walk &expected, 
         CHECK(engine.odometer()[i] == i);
 }
 
-const char *const shortWords[] = {"AAB", "ABA", "BAA", "AABB", "ABAB", "ABBA", "AAAB", "ABCA", "AAAAB", "AABBC", "ABCAB",
-                                  "A B A", "AAAAAB", "AABBCC", "ABCABC", "AAABBB", "MISSIS", "ABCDEA", "ABCD", "Q"};
+const char *const shortWords[] = {"AAB",    "ABA",    "BAA",    "AABB",   "ABAB",  "ABBA",   "AAAB",
+                                  "ABCA",   "AAAAB",  "AABBC",  "ABCAB",  "A B A", "AAAAAB", "AABBCC",
+                                  "ABCABC", "AAABBB", "MISSIS", "ABCDEA", "ABCD",  "Q"};
 const char *const longerWords[] = {"AAAAAAB", "AABBCCD", "ABACADA", "ZZZZZZZ", "BANANAS", "ABCDEFA", "ABCDEFG"};
 
 // Looks at every servicing of `pump` against the literal search: the first difference
@@ -54,7 +55,7 @@ struct ServicingCheck {
                 firstDifference = differenceAt(pump.calls(), engine, expected, true);
         };
     }
-    ServicingCheck(const ServicingCheck &) = delete;   // the pump's handler refers to this one
+    ServicingCheck(const ServicingCheck &) = delete; // the pump's handler refers to this one
     ServicingCheck &operator=(const ServicingCheck &) = delete;
 
     std::string firstDifference;
@@ -138,8 +139,8 @@ TEST_CASE("servicings at block ends beside a hook see the literal search")
         const char *word;
         std::uint64_t hookCall;
     };
-    for (const Row row : {Row{"AABC", 256}, Row{"AABC", 201}, Row{"ABAB", 100}, Row{"MISSIS", 30000}, Row{"AAABBB", 5000},
-                          Row{"AABBCCD", 400000}}) {
+    for (const Row row : {Row{"AABC", 256}, Row{"AABC", 201}, Row{"ABAB", 100}, Row{"MISSIS", 30000},
+                          Row{"AAABBB", 5000}, Row{"AABBCCD", 400000}}) {
         CAPTURE(row.word);
         CAPTURE(row.hookCall);
         const Oracle::Walk expected = Oracle::walk(u16(row.word));
@@ -166,8 +167,8 @@ TEST_CASE("Stop at any call ends as the literal search does")
         for (const Oracle::Pass &pass : expected.passes) {
             if (stopCalls.size() > 60)
                 break;
-            stopCalls.push_back(pass.lastCall);       // the last call of a pass
-            stopCalls.push_back(pass.lastCall + 1);   // the first of the next
+            stopCalls.push_back(pass.lastCall);     // the last call of a pass
+            stopCalls.push_back(pass.lastCall + 1); // the first of the next
         }
         for (std::uint64_t call = 7; call < expected.pumpCalls; call = call * 3 / 2 + 5)
             stopCalls.push_back(call);
@@ -178,7 +179,7 @@ TEST_CASE("Stop at any call ends as the literal search does")
             CAPTURE(call);
             TestPacer pump;
             SearchEngine engine(u16(word));
-                pump.atCall(call, [&] { pump.stop(); });
+            pump.atCall(call, [&] { pump.stop(); });
             const SearchEngine::Ending ending = engine.run(pump);
 
             const std::size_t pass = expected.passOfCall(call);
@@ -229,7 +230,8 @@ TEST_CASE("words holding surrogate pairs run as the literal search over their ch
             CHECK(check.firstDifference == "");
             CHECK(check.servicings > 0);
             checkCompleteRun(engine, expected, pump);
-            CHECK(printable(ProgressText::doneLine(engine.totalCount())) == "Done! (" + std::to_string(row.lines) + " combinations found)");
+            CHECK(printable(ProgressText::doneLine(engine.totalCount()))
+                  == "Done! (" + std::to_string(row.lines) + " combinations found)");
         }
     }
 }
@@ -290,7 +292,8 @@ TEST_CASE("few lines among many candidates")
         REQUIRE(engine.run(pump) == SearchEngine::Ending::Done);
         std::vector<std::u16string> expected;
         for (int b = row.length - 1; b >= 0; --b)
-            expected.push_back(std::u16string(std::size_t(b), u'A') + u'B' + std::u16string(std::size_t(row.length - 1 - b), u'A'));
+            expected.push_back(std::u16string(std::size_t(b), u'A') + u'B'
+                               + std::u16string(std::size_t(row.length - 1 - b), u'A'));
         CHECK(listSoFar(engine) == Oracle::joined(expected));
         CHECK(engine.totalCount().text() == u16(std::to_string(row.length)));
         CHECK(digits(engine.currentPass()) == digits(factorial(row.length) + 1));
@@ -384,7 +387,7 @@ TEST_CASE("words of any length end at once with exact counts")
     for (const Row &row : rows) {
         CAPTURE(row.name);
         const int n = int(row.word.size());
-        std::vector<ExactCount> passOfLine;   // by line: the pass that handles it
+        std::vector<ExactCount> passOfLine; // by line: the pass that handles it
         {
             const ArrangementList list(row.word);
             KeptStretches stretches(row.word);

@@ -12,7 +12,7 @@ TEST_CASE("typed numbers read as people type them, grouping and other scripts' d
     struct Row {
         const char *name;
         std::u16string typed;
-        std::u16string digits;   // empty: not a number
+        std::u16string digits; // empty: not a number
     };
     const Row rows[] = {
         {"plain", u"42", u"42"},

@@ -42,17 +42,40 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
         const char *name;
         std::u16string word;
         std::string list;
-        std::vector<std::pair<std::string, std::u16string>> expected;   // entry, its upper-cased line
+        std::vector<std::pair<std::string, std::u16string>> expected; // entry, its upper-cased line
     };
     const Row rows[] = {
-        {"accents upper-cased", u"\u00C9T\u00C9", "\xC3\xA9t\xC3\xA9\nete\n\xC3\x89T\xC3\x89\n", {{"\xC3\xA9t\xC3\xA9", u"\u00C9T\u00C9"}}},
+        {"accents upper-cased",
+         u"\u00C9T\u00C9",
+         "\xC3\xA9t\xC3\xA9\nete\n\xC3\x89T\xC3\x89\n",
+         {{"\xC3\xA9t\xC3\xA9", u"\u00C9T\u00C9"}}},
         {"apostrophes", u"IT'S", "it's\n'tis\ntis\nits\n", {{"it's", u"IT'S"}, {"'tis", u"'TIS"}}},
-        {"sharp s to SS", u"STRASSE", "stra\xC3\x9F" "e\nstrasse\n", {{"stra\xC3\x9F" "e", u"STRASSE"}}},
-        {"Greek", u"\u0391\u0392\u0393", "\xCE\xB3\xCE\xB2\xCE\xB1\n", {{"\xCE\xB3\xCE\xB2\xCE\xB1", u"\u0393\u0392\u0391"}}},
+        {"sharp s to SS",
+         u"STRASSE",
+         "stra\xC3\x9F"
+         "e\nstrasse\n",
+         {{"stra\xC3\x9F"
+           "e",
+           u"STRASSE"}}},
+        {"Greek",
+         u"\u0391\u0392\u0393",
+         "\xCE\xB3\xCE\xB2\xCE\xB1\n",
+         {{"\xCE\xB3\xCE\xB2\xCE\xB1", u"\u0393\u0392\u0391"}}},
         {"malformed UTF-8 is no word", u"AB", "a\xFF\nba\n", {{"ba", u"BA"}}},
-        {"a pair is one character", u"\U0001F600AB", "ab\xF0\x9F\x98\x80\nb\xF0\x9F\x98\x80" "a\nab\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n",
-         {{"ab\xF0\x9F\x98\x80", u"AB\U0001F600"}, {"b\xF0\x9F\x98\x80" "a", u"B\U0001F600A"}}},
-        {"a pair and lone halves", u"\xD83D" u"A\xDE00", "\xF0\x9F\x98\x80" "a\n", {}},
+        {"a pair is one character",
+         u"\U0001F600AB",
+         "ab\xF0\x9F\x98\x80\nb\xF0\x9F\x98\x80"
+         "a\nab\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n",
+         {{"ab\xF0\x9F\x98\x80", u"AB\U0001F600"},
+          {"b\xF0\x9F\x98\x80"
+           "a",
+           u"B\U0001F600A"}}},
+        {"a pair and lone halves",
+         u"\xD83D"
+         u"A\xDE00",
+         "\xF0\x9F\x98\x80"
+         "a\n",
+         {}},
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
@@ -73,9 +96,15 @@ TEST_CASE("upper-casing follows the window's, special cases included")
         {u"stra\u00DFe", u"STRASSE"},
         {u"\u0149", u"\u02BCN"},
         {u"\u00FF\u00E9", u"\u0178\u00C9"},
-        {u"\U00010428x", u"\U00010400X"},   // Deseret, past the BMP
-        {u"\xD801" u"b", u"\xD801" u"B"},   // a lone surrogate before the first change stays
-        {u"a\xD801" u"b", u"A\uFFFD" u"B"},   // after it, it is replaced
+        {u"\U00010428x", u"\U00010400X"}, // Deseret, past the BMP
+        {u"\xD801"
+         u"b",
+         u"\xD801"
+         u"B"}, // a lone surrogate before the first change stays
+        {u"a\xD801"
+         u"b",
+         u"A\uFFFD"
+         u"B"}, // after it, it is replaced
         {u"\u65E5\r\n", u"\u65E5\r\n"},
     };
     for (const Row &row : rows) {

@@ -18,8 +18,8 @@ private slots:
             const int got = decimalDigitValue(char16_t(code));
             const bool spaceDiffers = isWhiteSpace(char16_t(code)) != unit.isSpace();
             if ((got != expected || spaceDiffers) && ++differences <= 5)
-                qWarning("U+%04X: digit %d against Qt's %d, white space %d against Qt's %d", unsigned(code), got, expected,
-                         int(isWhiteSpace(char16_t(code))), int(unit.isSpace()));
+                qWarning("U+%04X: digit %d against Qt's %d, white space %d against Qt's %d", unsigned(code), got,
+                         expected, int(isWhiteSpace(char16_t(code))), int(unit.isSpace()));
         }
         QCOMPARE(differences, 0);
     }

@@ -27,7 +27,7 @@ void TestUpperCase::everyCodePointAsQt()
     for (char32_t code = 0; code <= 0x10FFFF; ++code) {
         QString text;
         if (code < 0x10000)
-            text = QString(QChar(char16_t(code)));   // lone surrogates, U+FEFF and U+FFFE too
+            text = QString(QChar(char16_t(code))); // lone surrogates, U+FEFF and U+FFFE too
         else
             text = QString::fromUcs4(&code, 1);
         const QString expected = text.toUpper();
@@ -46,7 +46,8 @@ void TestUpperCase::textsAsQt_data()
     QTest::newRow("sharp s inside") << QStringLiteral("Stra\u00DFe");
     QTest::newRow("final sigma") << QStringLiteral("\u03BF\u03B4\u03CC\u03C2");
     QTest::newRow("pair then lone") << (QString::fromUcs4(U"\U00010428") + QChar(0xDC00) + QStringLiteral("z"));
-    QTest::newRow("lone surrogates before and after a change") << (QChar(0xDC00) + QStringLiteral("b") + QChar(0xD801) + QStringLiteral("B"));
+    QTest::newRow("lone surrogates before and after a change")
+        << (QChar(0xDC00) + QStringLiteral("b") + QChar(0xD801) + QStringLiteral("B"));
     QTest::newRow("dotted i and ligature") << QStringLiteral("i\u0131\uFB01");
 }
 

@@ -16,7 +16,7 @@ using Runtime::EventPump;
 
 namespace {
 
-const QString eightLetters = QStringLiteral("abcdefgh");   // 8! = 40320 passes, all distinct
+const QString eightLetters = QStringLiteral("abcdefgh"); // 8! = 40320 passes, all distinct
 constexpr std::uint64_t eightFactorial = 40320;
 constexpr std::uint64_t zero = 0, one = 1, two = 2, three = 3;
 
@@ -74,7 +74,7 @@ Figures figures(const frmMain &w)
 bool containsInfOrNan(const QString &text)
 {
     return text.contains(QLatin1String("inf"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+           || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void StatsTickTest::firstTickWritesOneSecondAndLabelsOutliveTheRun()
     QVERIFY(timerEnabled);
     QCOMPARE(timePassed, one);
     QCOMPARE(atTick.passed, QStringLiteral("Time Passed:0:00:01"));
-    QCOMPARE(atTick.left, QStringLiteral("Time Left:0:00:05"));   // (6/1 - 1) x 1
+    QCOMPARE(atTick.left, QStringLiteral("Time Left:0:00:05")); // (6/1 - 1) x 1
     QCOMPARE(atTick.rate, QStringLiteral("Rate:1 words/sec"));
     QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (6 combinations found)"));
     QVERIFY(!w.tmrTimeRemaining.enabled());
@@ -141,7 +141,7 @@ void StatsTickTest::firstTickWritesOneSecondAndLabelsOutliveTheRun()
     QCOMPARE(atSecondStart.rate, afterFirstRun.rate);
     QCOMPARE(w.state.TimePassed, one);
     QCOMPARE(w.lblTimePassed.caption(), QStringLiteral("Time Passed:0:00:01"));
-    QCOMPARE(w.lblTimeRemaining.caption(), QStringLiteral("Time Left:0:00:23"));   // (24/1 - 1) x 1
+    QCOMPARE(w.lblTimeRemaining.caption(), QStringLiteral("Time Left:0:00:23")); // (24/1 - 1) x 1
 }
 
 void StatsTickTest::eightLettersAtFirstPassAsksAndYesFinishes()
@@ -177,7 +177,7 @@ void StatsTickTest::eightLettersAtFirstPassAsksAndYesFinishes()
 
     QCOMPARE(numdoneAtSecond, one);
     QCOMPARE(second.passed, QStringLiteral("Time Passed:0:00:02"));
-    QCOMPARE(second.left, QStringLiteral("Time Left:") + hms((eightFactorial - 1) * 2));   // 22:23:58
+    QCOMPARE(second.left, QStringLiteral("Time Left:") + hms((eightFactorial - 1) * 2)); // 22:23:58
     QCOMPARE(second.rate, QStringLiteral("Rate:0.5 words/sec"));
 
     QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (40320 combinations found)"));
@@ -235,10 +235,20 @@ void StatsTickTest::answeringNoStopsTheRunAndKeepsTheTitle()
         titleBefore = w.form.caption();
         barBefore = w.shpStatus.width();
         w.tmrTimeRemaining.fire();
-        after = {w.lblStatus.caption(), w.form.caption(), w.cmdAction.caption(), w.mnuContextAction.caption(),
-                 w.txtReturn.text().toString(), w.txtWord.enabled(), w.chkShowStats.enabled(),
-                 w.chkConfirmLong.enabled(), w.tmrTimeRemaining.enabled(), w.shpStatus.width(), w.state.searching,
-                 w.state.alreadycheckedlong, w.form.backColor(), figures(w)};
+        after = {w.lblStatus.caption(),
+                 w.form.caption(),
+                 w.cmdAction.caption(),
+                 w.mnuContextAction.caption(),
+                 w.txtReturn.text().toString(),
+                 w.txtWord.enabled(),
+                 w.chkShowStats.enabled(),
+                 w.chkConfirmLong.enabled(),
+                 w.tmrTimeRemaining.enabled(),
+                 w.shpStatus.width(),
+                 w.state.searching,
+                 w.state.alreadycheckedlong,
+                 w.form.backColor(),
+                 figures(w)};
     });
     // The search finishes the advance it is in; a tick due there must not come.
     pump().atCall(2, [&] {
@@ -252,7 +262,7 @@ void StatsTickTest::answeringNoStopsTheRunAndKeepsTheTitle()
     QVERIFY(barBefore > 0);
 
     QCOMPARE(after.status, QStringLiteral("Aborting..."));
-    QCOMPARE(after.title, titleBefore);   // the abort leaves the title alone
+    QCOMPARE(after.title, titleBefore); // the abort leaves the title alone
     QCOMPARE(after.action, QStringLiteral("&Start"));
     QCOMPARE(after.menuAction, QStringLiteral("&Start"));
     QVERIFY(after.wordEnabled);
@@ -262,7 +272,7 @@ void StatsTickTest::answeringNoStopsTheRunAndKeepsTheTitle()
     QCOMPARE(after.barWidth, 0.0);
     QCOMPARE(after.searching, std::int16_t(0));
     QVERIFY(after.alreadyChecked);
-    QCOMPARE(after.returnText, QString());   // the result box is left as the start made it
+    QCOMPARE(after.returnText, QString()); // the result box is left as the start made it
     QCOMPARE(after.back, Runtime::ButtonFace);
     QCOMPARE(after.labels.passed, QStringLiteral("Time Passed:0:00:01"));
     QCOMPARE(after.labels.left, QStringLiteral("Time Left:11:11:59"));
@@ -295,7 +305,7 @@ void StatsTickTest::confirmUncheckedNeverAsks()
     w.cmdAction_Click();
 
     QVERIFY(seams.questions.empty());
-    QCOMPARE(atTick.left, QStringLiteral("Time Left:11:11:59"));   // long enough to ask otherwise
+    QCOMPARE(atTick.left, QStringLiteral("Time Left:11:11:59")); // long enough to ask otherwise
     QCOMPARE(w.lblStatus.caption(), QStringLiteral("Done! (40320 combinations found)"));
 }
 
@@ -305,7 +315,7 @@ void StatsTickTest::showStatsUncheckedMeansNoTick()
     frmMain w;
     w.Form_Load();
     w.chkShowStats.setValue(0);
-    w.txtWord.setText(QStringLiteral("abcd"));   // 4^4 = 256 pump calls
+    w.txtWord.setText(QStringLiteral("abcd")); // 4^4 = 256 pump calls
 
     int callsSeen = 0;
     int timerEnabledAt = 0;
@@ -404,7 +414,7 @@ void StatsTickTest::longWordsShowOnlyFiniteFigures()
     }
     pump().atCall(4, [&] {
         if (w.state.searching != 0)
-            w.cmdAction_Click();   // Stop
+            w.cmdAction_Click(); // Stop
     });
     w.cmdAction_Click();
 
@@ -418,7 +428,7 @@ void StatsTickTest::longWordsShowOnlyFiniteFigures()
         QVERIFY2(timeText.match(left.mid(10)).hasMatch(), qPrintable(left));
         QVERIFY2(!containsInfOrNan(left), qPrintable(left));
         QVERIFY2(!left.contains(QLatin1Char('-')), qPrintable(left));
-        QCOMPARE(shown[3 * tick + 2], QStringLiteral("Rate:%1 words/sec").arg(rates[tick]));   // pass 1 in 1, 2, 3 s
+        QCOMPARE(shown[3 * tick + 2], QStringLiteral("Rate:%1 words/sec").arg(rates[tick])); // pass 1 in 1, 2, 3 s
     }
     QVERIFY(seams.questions.size() <= 1);
     for (const auto &question : seams.questions) {
@@ -464,9 +474,9 @@ void StatsTickTest::estimateBeyondAnyDoubleIsLong()
         statusAfterTick = w.lblStatus.caption();
     });
     pump().atCall(2, [&] {
-        w.tmrTimeRemaining.fire();   // a later tick never asks
+        w.tmrTimeRemaining.fire(); // a later tick never asks
         if (w.state.searching != 0)
-            w.cmdAction_Click();     // Stop
+            w.cmdAction_Click(); // Stop
     });
     w.cmdAction_Click();
 

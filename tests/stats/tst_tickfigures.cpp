@@ -61,22 +61,52 @@ void TickFiguresTest::tickFigures_data()
     QTest::addColumn<QString>("rate");
 
     // The estimate is (numposs / numdone - 1) x seconds, rounded half to even.
-    QTest::newRow("estimate 0.5 to even 0") << 3ll << 2ull << 0ull << "0:00:01" << "0:00:00" << "2";
-    QTest::newRow("estimate 1.5 to even 2") << 3ll << 2ull << 2ull << "0:00:03" << "0:00:02" << "0.67";
-    QTest::newRow("estimate 2.5 to even 2") << 3ll << 2ull << 4ull << "0:00:05" << "0:00:02" << "0.4";
-    QTest::newRow("estimate 3.5 to even 4") << 3ll << 2ull << 6ull << "0:00:07" << "0:00:04" << "0.29";
-    QTest::newRow("eight letters at pass 1") << 40320ll << 1ull << 0ull << "0:00:01" << "11:11:59" << "1";
-    QTest::newRow("eight letters at pass 5000") << 40320ll << 5000ull << 0ull << "0:00:01" << "0:00:07" << "5000";
-    QTest::newRow("last pass leaves nothing") << 6ll << 6ull << 0ull << "0:00:01" << "0:00:00" << "6";
-    QTest::newRow("last pass after 100 s") << 40320ll << 40320ull << 99ull << "0:01:40" << "0:00:00" << "403.2";
+    QTest::newRow("estimate 0.5 to even 0") << 3ll << 2ull << 0ull << "0:00:01"
+                                            << "0:00:00"
+                                            << "2";
+    QTest::newRow("estimate 1.5 to even 2") << 3ll << 2ull << 2ull << "0:00:03"
+                                            << "0:00:02"
+                                            << "0.67";
+    QTest::newRow("estimate 2.5 to even 2") << 3ll << 2ull << 4ull << "0:00:05"
+                                            << "0:00:02"
+                                            << "0.4";
+    QTest::newRow("estimate 3.5 to even 4") << 3ll << 2ull << 6ull << "0:00:07"
+                                            << "0:00:04"
+                                            << "0.29";
+    QTest::newRow("eight letters at pass 1") << 40320ll << 1ull << 0ull << "0:00:01"
+                                             << "11:11:59"
+                                             << "1";
+    QTest::newRow("eight letters at pass 5000") << 40320ll << 5000ull << 0ull << "0:00:01"
+                                                << "0:00:07"
+                                                << "5000";
+    QTest::newRow("last pass leaves nothing") << 6ll << 6ull << 0ull << "0:00:01"
+                                              << "0:00:00"
+                                              << "6";
+    QTest::newRow("last pass after 100 s") << 40320ll << 40320ull << 99ull << "0:01:40"
+                                           << "0:00:00"
+                                           << "403.2";
     // Rates kept to two decimals, to one, or to none, each at its last pass.
-    QTest::newRow("rate 1 in 8 s") << 1ll << 1ull << 7ull << "0:00:08" << "0:00:00" << "0.12";
-    QTest::newRow("rate 5 in 2 s") << 5ll << 5ull << 1ull << "0:00:02" << "0:00:00" << "2.5";
-    QTest::newRow("rate 1000 in 3 s") << 1000ll << 1000ull << 2ull << "0:00:03" << "0:00:00" << "333.33";
-    QTest::newRow("rate 1 in 59 s") << 1ll << 1ull << 58ull << "0:00:59" << "0:00:00" << "0.02";
-    QTest::newRow("rate 1 in 3599 s") << 1ll << 1ull << 3598ull << "0:59:59" << "0:00:00" << "0";
-    QTest::newRow("rate 23 in 40 s to even 0.58") << 23ll << 23ull << 39ull << "0:00:40" << "0:00:00" << "0.58";
-    QTest::newRow("a day and more passed") << 90062ll << 90061ull << 90060ull << "25:01:01" << "0:00:01" << "1";
+    QTest::newRow("rate 1 in 8 s") << 1ll << 1ull << 7ull << "0:00:08"
+                                   << "0:00:00"
+                                   << "0.12";
+    QTest::newRow("rate 5 in 2 s") << 5ll << 5ull << 1ull << "0:00:02"
+                                   << "0:00:00"
+                                   << "2.5";
+    QTest::newRow("rate 1000 in 3 s") << 1000ll << 1000ull << 2ull << "0:00:03"
+                                      << "0:00:00"
+                                      << "333.33";
+    QTest::newRow("rate 1 in 59 s") << 1ll << 1ull << 58ull << "0:00:59"
+                                    << "0:00:00"
+                                    << "0.02";
+    QTest::newRow("rate 1 in 3599 s") << 1ll << 1ull << 3598ull << "0:59:59"
+                                      << "0:00:00"
+                                      << "0";
+    QTest::newRow("rate 23 in 40 s to even 0.58") << 23ll << 23ull << 39ull << "0:00:40"
+                                                  << "0:00:00"
+                                                  << "0.58";
+    QTest::newRow("a day and more passed") << 90062ll << 90061ull << 90060ull << "25:01:01"
+                                           << "0:00:01"
+                                           << "1";
 }
 
 void TickFiguresTest::tickFigures()
@@ -90,7 +120,7 @@ void TickFiguresTest::tickFigures()
 
     TestSeams seams;
     BareTick w;
-    w.chkConfirmLong.setValue(0);   // this table is about the figures, not the question
+    w.chkConfirmLong.setValue(0); // this table is about the figures, not the question
     setCounters(w, numposs, numdone, timePassedBefore);
 
     w.tick.tick();
@@ -104,7 +134,6 @@ void TickFiguresTest::tickFigures()
     QCOMPARE(w.lblSpeed.caption(), QStringLiteral("Rate:") + rate + QStringLiteral(" words/sec"));
     QVERIFY(seams.questions.empty());
 }
-
 
 void TickFiguresTest::questionThresholds_data()
 {
@@ -151,9 +180,8 @@ void TickFiguresTest::questionThresholds()
         QCOMPARE(seams.questions.size(), std::size_t(0));
     }
     QVERIFY(w.state.alreadycheckedlong);
-    QCOMPARE(w.state.searching, std::int16_t(1));   // Yes (the default answer) or no question
+    QCOMPARE(w.state.searching, std::int16_t(1)); // Yes (the default answer) or no question
 }
-
 
 // A No to the question takes the way back to idle: "Aborting..." in the status line (the
 // title keeps the progress line), the timer off, the bar empty, searching cleared and the
@@ -163,7 +191,7 @@ void TickFiguresTest::answeringNoGivesTheControlsBack()
     TestSeams seams;
     seams.answer({Runtime::vbNo});
     BareTick w;
-    setCounters(w, 40320, 1, 0);   // eight letters at their first pass: 11:11:59 left
+    setCounters(w, 40320, 1, 0); // eight letters at their first pass: 11:11:59 left
     lockForRun(w.run(), w.state);
     w.window.setCaption(QStringLiteral("0% done (1 of 40320)"));
     w.lblStatus.setCaption(QStringLiteral("0% done (1 of 40320)"));

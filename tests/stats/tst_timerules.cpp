@@ -22,10 +22,7 @@ struct Fields {
     unsigned seconds;
 };
 
-Fields wholeDivision(unsigned __int128 q)
-{
-    return {q / 3600, unsigned(q % 3600 / 60), unsigned(q % 60)};
-}
+Fields wholeDivision(unsigned __int128 q) { return {q / 3600, unsigned(q % 3600 / 60), unsigned(q % 60)}; }
 
 QString referenceTimeText(std::uint64_t q)
 {
@@ -182,7 +179,7 @@ void TimeRulesTest::carryOfLargeValues_data()
 {
     // Estimates of words of 18 to 170 characters reach far beyond 2^53 seconds.
     QTest::addColumn<double>("q");
-    QTest::addColumn<bool>("exactReference");   // whether q fits the 128-bit reference
+    QTest::addColumn<bool>("exactReference"); // whether q fits the 128-bit reference
 
     const double twoTo53 = 9007199254740992.0;
     QTest::newRow("2^53 - 1, the last exactly counted second") << twoTo53 - 1 << true;
@@ -216,7 +213,7 @@ void TimeRulesTest::carryOfLargeValues()
         const Fields expected = wholeDivision(static_cast<unsigned __int128>(q));
         QCOMPARE(split.minutes, double(expected.minutes));
         QCOMPARE(split.seconds, double(expected.seconds));
-        QCOMPARE(split.hours, double(expected.hours));   // the nearest double to the whole hours
+        QCOMPARE(split.hours, double(expected.hours)); // the nearest double to the whole hours
     } else {
         QVERIFY(std::fabs(split.hours * 3600 - q) <= q * 1e-15);
     }
@@ -284,7 +281,7 @@ void TimeRulesTest::rateText()
     QFETCH(qulonglong, numdone);
     QFETCH(qulonglong, timePassed);
     QFETCH(QString, text);
-    QCOMPARE(referenceRateText(numdone, timePassed), text);   // the row agrees with exact integer rounding
+    QCOMPARE(referenceRateText(numdone, timePassed), text); // the row agrees with exact integer rounding
     QCOMPARE(TimeRules::rateText(double(numdone) / double(timePassed), QLocale::c()), text);
     QCOMPARE(TimeRules::rateText(roundHalfEven(double(numdone) / double(timePassed), 2), QLocale::c()), text);
 }
@@ -297,10 +294,8 @@ void TimeRulesTest::rateTextMatchesExactRounding()
             const QString text = TimeRules::rateText(roundHalfEven(double(numdone) / double(timePassed), 2), c);
             const QString expected = referenceRateText(numdone, timePassed);
             if (text != expected) {
-                QFAIL(qPrintable(QStringLiteral("%1 in %2 s gave %3, not %4")
-                                     .arg(numdone)
-                                     .arg(timePassed)
-                                     .arg(text, expected)));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 in %2 s gave %3, not %4").arg(numdone).arg(timePassed).arg(text, expected)));
             }
         }
     }
@@ -328,7 +323,7 @@ void TimeRulesTest::rateTextUsesTheLocalesSeparatorWithoutGrouping()
     QFETCH(double, rate);
     QFETCH(QString, text);
     const QLocale locale(localeName);
-    QCOMPARE(locale.name(), localeName);   // the locale exists
+    QCOMPARE(locale.name(), localeName); // the locale exists
     QCOMPARE(TimeRules::rateText(rate, locale), text);
 }
 

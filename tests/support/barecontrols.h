@@ -42,7 +42,7 @@ struct BareControls {
 
     RunControls run()
     {
-        return {window,  lblStatus,    shpStatus,      tmrTimeRemaining, cmdAction, mnuContextAction,
-                txtWord, chkShowStats, chkConfirmLong, chkRealTimeDisplay};
+        return {window,           lblStatus, shpStatus,    tmrTimeRemaining, cmdAction,
+                mnuContextAction, txtWord,   chkShowStats, chkConfirmLong,   chkRealTimeDisplay};
     }
 };

@@ -32,8 +32,8 @@ public:
     }
 
     mutable std::int64_t unitsRead = 0;
-    mutable std::int64_t lowest = std::numeric_limits<std::int64_t>::max();   // first unit read
-    mutable std::int64_t highest = -1;                                         // one past the last unit read
+    mutable std::int64_t lowest = std::numeric_limits<std::int64_t>::max(); // first unit read
+    mutable std::int64_t highest = -1;                                      // one past the last unit read
 
 private:
     std::shared_ptr<const TextSource> m_inner;

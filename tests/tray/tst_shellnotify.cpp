@@ -86,10 +86,7 @@ class tst_ShellNotify : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qInfo("twips per pixel: %g", Runtime::twipsPerPixelX());
-    }
+    void initTestCase() { qInfo("twips per pixel: %g", Runtime::twipsPerPixelX()); }
 
     void addShowsProgramIconWithTip()
     {
@@ -283,7 +280,7 @@ private slots:
         QCOMPARE(shell(Runtime::NIM_MODIFY, changeTipRecord(owner.box, QStringLiteral("Changed"))), 1);
         QCOMPARE(shell(Runtime::NIM_ADD, addRecord(owner.box, programTitle)), 0);
 
-        Runtime::notificationAreaAppeared();   // a false alarm: still none
+        Runtime::notificationAreaAppeared(); // a false alarm: still none
         QVERIFY(!Runtime::trayIconObject(owner.box.hWnd()));
 
         area.emplace(true);
@@ -312,7 +309,7 @@ private slots:
             AddTrayIcon(box->box, programTitle);
         QCOMPARE(shell(Runtime::NIM_DELETE, removeRecord(removed.box)), 1);
         QCOMPARE(shell(Runtime::NIM_DELETE, removeRecord(removed.box)), 0);
-        gone.reset();   // its window goes without removing the icon
+        gone.reset(); // its window goes without removing the icon
         QCOMPARE(QString::fromLatin1(Runtime::trayIconTip(goneWindow)), programTitle);
 
         Runtime::setSystemTrayAvailabilityOverride(true);

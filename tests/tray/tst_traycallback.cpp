@@ -39,7 +39,10 @@ struct Fixture {
         Runtime::App::setCommandLineText(commandLine);
         window.Form_Load();
     }
-    void send(int mouseMessage) { Runtime::sendTrayCallback(window.pctSysTray.hWnd(), 512, std::uint32_t(mouseMessage)); }
+    void send(int mouseMessage)
+    {
+        Runtime::sendTrayCallback(window.pctSysTray.hWnd(), 512, std::uint32_t(mouseMessage));
+    }
 
     TestSeams seams;
     NotificationArea area;
@@ -89,13 +92,12 @@ private slots:
         QTest::addColumn<int>("mouseMessage");
         QTest::addColumn<QString>("typedWord");
         QTest::addColumn<bool>("shows");
-        QTest::addColumn<QString>("menuDefault");   // empty: no menu opens
+        QTest::addColumn<QString>("menuDefault"); // empty: no menu opens
 
         QTest::addRow("513 left press shows the window") << 513 << QString() << true << QString();
         QTest::addRow("514 left release does nothing") << 514 << QString() << false << QString();
         QTest::addRow("515 double click does nothing") << 515 << "tea" << false << QString();
-        QTest::addRow("516 right press, empty word box: Exit is the default")
-            << 516 << QString() << false << "E&xit";
+        QTest::addRow("516 right press, empty word box: Exit is the default") << 516 << QString() << false << "E&xit";
         QTest::addRow("516 right press, word typed: Start is the default") << 516 << "tea" << false << "&Start";
         QTest::addRow("517 right release does nothing") << 517 << "tea" << false << QString();
         QTest::addRow("519 middle press does nothing") << 519 << "tea" << false << QString();
@@ -153,8 +155,10 @@ private slots:
         QCOMPARE(menu.items, (QStringList{"&Start (disabled)", "Send to &Clipboard (disabled)", "E&xit"}));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(menu.geometry), qPrintable(QStringLiteral("menu at %1,%2 %3x%4")
-                                                                .arg(menu.geometry.x()).arg(menu.geometry.y())
-                                                                .arg(menu.geometry.width()).arg(menu.geometry.height())));
+                                                                .arg(menu.geometry.x())
+                                                                .arg(menu.geometry.y())
+                                                                .arg(menu.geometry.width())
+                                                                .arg(menu.geometry.height())));
         QCOMPARE(menu.geometry.right(), screen.right());
         QCOMPARE(menu.geometry.bottom(), screen.bottom());
     }
@@ -336,9 +340,8 @@ private slots:
             log << QStringLiteral("shell %1 for %2").arg(message).arg(named);
         });
         auto undoObserver = qScopeGuard([] { Runtime::setShellNotifyObserver({}); });
-        Runtime::App::setEndHandler([&] {
-            log << QStringLiteral("end, icon %1").arg(Runtime::trayIconShown(hWnd) ? "shown" : "gone");
-        });
+        Runtime::App::setEndHandler(
+            [&] { log << QStringLiteral("end, icon %1").arg(Runtime::trayIconShown(hWnd) ? "shown" : "gone"); });
 
         MenuWatcher menu;
         switch (leaving) {
@@ -348,9 +351,15 @@ private slots:
             QVERIFY(menu.opened);
             QCOMPARE(menu.defaultItem, QStringLiteral("E&xit"));
             break;
-        case Leaving::ExitButton: f.window.cmdExit.click(); break;
-        case Leaving::EscKey: QTest::keyClick(f.window.form.widget(), Qt::Key_Escape); break;
-        case Leaving::CloseWindow: f.window.form.widget()->close(); break;
+        case Leaving::ExitButton:
+            f.window.cmdExit.click();
+            break;
+        case Leaving::EscKey:
+            QTest::keyClick(f.window.form.widget(), Qt::Key_Escape);
+            break;
+        case Leaving::CloseWindow:
+            f.window.form.widget()->close();
+            break;
         }
 
         QCOMPARE(log, (QStringList{QStringLiteral("shell 2 for %1").arg(hWnd), QStringLiteral("end, icon gone")}));

@@ -33,10 +33,7 @@ QByteArray bytesOf(const AnsiNotifyIconData &data)
 }
 
 // The 64-byte tip field: the text's bytes, a NUL, then blanks.
-QByteArray tipBytes(const QByteArray &kept)
-{
-    return kept + QByteArray(1, '\0') + QByteArray(63 - kept.size(), ' ');
-}
+QByteArray tipBytes(const QByteArray &kept) { return kept + QByteArray(1, '\0') + QByteArray(63 - kept.size(), ' '); }
 
 const QString programTitle = QStringLiteral("Lettrune 1.1.3");
 const QString seventyCharacters = QStringLiteral("0123456789").repeated(7);
@@ -62,10 +59,14 @@ struct ShellCalls {
 NOTIFYICONDATA recordFor(Operation operation, const PictureBox &box, const QString &tip)
 {
     switch (operation) {
-    case Operation::Add: return addRecord(box, tip);
-    case Operation::ChangeIcon: return changeIconRecord(box);
-    case Operation::ChangeTip: return changeTipRecord(box, tip);
-    case Operation::Remove: return removeRecord(box);
+    case Operation::Add:
+        return addRecord(box, tip);
+    case Operation::ChangeIcon:
+        return changeIconRecord(box);
+    case Operation::ChangeTip:
+        return changeTipRecord(box, tip);
+    case Operation::Remove:
+        return removeRecord(box);
     }
     return {};
 }
@@ -73,10 +74,18 @@ NOTIFYICONDATA recordFor(Operation operation, const PictureBox &box, const QStri
 void perform(Operation operation, const PictureBox &box, const QString &tip)
 {
     switch (operation) {
-    case Operation::Add: AddTrayIcon(box, tip); break;
-    case Operation::ChangeIcon: ChangeTrayIcon(box); break;
-    case Operation::ChangeTip: ChangeTrayTip(box, tip); break;
-    case Operation::Remove: RemoveTrayIcon(box); break;
+    case Operation::Add:
+        AddTrayIcon(box, tip);
+        break;
+    case Operation::ChangeIcon:
+        ChangeTrayIcon(box);
+        break;
+    case Operation::ChangeTip:
+        ChangeTrayTip(box, tip);
+        break;
+    case Operation::Remove:
+        RemoveTrayIcon(box);
+        break;
     }
 }
 
@@ -147,7 +156,7 @@ private slots:
         QVERIFY(box.hWnd() != box.pictureHandle());
 
         QByteArray expected = le32(88) + le32(box.hWnd()) + le32(1) + le32(flags) + le32(callback)
-            + le32(carriesIcon ? box.pictureHandle() : 0) + tipField;
+                              + le32(carriesIcon ? box.pictureHandle() : 0) + tipField;
         QCOMPARE(expected.size(), 88);
 
         QCOMPARE(bytesOf(toAnsi(recordFor(operation, box, tip))), expected);
@@ -165,7 +174,8 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addRow("the program title") << programTitle << programTitle;
         QTest::addRow("empty") << QString() << QString();
-        QTest::addRow("63 characters fit with their NUL last") << seventyCharacters.left(63) << seventyCharacters.left(63);
+        QTest::addRow("63 characters fit with their NUL last")
+            << seventyCharacters.left(63) << seventyCharacters.left(63);
         QTest::addRow("64 characters lose the last one") << seventyCharacters.left(64) << seventyCharacters.left(63);
         QTest::addRow("70 characters are cut to 63") << seventyCharacters << seventyCharacters.left(63);
     }

@@ -31,12 +31,21 @@ void click(QWidget *widget)
 
 QWidget *widgetNamed(frmMain &w, const QString &name)
 {
-    const std::pair<const char *, Runtime::Control *> controls[] = {
-        {"window", &w.form}, {"Label1", &w.Label1}, {"Label2", &w.Label2}, {"lblStatus", &w.lblStatus},
-        {"lblTimePassed", &w.lblTimePassed}, {"lblTimeRemaining", &w.lblTimeRemaining}, {"lblSpeed", &w.lblSpeed},
-        {"chkConfirmLong", &w.chkConfirmLong}, {"chkShowStats", &w.chkShowStats},
-        {"chkRealTimeDisplay", &w.chkRealTimeDisplay}, {"txtWord", &w.txtWord}, {"txtReturn", &w.txtReturn},
-        {"cmdAction", &w.cmdAction}, {"cmdCopy", &w.cmdCopy}, {"cmdExit", &w.cmdExit}};
+    const std::pair<const char *, Runtime::Control *> controls[] = {{"window", &w.form},
+                                                                    {"Label1", &w.Label1},
+                                                                    {"Label2", &w.Label2},
+                                                                    {"lblStatus", &w.lblStatus},
+                                                                    {"lblTimePassed", &w.lblTimePassed},
+                                                                    {"lblTimeRemaining", &w.lblTimeRemaining},
+                                                                    {"lblSpeed", &w.lblSpeed},
+                                                                    {"chkConfirmLong", &w.chkConfirmLong},
+                                                                    {"chkShowStats", &w.chkShowStats},
+                                                                    {"chkRealTimeDisplay", &w.chkRealTimeDisplay},
+                                                                    {"txtWord", &w.txtWord},
+                                                                    {"txtReturn", &w.txtReturn},
+                                                                    {"cmdAction", &w.cmdAction},
+                                                                    {"cmdCopy", &w.cmdCopy},
+                                                                    {"cmdExit", &w.cmdExit}};
     for (const auto &[controlName, control] : controls) {
         if (name != QLatin1String(controlName))
             continue;
@@ -86,8 +95,12 @@ private slots:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("status");
-        QTest::addRow("one word, upper-cased") << "tea" << "TEA" << "Done! (6 combinations found)";
-        QTest::addRow("several words stay one") << "a b" << "A B" << "Done! (6 combinations found)";
+        QTest::addRow("one word, upper-cased") << "tea"
+                                               << "TEA"
+                                               << "Done! (6 combinations found)";
+        QTest::addRow("several words stay one") << "a b"
+                                                << "A B"
+                                                << "Done! (6 combinations found)";
     }
     void loadWithCommandLineWord()
     {
@@ -95,15 +108,15 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QString, status);
         TestSeams seams;
-        NotificationArea area(true);   // with an icon to show it by, the window waits
+        NotificationArea area(true); // with an icon to show it by, the window waits
         Runtime::App::setCommandLineText(commandLine);
         frmMain w;
         bool shownDuringSearch = true;
         bool optionsAsLoaded = false;
         EventPump::instance().atCall(1, [&] {
             shownDuringSearch = w.form.isVisible();
-            optionsAsLoaded = w.tmrTimeRemaining.enabled() && w.chkRealTimeDisplay.value() == 0
-                && w.chkConfirmLong.value() == 1;
+            optionsAsLoaded =
+                w.tmrTimeRemaining.enabled() && w.chkRealTimeDisplay.value() == 0 && w.chkConfirmLong.value() == 1;
         });
         w.Form_Load();
         QVERIFY(!shownDuringSearch);
@@ -223,7 +236,8 @@ private slots:
         frmMain w;
         w.txtWord.setText(QStringLiteral("ab"));
         bool copyEnabledDuringRun = true;
-        EventPump::instance().atCall(1, [&] { copyEnabledDuringRun = w.cmdCopy.enabled() || w.mnuContextCopy.enabled(); });
+        EventPump::instance().atCall(1,
+                                     [&] { copyEnabledDuringRun = w.cmdCopy.enabled() || w.mnuContextCopy.enabled(); });
         w.cmdAction_Click();
         QVERIFY(!copyEnabledDuringRun);
         QVERIFY(w.cmdCopy.enabled() && w.mnuContextCopy.enabled());
@@ -284,14 +298,14 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("during");
         QTest::addColumn<int>("checkedAfter");
-        QTest::addColumn<QList<int>>("valuesOnEntry");   // the box's value at each entry of the handler
+        QTest::addColumn<QList<int>>("valuesOnEntry"); // the box's value at each entry of the handler
         QTest::addColumn<int>("resultBoxEmptied");
         QTest::addRow("Yes while idle") << Runtime::vbYes << false << 1 << QList<int>{1} << 0;
-        QTest::addRow("No while idle runs the handler again, nested") << Runtime::vbNo << false << 0
-                                                                      << QList<int>{1, 0} << 0;
+        QTest::addRow("No while idle runs the handler again, nested")
+            << Runtime::vbNo << false << 0 << QList<int>{1, 0} << 0;
         QTest::addRow("Yes during a search") << Runtime::vbYes << true << 1 << QList<int>{1} << 0;
-        QTest::addRow("No during a search empties the box twice") << Runtime::vbNo << true << 0 << QList<int>{1, 0}
-                                                                  << 2;
+        QTest::addRow("No during a search empties the box twice")
+            << Runtime::vbNo << true << 0 << QList<int>{1, 0} << 2;
     }
     void realTimeQuestion()
     {
@@ -324,7 +338,7 @@ private slots:
         auto clickTheBox = [&] {
             emptied = 0;
             w.lblStatus.setCaption(QStringLiteral("Sent to clipboard"));
-            w.chkRealTimeDisplay.setValue(1);   // as the user's click
+            w.chkRealTimeDisplay.setValue(1); // as the user's click
             checkedThen = w.chkRealTimeDisplay.value();
         };
         if (during) {

@@ -23,12 +23,22 @@ namespace {
 
 Control *controlNamed(frmMain &w, const QString &name)
 {
-    const std::pair<const char *, Control *> controls[] = {
-        {"Label1", &w.Label1}, {"txtWord", &w.txtWord}, {"chkShowStats", &w.chkShowStats},
-        {"chkRealTimeDisplay", &w.chkRealTimeDisplay}, {"chkConfirmLong", &w.chkConfirmLong},
-        {"cmdAction", &w.cmdAction}, {"cmdCopy", &w.cmdCopy}, {"cmdExit", &w.cmdExit}, {"pctSysTray", &w.pctSysTray},
-        {"Label2", &w.Label2}, {"txtReturn", &w.txtReturn}, {"shpStatus", &w.shpStatus}, {"lblStatus", &w.lblStatus},
-        {"lblTimePassed", &w.lblTimePassed}, {"lblTimeRemaining", &w.lblTimeRemaining}, {"lblSpeed", &w.lblSpeed}};
+    const std::pair<const char *, Control *> controls[] = {{"Label1", &w.Label1},
+                                                           {"txtWord", &w.txtWord},
+                                                           {"chkShowStats", &w.chkShowStats},
+                                                           {"chkRealTimeDisplay", &w.chkRealTimeDisplay},
+                                                           {"chkConfirmLong", &w.chkConfirmLong},
+                                                           {"cmdAction", &w.cmdAction},
+                                                           {"cmdCopy", &w.cmdCopy},
+                                                           {"cmdExit", &w.cmdExit},
+                                                           {"pctSysTray", &w.pctSysTray},
+                                                           {"Label2", &w.Label2},
+                                                           {"txtReturn", &w.txtReturn},
+                                                           {"shpStatus", &w.shpStatus},
+                                                           {"lblStatus", &w.lblStatus},
+                                                           {"lblTimePassed", &w.lblTimePassed},
+                                                           {"lblTimeRemaining", &w.lblTimeRemaining},
+                                                           {"lblSpeed", &w.lblSpeed}};
     for (const auto &[controlName, control] : controls)
         if (name == QLatin1String(controlName))
             return control;
@@ -52,7 +62,10 @@ QString widgetText(QWidget *widget)
 // for one test and puts the old one back.
 class SchemeScope {
 public:
-    explicit SchemeScope(const QPalette &scheme) : m_saved(QApplication::palette()) { QApplication::setPalette(scheme); }
+    explicit SchemeScope(const QPalette &scheme) : m_saved(QApplication::palette())
+    {
+        QApplication::setPalette(scheme);
+    }
     ~SchemeScope() { QApplication::setPalette(m_saved); }
 
 private:
@@ -169,8 +182,14 @@ bool textFits(const TextPlace &place, const QFontMetrics &metrics, const QString
         return true;
     *why = QStringLiteral("'%1' needs %2x%3 at (%4,%5) but has %6x%7 at (%8,%9)")
                .arg(text)
-               .arg(needed.width()).arg(needed.height()).arg(needed.x()).arg(needed.y())
-               .arg(place.area.width()).arg(place.area.height()).arg(place.area.x()).arg(place.area.y());
+               .arg(needed.width())
+               .arg(needed.height())
+               .arg(needed.x())
+               .arg(needed.y())
+               .arg(place.area.width())
+               .arg(place.area.height())
+               .arg(place.area.x())
+               .arg(place.area.y());
     return false;
 }
 
@@ -186,15 +205,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("top");
-        QTest::addColumn<double>("width");   // < 0: sizes itself to its text
+        QTest::addColumn<double>("width"); // < 0: sizes itself to its text
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("visible");
         QTest::addRow("Label1") << "Enter &word to find combinations of:" << 0.0 << 0.0 << -1.0 << -1.0 << true << true;
         QTest::addRow("txtWord") << "" << 0.0 << 240.0 << 3612.0 << 288.0 << true << true;
         QTest::addRow("chkShowStats") << "Show s&peed stats" << 0.0 << 600.0 << 3612.0 << 220.0 << true << true;
-        QTest::addRow("chkRealTimeDisplay") << "&Real-time result display" << 0.0 << 840.0 << 3612.0 << 220.0 << true
-                                            << true;
+        QTest::addRow("chkRealTimeDisplay")
+            << "&Real-time result display" << 0.0 << 840.0 << 3612.0 << 220.0 << true << true;
         QTest::addRow("chkConfirmLong") << "Confirm &long process" << 0.0 << 1080.0 << 3612.0 << 220.0 << true << true;
         QTest::addRow("cmdAction") << "&Start" << 0.0 << 1320.0 << 1092.0 << 612.0 << false << true;
         QTest::addRow("cmdCopy") << "Send to &Clipboard" << 1320.0 << 1320.0 << 1092.0 << 612.0 << false << true;
@@ -244,8 +263,8 @@ private slots:
     {
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
         QCOMPARE(Runtime::twipsPerPixelX(), 15.0);
-        QCOMPARE(Runtime::pixelsFromTwipsX(3612), 241);   // 240.8
-        QCOMPARE(Runtime::pixelsFromTwipsY(288), 19);     // 19.2
+        QCOMPARE(Runtime::pixelsFromTwipsX(3612), 241); // 240.8
+        QCOMPARE(Runtime::pixelsFromTwipsY(288), 19);   // 19.2
     }
 
     void labelsTakeTheWidthOfTheirText()
@@ -265,7 +284,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Lettrune"));
         QCOMPARE(w.form.caption(), QStringLiteral("Lettrune"));
         QCOMPARE(window->size(), QSize(Runtime::pixelsFromTwipsX(3768), Runtime::pixelsFromTwipsY(5976)));
-        QCOMPARE(window->minimumSize(), window->maximumSize());   // fixed single border
+        QCOMPARE(window->minimumSize(), window->maximumSize()); // fixed single border
         const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -349,14 +368,14 @@ private slots:
         w.Show();
         QVERIFY(QTest::qWaitForWindowActive(w.form.widget()));
         QCOMPARE(QApplication::focusWidget(), w.txtWord.widget());
-        const QList<QWidget *> idleCycle = {w.chkShowStats.widget(), w.chkRealTimeDisplay.widget(),
-                                            w.chkConfirmLong.widget(), w.cmdExit.widget(), w.txtReturn.widget(),
-                                            w.txtWord.widget()};
+        const QList<QWidget *> idleCycle = {w.chkShowStats.widget(),   w.chkRealTimeDisplay.widget(),
+                                            w.chkConfirmLong.widget(), w.cmdExit.widget(),
+                                            w.txtReturn.widget(),      w.txtWord.widget()};
         for (QWidget *next : idleCycle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        w.txtWord.setText(QStringLiteral("tea"));   // enables Start
+        w.txtWord.setText(QStringLiteral("tea")); // enables Start
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -368,7 +387,7 @@ private slots:
     {
         QTest::addColumn<char>("key");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("valueAfter");   // for a check box; -1 for a move of the focus
+        QTest::addColumn<int>("valueAfter"); // for a check box; -1 for a move of the focus
         QTest::addColumn<bool>("lockedForSearch");
         QTest::addRow("W goes to the word box") << 'w' << "txtWord" << -1 << false;
         QTest::addRow("W in a search skips the locked boxes") << 'w' << "chkRealTimeDisplay" << -1 << true;
@@ -457,8 +476,8 @@ private slots:
         const QColor green = Runtime::toQColor(Runtime::LightGreen);
         QImage image = w.form.widget()->grab().toImage();
         QList<std::pair<QString, QRect>> texts;
-        for (Runtime::Label *label : {&w.Label1, &w.Label2, &w.lblStatus, &w.lblTimePassed, &w.lblTimeRemaining,
-                                      &w.lblSpeed})
+        for (Runtime::Label *label :
+             {&w.Label1, &w.Label2, &w.lblStatus, &w.lblTimePassed, &w.lblTimeRemaining, &w.lblSpeed})
             texts.append({label->caption(), labelText(static_cast<QLabel *>(label->widget())).area});
         for (Runtime::CheckBox *box : {&w.chkShowStats, &w.chkRealTimeDisplay, &w.chkConfirmLong}) {
             texts.append({box->caption(), checkBoxText(static_cast<QCheckBox *>(box->widget())).area});
@@ -473,7 +492,7 @@ private slots:
             const double contrast = textContrast(image, area.intersected(image.rect()), green);
             QVERIFY2(contrast >= Runtime::minimumTextContrast,
                      qPrintable(QStringLiteral("'%1' on light green: %2:1").arg(text).arg(contrast)));
-            if (!dark)   // a light scheme draws in its own text colour, as before
+            if (!dark) // a light scheme draws in its own text colour, as before
                 QCOMPARE(strongestColour(image, area.intersected(image.rect()), green), schemeText);
         }
 
@@ -527,15 +546,14 @@ private slots:
         frmMain w;
         w.Show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.widget()));
-        QCOMPARE(w.form.widget()->size(),
-                 QSize(Runtime::pixelsFromTwipsX(3768), Runtime::pixelsFromTwipsY(5976)));
+        QCOMPARE(w.form.widget()->size(), QSize(Runtime::pixelsFromTwipsX(3768), Runtime::pixelsFromTwipsY(5976)));
         QCOMPARE(w.form.widget()->width(), qRound(3768 / twipsPerPixel));
 
         // Places and sizes in twips are those of the layout at every font.
         const std::pair<Control *, Bounds> placed[] = {
-            {&w.txtWord, {0, 240, 3612, 288}},       {&w.chkShowStats, {0, 600, 3612, 220}},
+            {&w.txtWord, {0, 240, 3612, 288}},         {&w.chkShowStats, {0, 600, 3612, 220}},
             {&w.chkConfirmLong, {0, 1080, 3612, 220}}, {&w.cmdCopy, {1320, 1320, 1092, 612}},
-            {&w.txtReturn, {0, 2280, 3732, 2652}},   {&w.lblStatus, {0, 4992, 3732, 252}},
+            {&w.txtReturn, {0, 2280, 3732, 2652}},     {&w.lblStatus, {0, 4992, 3732, 252}},
             {&w.lblSpeed, {0, 5760, 3732, 252}}};
         for (const auto &[control, bounds] : placed) {
             QCOMPARE(control->bounds().left, bounds.left);

@@ -134,7 +134,10 @@ private slots:
         for (qsizetype at = 0; at < word.size(); ++at)
             word[at] = QChar(char16_t(u'A' + at % 26));
         w.txtWord.setText(word);
-        EventPump::instance().atCall(300, [&] { if (w.state.searching) w.cmdAction_Click(); });
+        EventPump::instance().atCall(300, [&] {
+            if (w.state.searching)
+                w.cmdAction_Click();
+        });
         w.cmdAction_Click();
         QCOMPARE(w.state.searching, 0);
         const QString status = w.lblStatus.caption();
@@ -155,8 +158,9 @@ private slots:
             QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1: %2 ms").arg(what).arg(clock.elapsed())));
         };
         const int lineHeight = view->fontMetrics().lineSpacing();
-        answers("click in the result box",
-                [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, lineHeight / 2)); });
+        answers("click in the result box", [&] {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, lineHeight / 2));
+        });
         QVERIFY(view->cursorPosition() > 0);
         QVERIFY(view->cursorPosition() < 100);
         answers("Page Down in the result box", [&] { QTest::keyClick(view, Qt::Key_PageDown); });

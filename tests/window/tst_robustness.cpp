@@ -36,7 +36,8 @@ QStringList hostileWords()
             QStringLiteral("e\u0301\u0301a"),
             QStringLiteral("stra\u00DFe"),
             QStringLiteral("<b>&amp;</b>%1%2"),
-            QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80" "a\xF0\x90\x90\xA8"),
+            QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80"
+                              "a\xF0\x90\x90\xA8"),
             hundredKilobytes()};
 }
 
@@ -56,18 +57,45 @@ public:
     void act(int depth)
     {
         switch (random.bounded(12)) {
-        case 0: w.txtWord.setText(randomWord()); break;
-        case 1: w.txtWord.setText(QString()); break;
+        case 0:
+            w.txtWord.setText(randomWord());
+            break;
+        case 1:
+            w.txtWord.setText(QString());
+            break;
         case 2:
-        case 3: pressStartOrStop(depth, [this] { w.cmdAction_Click(); }); break;
-        case 4: seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo}); toggle(w.chkRealTimeDisplay); break;
-        case 5: toggle(w.chkShowStats); break;
-        case 6: toggle(w.chkConfirmLong); break;
-        case 7: if (w.cmdCopy.enabled()) w.cmdCopy.click(); break;
-        case 8: moveOver(randomWidget()); break;
-        case 9: if (w.tmrTimeRemaining.enabled()) { seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo}); w.tmrTimeRemaining.fire(); } break;
-        case 10: w.IdleEvent(); break;
-        default: pressStartOrStop(depth, [this] { w.mnuContextAction.click(); }); break;
+        case 3:
+            pressStartOrStop(depth, [this] { w.cmdAction_Click(); });
+            break;
+        case 4:
+            seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo});
+            toggle(w.chkRealTimeDisplay);
+            break;
+        case 5:
+            toggle(w.chkShowStats);
+            break;
+        case 6:
+            toggle(w.chkConfirmLong);
+            break;
+        case 7:
+            if (w.cmdCopy.enabled())
+                w.cmdCopy.click();
+            break;
+        case 8:
+            moveOver(randomWidget());
+            break;
+        case 9:
+            if (w.tmrTimeRemaining.enabled()) {
+                seams.answer({random.bounded(2) ? Runtime::vbYes : Runtime::vbNo});
+                w.tmrTimeRemaining.fire();
+            }
+            break;
+        case 10:
+            w.IdleEvent();
+            break;
+        default:
+            pressStartOrStop(depth, [this] { w.mnuContextAction.click(); });
+            break;
         }
         check(depth);
     }
@@ -79,7 +107,7 @@ private:
     {
         static const QStringList hostile = hostileWords();
         if (random.bounded(8) == 0)
-            return hostile.at(int(random.bounded(hostile.size() - 1)));   // all but the longest
+            return hostile.at(int(random.bounded(hostile.size() - 1))); // all but the longest
         static const QString letters = QStringLiteral("abcAB \u00DF\u00E9\r\n");
         QString word;
         const int length = 1 + int(random.bounded(7));
@@ -90,8 +118,9 @@ private:
 
     QWidget *randomWidget()
     {
-        Runtime::Control *controls[] = {&w.form, &w.Label1, &w.Label2, &w.lblStatus, &w.lblSpeed, &w.chkConfirmLong,
-                                        &w.chkShowStats, &w.cmdAction, &w.cmdExit, &w.txtWord, &w.txtReturn};
+        Runtime::Control *controls[] = {&w.form,     &w.Label1,         &w.Label2,       &w.lblStatus,
+                                        &w.lblSpeed, &w.chkConfirmLong, &w.chkShowStats, &w.cmdAction,
+                                        &w.cmdExit,  &w.txtWord,        &w.txtReturn};
         return controls[random.bounded(int(std::size(controls)))]->widget();
     }
 
@@ -114,7 +143,10 @@ private:
             const std::uint64_t base = pump.calls();
             for (int i = 0; i < 3; ++i)
                 pump.atCall(base + 1 + random.bounded(400), [this, depth] { act(depth + 1); });
-            pump.atCall(base + 500, [this] { if (w.state.searching) w.cmdAction_Click(); });
+            pump.atCall(base + 500, [this] {
+                if (w.state.searching)
+                    w.cmdAction_Click();
+            });
         }
         press();
         if (refusedStart && w.state.numdone != numdoneBefore)
@@ -127,7 +159,8 @@ private:
         if (w.cmdAction.enabled() != hasWord || w.mnuContextAction.enabled() != hasWord)
             fail(QStringLiteral("Start is enabled exactly when the word box holds text"));
         if (w.state.searching == 0) {
-            if (w.cmdAction.caption() != QLatin1String("&Start") || w.mnuContextAction.caption() != QLatin1String("&Start"))
+            if (w.cmdAction.caption() != QLatin1String("&Start")
+                || w.mnuContextAction.caption() != QLatin1String("&Start"))
                 fail(QStringLiteral("idle captions read &Start"));
             if (!w.txtWord.enabled() || !w.chkShowStats.enabled() || !w.chkConfirmLong.enabled())
                 fail(QStringLiteral("idle enables the word box and the two options"));
@@ -138,7 +171,8 @@ private:
                 fail(QStringLiteral("a running search reads &Stop"));
             if (w.txtWord.enabled() || w.chkShowStats.enabled() || w.chkConfirmLong.enabled())
                 fail(QStringLiteral("a running search disables the word box and the two options"));
-            if (w.state.numdone < 1 || (w.state.numposs.isExact() && std::int64_t(w.state.numdone) > w.state.numposs.exactValue()))
+            if (w.state.numdone < 1
+                || (w.state.numposs.isExact() && std::int64_t(w.state.numdone) > w.state.numposs.exactValue()))
                 fail(QStringLiteral("numdone stays within 1..numposs while a tick can run"));
         }
         for (const QString &text : {w.lblStatus.caption(), w.lblTimeRemaining.caption(), w.lblSpeed.caption()})
@@ -208,7 +242,10 @@ private slots:
         TestSeams seams(EventPump::Servicing::Never);
         Runtime::App::setCommandLineText(word);
         frmMain w;
-        EventPump::instance().atCall(300, [&] { if (w.state.searching) w.cmdAction_Click(); });
+        EventPump::instance().atCall(300, [&] {
+            if (w.state.searching)
+                w.cmdAction_Click();
+        });
         w.Form_Load();
         w.Show();
         QCOMPARE(w.txtWord.text(), word.toUpper());
@@ -243,7 +280,10 @@ private slots:
         QCOMPARE(w.cmdAction.enabled(), !pasted.isEmpty());
         if (pasted.isEmpty())
             return;
-        EventPump::instance().atCall(300, [&] { if (w.state.searching) w.cmdAction_Click(); });
+        EventPump::instance().atCall(300, [&] {
+            if (w.state.searching)
+                w.cmdAction_Click();
+        });
         QTest::keyClick(w.txtWord.widget(), Qt::Key_Return);
         const QString status = w.lblStatus.caption();
         QVERIFY2(status.startsWith(QLatin1String("Done! (")) || status.startsWith(QLatin1String("Aborted! (")),

@@ -97,7 +97,8 @@ ExactCount reading(const std::vector<std::int32_t> &setting)
 
 std::u16string makeWord(Bytes &bytes, bool lineBreaks)
 {
-    static const char32_t pool[] = {U'A', U'B', U'C', U'\r', U'\n', U' ', U'\u00C9', U'\u0416', U'\u4E2D', U'D', U'\U0001F600'};
+    static const char32_t pool[] = {U'A',      U'B',      U'C',      U'\r', U'\n',        U' ',
+                                    U'\u00C9', U'\u0416', U'\u4E2D', U'D',  U'\U0001F600'};
     constexpr int poolSize = int(sizeof pool / sizeof pool[0]);
     const int length = 1 + bytes.next() % 40;
     const int kinds = 1 + bytes.next() % 6;
@@ -128,10 +129,11 @@ void runAgainstOracle(const std::u16string &word, Bytes &bytes)
 {
     const Oracle::Walk &expected = literalWalk(word);
     const std::uint8_t mode = bytes.next();
-    TestPacer pump(mode % 3 == 0 ? TestPacer::Servicing::EndOfBlock
-                                 : mode % 3 == 1 ? TestPacer::Servicing::Never : TestPacer::Servicing::EveryCall);
+    TestPacer pump(mode % 3 == 0   ? TestPacer::Servicing::EndOfBlock
+                   : mode % 3 == 1 ? TestPacer::Servicing::Never
+                                   : TestPacer::Servicing::EveryCall);
     if (mode % 3 == 2 && expected.pumpCalls > 50000)
-        return;   // every call serviced: short walks only
+        return; // every call serviced: short walks only
     SearchEngine engine(word);
     std::string difference;
     const std::uint8_t lookMask = bytes.next() | 1;
@@ -193,7 +195,7 @@ void runToTheEnd(const std::u16string &word)
         distinct.insert(line);
     } while (std::next_permutation(sorted.begin(), sorted.end()));
     const std::u16string text = listSoFar(engine);
-    const std::size_t n = word.size();   // units, the same in every line
+    const std::size_t n = word.size(); // units, the same in every line
     std::set<std::u16string> seen;
     for (std::size_t at = 0; at <= text.size(); at += n + 2)
         seen.insert(text.substr(at, n));
@@ -221,11 +223,13 @@ void roundTrips(const std::u16string &word, Bytes &bytes)
         list.unrank(line, x.data());
         following = x;
         const bool stepped = list.step(following.data());
-        check(stepped == (line + 1 < list.lineCount()) || list.lineCount() == UINT64_MAX, word, "step at the last line");
+        check(stepped == (line + 1 < list.lineCount()) || list.lineCount() == UINT64_MAX, word,
+              "step at the last line");
         if (stepped && line + 1 < list.lineCount()) {
             std::vector<std::int32_t> unranked(std::size_t(n) + 1, 0);
             list.unrank(line + 1, unranked.data());
-            check(std::equal(unranked.begin() + 1, unranked.end(), following.begin() + 1), word, "unrank(k) stepped is unrank(k + 1)");
+            check(std::equal(unranked.begin() + 1, unranked.end(), following.begin() + 1), word,
+                  "unrank(k) stepped is unrank(k + 1)");
         }
         if (!stretches)
             continue;
@@ -234,12 +238,14 @@ void roundTrips(const std::u16string &word, Bytes &bytes)
         if (stretch.toKept) {
             check(std::equal(following.begin() + stretch.from, following.end(), stretches->next() + stretch.from), word,
                   "the stretch leads to the next line");
-            check(stretch.passes == stretches->rank(following.data()) - stretches->rank(x.data()), word, "passes as ranks");
+            check(stretch.passes == stretches->rank(following.data()) - stretches->rank(x.data()), word,
+                  "passes as ranks");
         }
         // The way to a later line: passes as ranks, settings as the readings' difference.
         list.unrank(line + bytes.wide() % (list.lineCount() - line), later.data());
         const KeptStretches::Way way = stretches->between(x.data(), later.data());
-        check(way.passes == stretches->rank(later.data()) - stretches->rank(x.data()), word, "the way's passes as ranks");
+        check(way.passes == stretches->rank(later.data()) - stretches->rank(x.data()), word,
+              "the way's passes as ranks");
         check(way.settings == saturated(reading(later) - reading(x)), word, "the way's settings as readings");
     }
 }
@@ -258,8 +264,8 @@ void nearPowersOfTwo(const std::u16string &word, Bytes &bytes)
         return;
     // 2^64 when the list reaches past it, one time in two; else a power the input picks.
     const int power = bits > 64 && bytes.next() % 2 == 0 ? 64 : 1 + bytes.next() % bits;
-    const ExactCount below = (ExactCount(1) << power) - 1;   // below the list's count: 2^power <= lines
-    const unsigned back = bytes.next() % 3;   // 2^power - 1, - 2 or - 3, where there are such lines
+    const ExactCount below = (ExactCount(1) << power) - 1; // below the list's count: 2^power <= lines
+    const unsigned back = bytes.next() % 3;                // 2^power - 1, - 2 or - 3, where there are such lines
     const ExactCount first = below >= back ? ExactCount(below - back) : below;
     const std::uint64_t count = 1 + bytes.next() % 6;
     const int n = list->length();
@@ -278,7 +284,8 @@ void nearPowersOfTwo(const std::u16string &word, Bytes &bytes)
         expected += text + u"\n";
     }
     ListEncoder plain(list, first, count, ListEncoder::Separator::Lf);
-    ListEncoder filtered(list, first, count, ListEncoder::Separator::Lf, std::make_shared<const LinePattern>(word, u"*"));
+    ListEncoder filtered(list, first, count, ListEncoder::Separator::Lf,
+                         std::make_shared<const LinePattern>(word, u"*"));
     std::string utf8(std::size_t(plain.totalBytes()), '\0');
     check(plain.fill(utf8.data(), utf8.size()) == utf8.size(), word, "the encoder's bytes as counted");
     check(utf8 == utf8FromUtf16(expected), word, "the encoder's slice near a power of two");
@@ -298,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Seven units cost the literal search a second: one word in sixteen.
         const std::size_t longest = operation / 4 % 16 == 0 ? 7 : 1 + operation / 4 % 6;
         std::u16string word = makeWord(bytes, false);
-        std::size_t units = 0;   // the first `longest` characters
+        std::size_t units = 0; // the first `longest` characters
         for (std::size_t characters = 0; units < word.size() && characters < longest; ++characters)
             nextCharacter(word, units);
         word.resize(units);
