@@ -11,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # The first program makes the prefix (some seconds; it is kept) while the others wait.
 run() {
-  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init; }; } 9>"$WINEPREFIX.lock" && wine "$@"
+  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init 9>&-; }; } 9>"$WINEPREFIX.lock" && wine "$@"
 }
 # The first program of a wine session starts wine's services, which inherit its output
 # and live as long as the session. Writing to a file instead of the caller's pipe lets

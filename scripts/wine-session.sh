@@ -14,14 +14,17 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 case "$action" in
 start)
-  # A server left by an interrupted run is ended first: this prefix is the tests' own.
   mkdir -p "$WINEPREFIX"
   wineserver -k >/dev/null 2>&1 || true
-  # The server and wine's services outlive this script: none may hold the caller's
-  # output open, or ctest would wait for them.
-  wineserver -p </dev/null >/dev/null 2>&1
-  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init; }; } \
+  # A new prefix is made first, by a server of its own whose end writes the registry
+  # (system.reg) to disk: a persistent server would keep it in memory, and every test
+  # would take the prefix for unmade. wine's services live as long as their server: they
+  # must not hold the lock.
+  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || { wine wineboot --init 9>&- && wineserver -w; }; }; } \
     9>"$WINEPREFIX.lock" </dev/null >/dev/null 2>&1
+  # The server outlives this script: it may not hold the caller's output open, or ctest
+  # would wait for it.
+  wineserver -p </dev/null >/dev/null 2>&1
   ;;
 stop)
   wineserver -k >/dev/null 2>&1 || true

@@ -14,7 +14,7 @@ if [ "${1:-}" = --wine ]; then
   shift 2
   export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1; }; } 9>"$WINEPREFIX.lock"
+  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init 9>&- >/dev/null 2>&1; }; } 9>"$WINEPREFIX.lock"
 fi
 program="${1:?program}"
 work="$(mktemp -d)"
