@@ -75,14 +75,24 @@ PhrasesTab::PhrasesTab(QWidget *parent)
       m_copy(new QPushButton(tr("Cop&y"), this)), m_save(new QPushButton(tr("&Save phrases\u2026"), this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
+    describeControls();
+    setUpView();
+    layOutControls();
+    connectKeys();
+    connectControls();
+    AskPath = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(window(), tr("Save phrases as"), suggested,
+                                            tr("Text files (*.txt);;All files (*)"));
+    };
+    setList({});
+}
+
+void PhrasesTab::describeControls()
+{
     m_count->setObjectName(QStringLiteral("phraseCount"));
-    auto *goToLabel = new QLabel(tr("&Go to phrase:"), this);
-    goToLabel->setBuddy(m_goTo);
     m_goTo->setObjectName(QStringLiteral("phraseGoTo"));
     m_goTo->setAccessibleName(tr("Go to phrase"));
     m_goTo->setToolTip(tr("A phrase's number, counted from 1 (Ctrl+G)"));
-    auto *findLabel = new QLabel(tr("&Find:"), this);
-    findLabel->setBuddy(m_find);
     m_find->setObjectName(QStringLiteral("phraseFind"));
     m_find->setAccessibleName(tr("Find phrase"));
     m_find->setToolTip(tr("? for one character, * for any run, a blank between words (Ctrl+F)"));
@@ -99,6 +109,18 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     m_cancelFind->setAutoDefault(false);
     m_cancelFind->hide();
 
+    m_note->setObjectName(QStringLiteral("phraseNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    m_copy->setAccessibleName(tr("Copy the selected phrases"));
+    m_copy->setAutoDefault(false);
+    m_save->setObjectName(QStringLiteral("savePhrases"));
+    m_save->setAccessibleName(tr("Save phrases"));
+    m_save->setAutoDefault(false);
+}
+
+void PhrasesTab::setUpView()
+{
     m_view->setObjectName(QStringLiteral("phraseList"));
     m_view->setAccessibleName(tr("Phrases"));
     m_view->setModel(m_model);
@@ -114,16 +136,14 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTabKeyNavigation(false);
+}
 
-    m_note->setObjectName(QStringLiteral("phraseNote"));
-    m_note->setWordWrap(true);
-    m_note->hide();
-    m_copy->setAccessibleName(tr("Copy the selected phrases"));
-    m_copy->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("savePhrases"));
-    m_save->setAccessibleName(tr("Save phrases"));
-    m_save->setAutoDefault(false);
-
+void PhrasesTab::layOutControls()
+{
+    auto *goToLabel = new QLabel(tr("&Go to phrase:"), this);
+    goToLabel->setBuddy(m_goTo);
+    auto *findLabel = new QLabel(tr("&Find:"), this);
+    findLabel->setBuddy(m_find);
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_count, 0, 0, 1, 7);
     grid->addWidget(goToLabel, 1, 0);
@@ -146,7 +166,10 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     setTabOrder(m_find, m_view);
     setTabOrder(m_view, m_copy);
     setTabOrder(m_copy, m_save);
+}
 
+void PhrasesTab::connectKeys()
+{
     m_goTo->installEventFilter(new EnterFilter(this, [this](bool) { goToTyped(); }));
     m_find->installEventFilter(new EnterFilter(this, [this](bool backwards) { find(backwards); }));
     connect(addKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_G)}), &QAction::triggered, this, [this] {
@@ -164,6 +187,10 @@ PhrasesTab::PhrasesTab(QWidget *parent)
             &PhrasesTab::copySelection);
     connect(addKeys(this, QKeySequence::keyBindings(QKeySequence::Save)), &QAction::triggered, this,
             &PhrasesTab::saveAs);
+}
+
+void PhrasesTab::connectControls()
+{
     connect(m_next, &QToolButton::clicked, this, &PhrasesTab::findNext);
     connect(m_previous, &QToolButton::clicked, this, &PhrasesTab::findPrevious);
     connect(m_cancelFind, &QPushButton::clicked, this, &PhrasesTab::cancelFind);
@@ -179,11 +206,6 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     connect(&m_findTicks, &QTimer::timeout, this, &PhrasesTab::showFindProgress);
     connect(m_copy, &QPushButton::clicked, this, &PhrasesTab::copySelection);
     connect(m_save, &QPushButton::clicked, this, &PhrasesTab::saveAs);
-    AskPath = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(window(), tr("Save phrases as"), suggested,
-                                            tr("Text files (*.txt);;All files (*)"));
-    };
-    setList({});
 }
 
 PhrasesTab::~PhrasesTab() { stopFind(); }

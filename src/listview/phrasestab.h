@@ -73,6 +73,13 @@ signals:
     void findEnded();
 
 private:
+    // The constructor's parts: the controls' names, texts and help; the list view; the
+    // layout and tab order; the keys; the controls' signals.
+    void describeControls();
+    void setUpView();
+    void layOutControls();
+    void connectKeys();
+    void connectControls();
     void find(bool backwards);
     void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
     void moveWindowNear(int row);

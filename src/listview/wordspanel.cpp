@@ -67,6 +67,18 @@ WordsPanel::WordsPanel(QWidget *owner)
     const QString remembered = settings().value(wordListKey()).toString();
     m_wordListPath = !remembered.isEmpty() ? remembered : fromUtf8(std::string(defaultWordListPath));
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(optionsLayout());
+    layout->addLayout(progressLayout());
+    layout->addWidget(answerTabs(), 1);
+    resize(560, 620);
+    connectOptions();
+    fillWordLists();
+    connect(m_lists, &QComboBox::activated, this, &WordsPanel::chooseWordList);
+}
+
+QLayout *WordsPanel::optionsLayout()
+{
     m_lists->setObjectName(QStringLiteral("wordListBox"));
     m_lists->setAccessibleName(tr("Word list"));
     m_minLength->setRange(1, 99);
@@ -98,7 +110,11 @@ WordsPanel::WordsPanel(QWidget *owner)
     addRow(tr("Leave &out:"), m_exclude);
     addRow(tr("&Blanks:"), m_blanks);
     options->addRow(QString(), m_fold);
+    return options;
+}
 
+QLayout *WordsPanel::progressLayout()
+{
     m_status->setObjectName(QStringLiteral("countStatus"));
     m_bar->setRange(0, 1000);
     m_bar->setAccessibleName(tr("Count progress"));
@@ -111,7 +127,11 @@ WordsPanel::WordsPanel(QWidget *owner)
     progress->addWidget(m_status, 1);
     progress->addWidget(m_bar, 1);
     progress->addWidget(m_cancel);
+    return progress;
+}
 
+QWidget *WordsPanel::answerTabs()
+{
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
     m_wholeNote->setWordWrap(true);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
@@ -135,13 +155,11 @@ WordsPanel::WordsPanel(QWidget *owner)
     m_tabs->addTab(m_wholePage, tr("W&hole words"));
     m_tabs->addTab(withinPage, tr("Words w&ithin"));
     m_tabs->addTab(m_phrases, tr("&Phrases"));
+    return m_tabs;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addLayout(progress);
-    layout->addWidget(m_tabs, 1);
-    resize(560, 620);
-
+void WordsPanel::connectOptions()
+{
     m_restart.setSingleShot(true);
     m_restart.setInterval(250);
     connect(&m_restart, &QTimer::timeout, this, &WordsPanel::recount);
@@ -155,8 +173,6 @@ WordsPanel::WordsPanel(QWidget *owner)
     connect(m_contain, &QLineEdit::editingFinished, this, later);
     connect(m_exclude, &QLineEdit::editingFinished, this, later);
     connect(m_cancel, &QPushButton::clicked, this, &WordsPanel::cancelCount);
-    fillWordLists();
-    connect(m_lists, &QComboBox::activated, this, &WordsPanel::chooseWordList);
 }
 
 WordsPanel::~WordsPanel() { stopJob(); }

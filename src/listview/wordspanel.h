@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -101,6 +102,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The constructor's parts: the options with their labels, the count's progress line,
+    // the three tabs of answers, and the options' signals (a change counts again soon).
+    QLayout *optionsLayout();
+    QLayout *progressLayout();
+    QWidget *answerTabs();
+    void connectOptions();
     void fillWordLists();
     void chooseWordList(int index);
     void showAnswers(int generation, Answers answers);

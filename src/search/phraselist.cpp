@@ -268,7 +268,68 @@ struct PhraseList::Table {
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
     template<class Count>
     Count rankOf(const std::vector<Cursor::Frame> &frames) const;
+
+    // What a find may pass over: the pattern's longest run of plain characters without a
+    // blank, which a matching phrase holds within one word; the words that hold it (or a
+    // blank, so that the run could span them) and the classes with such a word. Without
+    // such a run, or with a contained word holding it, nothing is passed over.
+    struct FindPruning {
+        bool prune = false;
+        std::vector<char> wordHolds; // by word
+        std::vector<int> holdingClasses;
+    };
+    FindPruning pruningFor(const std::u16string &upperPattern) const;
+    // Whether a class after frame's own, holding the run, fits what the frame leaves.
+    bool restMayHold(const FindPruning &pruning, const Cursor::Frame &frame) const;
 };
+
+PhraseList::Table::FindPruning PhraseList::Table::pruningFor(const std::u16string &upperPattern) const
+{
+    std::u16string piece, run;
+    for (const char16_t unit : upperPattern + u"*") {
+        if (unit == u'*' || unit == u'?' || unit == u' ') {
+            if (run.size() > piece.size())
+                piece = run;
+            run.clear();
+        } else {
+            run += unit;
+        }
+    }
+    FindPruning pruning;
+    pruning.prune = !piece.empty();
+    pruning.wordHolds.assign(words.size(), 0);
+    for (std::size_t w = 0; pruning.prune && w < words.size(); ++w) {
+        pruning.wordHolds[w] =
+            upperWords[w].find(piece) != std::u16string::npos || upperWords[w].find(u' ') != std::u16string::npos;
+        if (pruning.wordHolds[w] && std::find(contained.begin(), contained.end(), int(w)) != contained.end())
+            pruning.prune = false;
+    }
+    for (std::size_t c = 0; pruning.prune && c < classes.size(); ++c) {
+        for (int m = 0; m < classes[c].members; ++m)
+            if (pruning.wordHolds[std::size_t(classes[c].first + m)]) {
+                pruning.holdingClasses.push_back(int(c));
+                break;
+            }
+    }
+    return pruning;
+}
+
+bool PhraseList::Table::restMayHold(const FindPruning &pruning, const Cursor::Frame &frame) const
+{
+    const Node &n = nodes[std::size_t(frame.node)];
+    const int c = classAt(frame.node, frame.position);
+    const std::uint64_t left = n.remainder - std::uint64_t(frame.copies) * classes[std::size_t(c)].key;
+    if (left == 0 || (limited && n.wordsLeft - frame.copies <= 0))
+        return false;
+    const auto &holding = pruning.holdingClasses;
+    for (auto d = std::upper_bound(holding.begin(), holding.end(), c); d != holding.end(); ++d) {
+        const auto &digits = classes[std::size_t(*d)].digits;
+        if (std::all_of(digits.begin(), digits.end(),
+                        [&](const std::pair<int, int> &need) { return digit(left, need.first) >= need.second; }))
+            return true;
+    }
+    return false;
+}
 
 namespace {
 
@@ -280,8 +341,11 @@ public:
     {
     }
 
+    // The node of a remainder with `wordsLeft` words to spend (built, or found when an
+    // earlier branch built it): its classes that lead to a phrase, each with the phrases
+    // from it on. parentClasses: the classes the parent could spend, longest first.
     // digits: the remainder's count by kind, or, when the table packs them, empty and
-    // `packed` the remainder's letters in fields.
+    // `packed` the remainder's letters in fields. letters: the remainder's length.
     int node(std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses,
              const std::vector<int> &digits, std::uint64_t packed, int letters, int depth)
     {
@@ -298,15 +362,25 @@ public:
         if (m_cancel && (++m_steps & 1023) == 0 && m_cancel->load(std::memory_order_relaxed))
             throw CancelledError{};
 
-        // The parent's classes that fit: those no longer than the remainder (classes come
-        // longest first), whose digits the remainder's cover.
+        const std::vector<int> fitting = fittingClasses(remainder, wordsLeft, parentClasses, digits, packed, letters);
+        const std::vector<Count> blocks = blocksOf(remainder, wordsLeft, fitting, digits, packed, letters, depth);
+        return store(key, remainder, wordsLeft, fitting, blocks);
+    }
+
+private:
+    // The parent's classes that fit the remainder: those no longer than it (classes come
+    // longest first) whose digits its digits cover; with one word left, only the class of
+    // the whole remainder. In the parent's order.
+    std::vector<int> fittingClasses(std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses,
+                                    const std::vector<int> &digits, std::uint64_t packed, int letters) const
+    {
+        const PhraseList::Table &t = m_table;
         std::vector<int> fitting;
         const auto shortEnough = std::partition_point(parentClasses.begin(), parentClasses.end(), [&t, letters](int c) {
             return t.classLetters[std::size_t(c)] > letters;
         });
         fitting.reserve(std::size_t(parentClasses.end() - shortEnough));
         if (t.limited && wordsLeft == 1) {
-            // One word left: only the class of the whole remainder.
             for (auto at = shortEnough; at != parentClasses.end(); ++at)
                 if (t.classes[std::size_t(*at)].key == remainder)
                     fitting.push_back(*at);
@@ -326,6 +400,16 @@ public:
                     fitting.push_back(c);
             }
         }
+        return fitting;
+    }
+
+    // For each fitting class, the phrases that spend it first among the classes from it
+    // on: over each number k of its words, the child remainder's phrases after it times
+    // the ways to choose k of its members. Builds the children on the way (recursion).
+    std::vector<Count> blocksOf(std::uint64_t remainder, int wordsLeft, const std::vector<int> &fitting,
+                                const std::vector<int> &digits, std::uint64_t packed, int letters, int depth)
+    {
+        PhraseList::Table &t = m_table;
         std::vector<Count> blocks(fitting.size(), Count(0));
         std::vector<int> childDigits;
         for (std::size_t place = fitting.size(); place-- > 0;) {
@@ -358,7 +442,15 @@ public:
             if (depth == 0 && m_progress)
                 m_progress(double(fitting.size() - place) / double(fitting.size()));
         }
+        return blocks;
+    }
 
+    // Keeps the node: the classes whose block is not empty, each with the phrases from it
+    // on (suffix sums of the blocks), as one run of the table; remembers it under `key`.
+    int store(std::uint64_t key, std::uint64_t remainder, int wordsLeft, const std::vector<int> &fitting,
+              const std::vector<Count> &blocks)
+    {
+        PhraseList::Table &t = m_table;
         Runs<Count> &counts = const_cast<Runs<Count> &>(t.counts<Count>());
         PhraseList::Table::Node made;
         made.remainder = remainder;
@@ -390,7 +482,6 @@ public:
         return index;
     }
 
-private:
     PhraseList::Table &m_table;
     const std::atomic<bool> *m_cancel;
     const std::function<void(double)> &m_progress;
@@ -503,95 +594,120 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
 
 PhraseList::PhraseList() : m_table(std::make_shared<Table>()) {}
 
-PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words,
-                       const PhraseOptions &options, const std::atomic<bool> *cancel,
-                       const std::function<void(double)> &progress)
-{
-    auto table = std::make_shared<Table>();
-    Table &t = *table;
-    m_table = table;
+namespace {
 
-    // The word's letter kinds and the remainders' mixed radix.
+using Digits = std::vector<std::pair<int, int>>; // (kind, count) of a text's letters
+
+// The word's letters as the table counts them: kinds numbered in code point order, the
+// word's count of each kind, and the number of remainders (the product of count + 1).
+struct WordKinds {
+    std::map<char32_t, int> kindOf;
+    std::vector<int> counts;
+    std::uint64_t states = 1;
+};
+
+// Numbers the word's letter kinds and writes the remainders' mixed radix into the table.
+// False when the remainders (times the words left, under a maximum) pass 2^62.
+bool takeKinds(PhraseList::Table &t, std::u32string_view wordLetters, int maxWords, WordKinds &kinds)
+{
     std::map<char32_t, int> held;
     for (const char32_t letter : wordLetters)
         ++held[letter];
-    std::map<char32_t, int> kindOf;
-    std::vector<int> rootDigits;
-    std::uint64_t states = 1;
     for (const auto &[letter, count] : held) {
-        kindOf[letter] = int(t.radix.size());
-        t.stride.push_back(states);
+        kinds.kindOf[letter] = int(t.radix.size());
+        t.stride.push_back(kinds.states);
         t.radix.push_back(count + 1);
-        rootDigits.push_back(count);
-        if (states > (std::uint64_t(1) << 62) / std::uint64_t(count + 1)) {
-            t.problem = Problem::TooLarge;
-            return;
-        }
-        states *= std::uint64_t(count + 1);
+        kinds.counts.push_back(count);
+        if (kinds.states > (std::uint64_t(1) << 62) / std::uint64_t(count + 1))
+            return false;
+        kinds.states *= std::uint64_t(count + 1);
     }
-    t.limited = options.maxWords > 0;
+    t.limited = maxWords > 0;
     if (t.limited) {
-        t.multiplier = std::uint64_t(options.maxWords) + 1;
-        if (states > (std::uint64_t(1) << 62) / t.multiplier) {
-            t.problem = Problem::TooLarge;
-            return;
-        }
+        t.multiplier = std::uint64_t(maxWords) + 1;
+        if (kinds.states > (std::uint64_t(1) << 62) / t.multiplier)
+            return false;
     }
-    // A text's letters as (kind, count) digits; false when it holds a letter the word lacks.
-    const auto digitsOf = [&](std::u32string_view letters, std::vector<std::pair<int, int>> &digits) {
-        std::map<int, int> byKind;
-        for (const char32_t letter : letters) {
-            const auto kind = kindOf.find(letter);
-            if (kind == kindOf.end())
-                return false;
-            ++byKind[kind->second];
-        }
-        digits.assign(byKind.begin(), byKind.end());
-        return true;
-    };
-    const auto keyOf = [&t](const std::vector<std::pair<int, int>> &digits) {
-        std::uint64_t key = 0;
-        for (const auto &[kind, count] : digits)
-            key += std::uint64_t(count) * t.stride[std::size_t(kind)];
-        return key;
-    };
+    return true;
+}
 
-    // Contained words leave the root's remainder.
-    std::uint64_t rootRemainder = states - 1;
+// A text's letters as digits; false when it holds a letter the word lacks.
+bool digitsOf(const WordKinds &kinds, std::u32string_view letters, Digits &digits)
+{
+    std::map<int, int> byKind;
+    for (const char32_t letter : letters) {
+        const auto kind = kinds.kindOf.find(letter);
+        if (kind == kinds.kindOf.end())
+            return false;
+        ++byKind[kind->second];
+    }
+    digits.assign(byKind.begin(), byKind.end());
+    return true;
+}
+
+// The remainder that digits are, in the table's mixed radix.
+std::uint64_t keyOf(const PhraseList::Table &t, const Digits &digits)
+{
+    std::uint64_t key = 0;
+    for (const auto &[kind, count] : digits)
+        key += std::uint64_t(count) * t.stride[std::size_t(kind)];
+    return key;
+}
+
+// What the phrase's free words spend: the word's letters less the contained words'
+// (as digits and as a remainder), and the contained words, each spelled as the list
+// first spells it where the list holds it.
+struct Root {
+    std::vector<int> digits;
+    std::uint64_t remainder = 0;
     std::vector<LetterWord> containedWords;
+};
+
+// False when the contained words need a letter the word lacks, or more of one than it has.
+bool takeContained(const PhraseList::Table &t, const WordKinds &kinds, const std::vector<LetterWord> &words,
+                   const PhraseOptions &options, Root &root)
+{
+    root.digits = kinds.counts;
+    root.remainder = kinds.states - 1;
     for (const std::u16string &text : options.contain) {
         const std::u32string letters = lettersOf(text, options.foldAccents);
         if (letters.empty())
             continue;
-        std::vector<std::pair<int, int>> digits;
-        bool fits = digitsOf(letters, digits);
+        Digits digits;
+        bool fits = digitsOf(kinds, letters, digits);
         for (const auto &[kind, count] : digits)
-            fits = fits && (rootDigits[std::size_t(kind)] -= count) >= 0;
-        if (!fits) {
-            t.problem = Problem::ContainMissing;
-            return;
-        }
-        rootRemainder -= keyOf(digits);
+            fits = fits && (root.digits[std::size_t(kind)] -= count) >= 0;
+        if (!fits)
+            return false;
+        root.remainder -= keyOf(t, digits);
         const auto listed =
             std::find_if(words.begin(), words.end(), [&letters](const LetterWord &w) { return w.letters == letters; });
-        containedWords.push_back(listed != words.end() ? *listed : LetterWord{utf8FromUtf16(text), letters});
+        root.containedWords.push_back(listed != words.end() ? *listed : LetterWord{utf8FromUtf16(text), letters});
     }
+    return true;
+}
 
-    // The phrase words, in word order, and their classes.
+// The phrase words into the table in word order (more letters first, then by their
+// sorted letters, their letters, their spelling), and their classes: runs of words of
+// the same letters. A word too short, left out, or not within the root's letters is no
+// phrase word.
+void takeClasses(PhraseList::Table &t, const WordKinds &kinds, const std::vector<int> &rootDigits,
+                 const std::vector<LetterWord> &words, const PhraseOptions &options)
+{
     std::unordered_set<std::u32string> excluded;
     for (const std::u16string &text : options.exclude)
         excluded.insert(lettersOf(text, options.foldAccents));
     struct Candidate {
         std::u32string sorted;
         const LetterWord *word;
-        std::vector<std::pair<int, int>> digits;
+        Digits digits;
     };
     std::vector<Candidate> candidates;
     for (const LetterWord &word : words) {
         if (int(word.letters.size()) < options.minLength || excluded.count(word.letters) != 0)
             continue;
         Candidate candidate{word.letters, &word, {}};
-        if (!digitsOf(word.letters, candidate.digits))
+        if (!digitsOf(kinds, word.letters, candidate.digits))
             continue;
         if (!std::all_of(candidate.digits.begin(), candidate.digits.end(), [&rootDigits](const std::pair<int, int> &d) {
                 return rootDigits[std::size_t(d.first)] >= d.second;
@@ -611,11 +727,18 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
     });
     for (std::size_t at = 0; at < candidates.size(); ++at) {
         if (at == 0 || candidates[at].sorted != candidates[at - 1].sorted)
-            t.classes.push_back({keyOf(candidates[at].digits), int(at), 0, candidates[at].digits});
+            t.classes.push_back({keyOf(t, candidates[at].digits), int(at), 0, candidates[at].digits});
         ++t.classes.back().members;
         t.words.push_back(*candidates[at].word);
     }
-    for (const Table::Class &cls : t.classes) {
+}
+
+// The classes' digits flat and their lengths, for the building's inner loop; and, when
+// every kind's field (with a guard bit above it) fits 64 bits, each class's letters
+// packed in those fields, so that a fit is one subtraction.
+void layOutClasses(PhraseList::Table &t)
+{
+    for (const PhraseList::Table::Class &cls : t.classes) {
         t.digitStart.push_back(std::uint32_t(t.flatDigits.size()));
         int letters = 0;
         for (const auto &digit : cls.digits) {
@@ -637,36 +760,33 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
     }
     t.packed = bits <= 64;
     if (t.packed) {
-        for (const Table::Class &cls : t.classes) {
+        for (const PhraseList::Table::Class &cls : t.classes) {
             std::uint64_t value = 0;
             for (const auto &[kind, count] : cls.digits)
                 value += std::uint64_t(count) << t.fieldShift[std::size_t(kind)];
             t.classPacked.push_back(value);
         }
     }
-    for (LetterWord &word : containedWords) {
-        t.contained.push_back(int(t.words.size()));
-        t.words.push_back(std::move(word));
-    }
-    for (const LetterWord &word : t.words)
-        t.upperWords.push_back(upperCased(utf16FromUtf8(word.spelling)));
+}
 
-    const int rootWordsLeft = options.maxWords - int(t.contained.size());
+// Builds the nodes from the root in 64-bit counts, and again in exact ones when a count
+// passes 64 bits. A build past the budget or cancelled leaves no nodes, its problem set.
+void buildFromRoot(PhraseList::Table &t, const Root &root, int maxWords, const std::atomic<bool> *cancel,
+                   const std::function<void(double)> &progress)
+{
+    using Problem = PhraseList::Problem;
+    const int rootWordsLeft = maxWords - int(t.contained.size());
     t.placeClass.setBlockSize(t.classes.size());
     t.counts64.setBlockSize(t.classes.size());
     t.countsExact.setBlockSize(t.classes.size());
-    if (states * t.multiplier <= denseKeys) {
-        t.dense = true;
-        t.denseNodeOf.assign(states * t.multiplier, noNode);
-    }
     try {
-        if (rootRemainder == 0 && t.contained.empty()) {
+        if (root.remainder == 0 && t.contained.empty()) {
             t.root = noNode; // a word without letters has no phrases
         } else if (t.limited && rootWordsLeft < 0) {
             t.root = noNode;
         } else {
             try {
-                t.build<std::uint64_t>(rootRemainder, rootWordsLeft, rootDigits, cancel, progress);
+                t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
             } catch (const Overflow &) {
                 t.nodes.clear();
                 t.placeClass.clear();
@@ -675,7 +795,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
                 t.nodeOf.clear();
                 std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
                 t.exact = true;
-                t.build<ExactCount>(rootRemainder, rootWordsLeft, rootDigits, cancel, progress);
+                t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
             }
         }
     } catch (const TooLargeError &) {
@@ -684,7 +804,7 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.problem = Problem::Cancelled;
     }
     if (t.problem != Problem::None) {
-        std::vector<Table::Node>().swap(t.nodes);
+        std::vector<PhraseList::Table::Node>().swap(t.nodes);
         t.placeClass.clear();
         t.counts64.clear();
         t.countsExact.clear();
@@ -694,6 +814,41 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
         t.root = noNode;
         t.total = 0;
     }
+}
+
+} // namespace
+
+PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words,
+                       const PhraseOptions &options, const std::atomic<bool> *cancel,
+                       const std::function<void(double)> &progress)
+{
+    auto table = std::make_shared<Table>();
+    Table &t = *table;
+    m_table = table;
+
+    WordKinds kinds;
+    if (!takeKinds(t, wordLetters, options.maxWords, kinds)) {
+        t.problem = Problem::TooLarge;
+        return;
+    }
+    Root root;
+    if (!takeContained(t, kinds, words, options, root)) {
+        t.problem = Problem::ContainMissing;
+        return;
+    }
+    takeClasses(t, kinds, root.digits, words, options);
+    layOutClasses(t);
+    for (LetterWord &word : root.containedWords) {
+        t.contained.push_back(int(t.words.size()));
+        t.words.push_back(std::move(word));
+    }
+    for (const LetterWord &word : t.words)
+        t.upperWords.push_back(upperCased(utf16FromUtf8(word.spelling)));
+    if (kinds.states * t.multiplier <= denseKeys) {
+        t.dense = true;
+        t.denseNodeOf.assign(kinds.states * t.multiplier, noNode);
+    }
+    buildFromRoot(t, root, options.maxWords, cancel, progress);
 }
 
 PhraseList::Problem PhraseList::problem() const { return m_table->problem; }
@@ -861,51 +1016,7 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
         return std::nullopt;
     Cursor cursor = cursorAt(from < 0 ? ExactCount(0) : from);
 
-    // The longest run of plain characters without a blank, and the words and classes
-    // that hold it (or hold a blank themselves, so that it could span them).
-    std::u16string piece, run;
-    for (const char16_t unit : pattern.upperPattern() + u"*") {
-        if (unit == u'*' || unit == u'?' || unit == u' ') {
-            if (run.size() > piece.size())
-                piece = run;
-            run.clear();
-        } else {
-            run += unit;
-        }
-    }
-    bool prune = !piece.empty();
-    std::vector<char> wordHolds(t.words.size(), 0);
-    for (std::size_t w = 0; prune && w < t.words.size(); ++w) {
-        wordHolds[w] =
-            t.upperWords[w].find(piece) != std::u16string::npos || t.upperWords[w].find(u' ') != std::u16string::npos;
-        if (wordHolds[w] && std::find(t.contained.begin(), t.contained.end(), int(w)) != t.contained.end())
-            prune = false;
-    }
-    std::vector<int> holdingClasses;
-    for (std::size_t c = 0; prune && c < t.classes.size(); ++c) {
-        for (int m = 0; m < t.classes[c].members; ++m)
-            if (wordHolds[std::size_t(t.classes[c].first + m)]) {
-                holdingClasses.push_back(int(c));
-                break;
-            }
-    }
-    // Whether a class after c that holds the piece fits what frame `at` leaves.
-    const auto restMayHold = [&](const Cursor::Frame &frame) {
-        const Table::Node &n = t.nodes[std::size_t(frame.node)];
-        const int c = t.classAt(frame.node, frame.position);
-        const std::uint64_t left = n.remainder - std::uint64_t(frame.copies) * t.classes[std::size_t(c)].key;
-        if (left == 0 || (t.limited && n.wordsLeft - frame.copies <= 0))
-            return false;
-        for (auto d = std::upper_bound(holdingClasses.begin(), holdingClasses.end(), c); d != holdingClasses.end();
-             ++d) {
-            const auto &digits = t.classes[std::size_t(*d)].digits;
-            if (std::all_of(digits.begin(), digits.end(), [&](const std::pair<int, int> &digit) {
-                    return t.digit(left, digit.first) >= digit.second;
-                }))
-                return true;
-        }
-        return false;
-    };
+    const Table::FindPruning pruning = t.pruningFor(pattern.upperPattern());
 
     std::optional<ExactCount> found;
     std::u16string text;
@@ -920,12 +1031,12 @@ std::optional<ExactCount> PhraseList::scan(const TextPattern &pattern, const Exa
             if (rankOf(cursor) >= end)
                 break;
         }
-        const bool mayMatch = !prune
+        const bool mayMatch = !pruning.prune
                               || std::any_of(cursor.phrase().begin(), cursor.phrase().end(),
-                                             [&wordHolds](int w) { return wordHolds[std::size_t(w)] != 0; });
+                                             [&pruning](int w) { return pruning.wordHolds[std::size_t(w)] != 0; });
         if (!mayMatch) {
             std::size_t depth = 0;
-            while (depth + 1 < cursor.m_frames.size() && restMayHold(cursor.m_frames[depth]))
+            while (depth + 1 < cursor.m_frames.size() && t.restMayHold(pruning, cursor.m_frames[depth]))
                 ++depth;
             cursor.advanceFrom(depth + 1);
             continue;
