@@ -78,9 +78,9 @@ int shiftOf(Qt::KeyboardModifiers modifiers)
 
 class MouseRouter : public QObject {
 public:
-    MouseRouter(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove, std::function<void()> click,
-                bool consume)
-        : QObject(widget), m_mouseMove(std::move(mouseMove)), m_click(std::move(click)), m_consume(consume)
+    MouseRouter(QWidget *widget, const std::function<void(const MouseArgs &)> *mouseMove,
+                const std::function<void()> *click, bool consume)
+        : QObject(widget), m_mouseMove(mouseMove), m_click(click), m_consume(consume)
     {
     }
 
@@ -92,14 +92,16 @@ protected:
             if (m_mouseMove) {
                 const auto *mouse = static_cast<QMouseEvent *>(event);
                 const QPointF at = mouse->position();
-                m_mouseMove({buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()), at.x() * twipsPerPixelX(),
-                             at.y() * twipsPerPixelY()});
+                if (*m_mouseMove)
+                    (*m_mouseMove)({buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()), at.x() * twipsPerPixelX(),
+                                    at.y() * twipsPerPixelY()});
                 return m_consume;
             }
             break;
         case QEvent::MouseButtonRelease:
             if (m_click && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                m_click();
+                if (*m_click)
+                    (*m_click)();
                 return m_consume;
             }
             break;
@@ -110,19 +112,19 @@ protected:
     }
 
 private:
-    std::function<void(const MouseArgs &)> m_mouseMove;
-    std::function<void()> m_click;
+    const std::function<void(const MouseArgs &)> *m_mouseMove;
+    const std::function<void()> *m_click;
     bool m_consume;
 };
 
 } // namespace
 
-void routeMouse(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove, std::function<void()> click,
-                bool consume)
+void routeMouse(QWidget *widget, const std::function<void(const MouseArgs &)> *mouseMove,
+                const std::function<void()> *click, bool consume)
 {
     if (mouseMove)
         widget->setMouseTracking(true);
-    widget->installEventFilter(new MouseRouter(widget, std::move(mouseMove), std::move(click), consume));
+    widget->installEventFilter(new MouseRouter(widget, mouseMove, click, consume));
 }
 
 } // namespace Runtime

@@ -76,8 +76,14 @@ private:
 };
 
 // Installs a filter that hands the widget's mouse moves (with no widget-side meaning)
-// and clicks to the given handlers; either may be empty.
-void routeMouse(QWidget *widget, std::function<void(const MouseArgs &)> mouseMove, std::function<void()> click,
-                bool consume);
+// and clicks to a control's handlers, named by address and read at each event, so that
+// a handler assigned later is the one called:
+//
+//     routeMouse(label, &MouseMove, &Click, true);
+//
+// Either address may be null: that event stays the widget's own. `consume`: a routed
+// event goes no further, whether or not its handler is set.
+void routeMouse(QWidget *widget, const std::function<void(const MouseArgs &)> *mouseMove,
+                const std::function<void()> *click, bool consume);
 
 } // namespace Runtime

@@ -164,17 +164,7 @@ void Label::create(QWidget *parent, const QString &caption, const Bounds &bounds
     attachWidget(widget);
     m_autoSize = autoSize;
     fitToText();
-    routeMouse(
-        widget,
-        [this](const MouseArgs &args) {
-            if (MouseMove)
-                MouseMove(args);
-        },
-        [this] {
-            if (Click)
-                Click();
-        },
-        true);
+    routeMouse(widget, &MouseMove, &Click, true);
 }
 
 QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
@@ -260,13 +250,7 @@ void TextBox::create(QWidget *parent, const Bounds &bounds)
     edit->setAttribute(Qt::WA_NoMousePropagation);
     attachWidget(edit);
     QObject::connect(edit, &ListView::WindowedLineEdit::wordEdited, edit, [this](const QString &text) { typed(text); });
-    routeMouse(
-        edit, {},
-        [this] {
-            if (Click)
-                Click();
-        },
-        false);
+    routeMouse(edit, nullptr, &Click, false);
 }
 
 void TextBox::typed(const QString &text)
@@ -385,13 +369,7 @@ void CheckBox::create(QWidget *parent, const QString &caption, const Bounds &bou
     attachWidget(box);
     fillBackground(box, m_backColor);
     QObject::connect(box, &QCheckBox::clicked, box, [this](bool checked) { toggledByUser(checked); });
-    routeMouse(
-        box,
-        [this](const MouseArgs &args) {
-            if (MouseMove)
-                MouseMove(args);
-        },
-        {}, true);
+    routeMouse(box, &MouseMove, nullptr, true);
 }
 
 QCheckBox *CheckBox::checkBox() const { return static_cast<QCheckBox *>(widget()); }

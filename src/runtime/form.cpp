@@ -59,17 +59,7 @@ void Form::create(const QString &caption, double clientWidth, double clientHeigh
     Control::attachWidget(window);
     syncWidget(); // title and background
     window->setFixedSize(pixelsFromTwipsX(clientWidth), pixelsFromTwipsY(clientHeight));
-    routeMouse(
-        window,
-        [this](const MouseArgs &args) {
-            if (MouseMove)
-                MouseMove(args);
-        },
-        [this] {
-            if (Click)
-                Click();
-        },
-        true);
+    routeMouse(window, &MouseMove, &Click, true);
 }
 
 void Form::setCaption(const CaptionText &caption)

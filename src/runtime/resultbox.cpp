@@ -17,13 +17,7 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
     };
     new ListView::ResultTools(view); // going to a line and saving, shown only when used
     attachWidget(view);
-    routeMouse(
-        view->viewport(), {},
-        [this] {
-            if (Click)
-                Click();
-        },
-        false);
+    routeMouse(view->viewport(), nullptr, &Click, false);
 }
 
 void ResultBox::setText(const ListView::SharedText &text)
