@@ -202,13 +202,15 @@ def lines_from(pyatspi, text, count):
 
 
 def run_program(program, env, word, processes, workdir, name, memory_limit=None):
+    """Starts the program on a search of `word`, or on no search when `word` is None."""
     app_env = dict(env)
     app_env["QT_QPA_PLATFORM"] = "xcb"
     app_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     log = open(os.path.join(workdir, f"{name}.log"), "wb")
     limit = None if memory_limit is None else (
         lambda: resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit)))
-    proc = processes.add(subprocess.Popen([program, word], env=app_env, stdout=log,
+    arguments = [program] if word is None else [program, word]
+    proc = processes.add(subprocess.Popen(arguments, env=app_env, stdout=log,
                                           stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                           preexec_fn=limit))
     log.close()
@@ -266,12 +268,32 @@ def label_names(pyatspi):
         pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
 
 
+def type_into_window(pid, word):
+    """Types `word` and Return into the program's window with xdotool, as a user would.
+    There is no window manager: the window is given the keyboard focus first."""
+    def run(*args):
+        return subprocess.run(["timeout", "10", "xdotool", *args], capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL)
+
+    windows = poll("the program's window", lambda: run("search", "--onlyvisible", "--pid", str(pid)).stdout.split(),
+                   bool, 30)
+    for command in (["windowfocus", "--sync", windows[0]], ["type", "--delay", "20", word], ["key", "Return"]):
+        done = run(*command)
+        if done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(command)} failed: {done.stderr.strip()}")
+
+
 def ten_letters(pyatspi, program, env, processes, workdir):
     lines = math.factorial(10)
     size = lines * 12 - 2
     with label_names(pyatspi) as names:
-        proc = run_program(program, env, "abcdefghij", processes, workdir, "ten_letters")
+        # The word is typed once the program is on the accessibility bus: a search started
+        # from the command line can end before Qt's bridge is up, and then nothing is
+        # announced to anyone.
+        proc = run_program(program, env, None, processes, workdir, "ten_letters")
         reader = Reader(pyatspi, proc.pid)
+        poll("the program on the accessibility bus", reader.result_box, lambda node: node is not None, 30)
+        type_into_window(proc.pid, "abcdefghij")
         done = f"Done! ({lines} combinations found)"
 
         def finished():
@@ -280,7 +302,14 @@ def ten_letters(pyatspi, program, env, processes, workdir):
             return reader.status_line(lambda name: name == done)
 
         poll(f"the status line {done!r}", finished, lambda node: node is not None, 400)
-        turn_main_loop()
+
+        # The label's name is read at once, but its announcement may follow up to a
+        # quarter of a second later (announcements are paced) and then cross the bus.
+        def outcome_heard():
+            turn_main_loop()
+            return done in names
+
+        poll(f"the outcome {done!r} announced", outcome_heard, bool, 10)
 
     box = poll("the result box", reader.result_box, lambda node: node is not None, 10)
     text = box.queryText()
