@@ -7,19 +7,16 @@
 #        scripts/wine-session.sh stop PREFIX    ends the server and every program under it
 set -euo pipefail
 action="$1"
-export WINEPREFIX="$2" WINEARCH=win64 WINEDEBUG=-all
-# The tests are console programs: no Mono or Gecko (whose install prompts would wait) and
-# no menu entries.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+. "$(dirname "$0")/wine-env.sh" "$2"
 
 case "$action" in
 start)
   mkdir -p "$WINEPREFIX"
   wineserver -k >/dev/null 2>&1 || true
   # A new prefix is made first, by a server of its own whose end writes the registry
-  # (system.reg) to disk: a persistent server would keep it in memory, and every test
-  # would take the prefix for unmade. wine's services live as long as their server: they
-  # must not hold the lock.
+  # (system.reg) to disk: a persistent server would keep it in memory, and the next start
+  # would take the prefix for unmade. The lock keeps two starts from making it at once;
+  # wine's services live as long as their server, so they must not hold it.
   { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || { wine wineboot --init 9>&- && wineserver -w; }; }; } \
     9>"$WINEPREFIX.lock" </dev/null >/dev/null 2>&1
   # The server outlives this script: it may not hold the caller's output open, or ctest

@@ -12,13 +12,17 @@ wine_prefix=""
 if [ "${1:-}" = --wine ]; then
   wine_prefix="$2"
   shift 2
-  export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  { flock 9 && { [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init 9>&- >/dev/null 2>&1; }; } 9>"$WINEPREFIX.lock"
+  . "$here/../../scripts/wine-env.sh" "$wine_prefix"
+  # Under ctest the wine session (scripts/wine-session.sh) has made the prefix and keeps
+  # its server running. Run by hand on a new prefix, the table holds a session of its own.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$here/../../scripts/wine-session.sh" start "$wine_prefix"
+    own_session=1
+  fi
 fi
 program="${1:?program}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "${own_session:-}" ] || "$here/../../scripts/wine-session.sh" stop "$wine_prefix"' EXIT
 failures=0
 
 lettrune_list() {
