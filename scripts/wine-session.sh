@@ -12,6 +12,7 @@ action="$1"
 case "$action" in
 start)
   mkdir -p "$WINEPREFIX"
+  # A server left by an interrupted run is ended: the prefix is the tests' own.
   wineserver -k >/dev/null 2>&1 || true
   # A new prefix is made first, by a server of its own whose end writes the registry
   # (system.reg) to disk: a persistent server would keep it in memory, and the next start

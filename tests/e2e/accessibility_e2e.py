@@ -44,7 +44,7 @@ import time
 from xserver import read_line, start_xvfb, stop
 
 POLL_INTERVAL = 0.1
-TOOLS = ("Xvfb", "dbus-daemon")
+TOOLS = ("Xvfb", "dbus-daemon", "xdotool")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
@@ -268,19 +268,34 @@ def label_names(pyatspi):
         pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
 
 
-def type_into_window(pid, word):
-    """Types `word` and Return into the program's window with xdotool, as a user would.
-    There is no window manager: the window is given the keyboard focus first."""
-    def run(*args):
-        return subprocess.run(["timeout", "10", "xdotool", *args], capture_output=True, text=True,
-                              stdin=subprocess.DEVNULL)
+class Keys:
+    """xdotool on the test's display: keys to the window that has the focus."""
 
-    windows = poll("the program's window", lambda: run("search", "--onlyvisible", "--pid", str(pid)).stdout.split(),
-                   bool, 30)
-    for command in (["windowfocus", "--sync", windows[0]], ["type", "--delay", "20", word], ["key", "Return"]):
-        done = run(*command)
+    def __init__(self, env):
+        self.env = env
+
+    def run(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=20)
         if done.returncode != 0:
-            raise Failure(f"xdotool {' '.join(command)} failed: {done.stderr.strip()}")
+            raise Failure(f"xdotool {' '.join(args)}: {done.stderr.decode(errors='replace').strip()}")
+        return done.stdout.decode(errors="replace")
+
+    def windows(self, pid):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.env,
+                              capture_output=True, timeout=20)
+        return [w for w in done.stdout.decode().split() if w.isdigit()]
+
+    def name_of(self, window):
+        return self.run("getwindowname", window).rstrip("\n")
+
+    def focus(self, window):
+        self.run("windowfocus", "--sync", window)
+
+    def key(self, *keys):
+        self.run("key", "--delay", "60", *keys)
+
+    def type(self, text):
+        self.run("type", "--delay", "30", text)
 
 
 def ten_letters(pyatspi, program, env, processes, workdir):
@@ -293,7 +308,10 @@ def ten_letters(pyatspi, program, env, processes, workdir):
         proc = run_program(program, env, None, processes, workdir, "ten_letters")
         reader = Reader(pyatspi, proc.pid)
         poll("the program on the accessibility bus", reader.result_box, lambda node: node is not None, 30)
-        type_into_window(proc.pid, "abcdefghij")
+        keys = Keys(env)
+        keys.focus(poll("the program's window", lambda: keys.windows(proc.pid), bool, 30)[0])
+        keys.type("abcdefghij")
+        keys.key("Return")
         done = f"Done! ({lines} combinations found)"
 
         def finished():
@@ -410,8 +428,8 @@ class Reading:
         self.program, self.pyatspi, self.env, self.processes, self.workdir = program, pyatspi, env, processes, workdir
 
 
-def desktop_for_reading(usage, prefix, tools=TOOLS):
-    """Checks the command line (one argument, the program) and `tools`, starts the
+def desktop_for_reading(usage, prefix):
+    """Checks the command line (one argument, the program) and TOOLS, starts the
     desktop with its accessibility bus and imports pyatspi. Returns a Reading, or the exit
     status when it cannot: 2 for a wrong call, 77 when a tool is missing, 1 when the
     desktop does not come up."""
@@ -419,7 +437,7 @@ def desktop_for_reading(usage, prefix, tools=TOOLS):
         print(usage, file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
-    missing = [tool for tool in tools if shutil.which(tool) is None]
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
     if not os.path.exists(BUS_LAUNCHER):
         missing.append(BUS_LAUNCHER)
     if missing:

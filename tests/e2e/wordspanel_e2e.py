@@ -28,43 +28,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_e2e import Failure, Reader, Reading, desktop_for_reading, poll  # noqa: E402
+from accessibility_e2e import Failure, Keys, Reader, Reading, desktop_for_reading, poll  # noqa: E402
 
-TOOLS = ("Xvfb", "dbus-daemon", "xdotool")
 WORD = "dormitory"
 WORDS = ["dirty", "room", "dormitory", "moor", "rot", "dim", "tory", "to", "roomy", "dirt", "my", "i",
          "or", "it", "mid", "try", "dry", "rim", "tiro", "yo", "riot", "mot", "id", "doormat", "rooms"]
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cli", "phrases_reference.py")
-
-
-class Keys:
-    """xdotool on the test's display: keys to the window that has the focus."""
-
-    def __init__(self, env):
-        self.env = env
-
-    def run(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=20)
-        if done.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)}: {done.stderr.decode(errors='replace').strip()}")
-        return done.stdout.decode(errors="replace")
-
-    def windows(self, pid):
-        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.env,
-                              capture_output=True, timeout=20)
-        return [w for w in done.stdout.decode().split() if w.isdigit()]
-
-    def name_of(self, window):
-        return self.run("getwindowname", window).rstrip("\n")
-
-    def focus(self, window):
-        self.run("windowfocus", "--sync", window)
-
-    def key(self, *keys):
-        self.run("key", "--delay", "60", *keys)
-
-    def type(self, text):
-        self.run("type", "--delay", "30", text)
 
 
 def window_named(keys, pid, accept):
@@ -160,7 +129,7 @@ def scenario(pyatspi, program, env, processes, workdir):
 
 
 def main():
-    reading = desktop_for_reading(__doc__, "lettrune-panel-", TOOLS)
+    reading = desktop_for_reading(__doc__, "lettrune-panel-")
     if not isinstance(reading, Reading):
         return reading
     pyatspi, program, env, processes, workdir = (reading.pyatspi, reading.program, reading.env, reading.processes,
