@@ -40,11 +40,12 @@ void writeChosen(const ListRequest &request, const ExactCount &total,
 int runAnswers(const ListRequest &request)
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
-    std::ifstream list = openWordList(request);
+    WordListStream list(wordListPath(request));
+    checkWordList(list, request);
     const std::u32string letters = lettersOf(request.word, request.foldAccents);
     const int blanks = request.answers == ListRequest::Answers::Within ? request.blanks : 0;
     const LetterWordReading reading = readLetterWords(letters, {blanks, request.foldAccents}, list);
-    checkWordListRead(list, request);
+    checkWordList(list, request);
 
     if (request.answers == ListRequest::Answers::Within) {
         const std::vector<WordWithin> words = wordsWithin(letters, reading.words, {request.minLength, blanks, false});

@@ -14,10 +14,7 @@
 #include "wordlistfile.h"
 #include "wordmatch.h"
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
@@ -103,9 +100,10 @@ int rankArrangement(const ListRequest &request)
 
 int listWords(const ListRequest &request)
 {
-    std::ifstream words = openWordList(request);
+    WordListStream words(wordListPath(request));
+    checkWordList(words, request);
     const std::vector<WordLine> found = wordsOfList(request.word, words);
-    checkWordListRead(words, request);
+    checkWordList(words, request);
     std::string text;
     for (const WordLine &entry : found)
         text += lineNumber(entry.line) + "\t" + entry.word + lineEnd(request);

@@ -185,4 +185,6 @@ void fail(const std::string &text, int status)
     std::exit(status);
 }
 
+void note(const std::string &text) { errorLine(text); }
+
 } // namespace Output

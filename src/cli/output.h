@@ -35,5 +35,7 @@ private:
 
 // One line on standard error, "lettrune-list: " and the text, and then exit(status).
 [[noreturn]] void fail(const std::string &text, int status);
+// The same line on standard error, and the program goes on.
+void note(const std::string &text);
 
 } // namespace Output

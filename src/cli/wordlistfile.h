@@ -1,13 +1,19 @@
 #pragma once
 
 #include "arguments.h"
+#include "wordliststream.h"
 
-#include <fstream>
+#include <filesystem>
 
 // The word list a request names (--dict, or the default), for --words, --within and
-// --phrases alike: opened, or the program ended with status 1 and one line naming the
-// list and the reason ("cannot read the word list /x: Is a directory"), with a hint to
-// install one when it is the default list.
-std::ifstream openWordList(const ListRequest &request);
-// After reading it: a read that failed part way ends the program the same way.
-void checkWordListRead(const std::ifstream &list, const ListRequest &request);
+// --phrases alike: read once through a WordListStream.
+//
+//   WordListStream list(wordListPath(request));
+//   checkWordList(list, request);          // opened, or the program ends
+//   ... read it ...
+//   checkWordList(list, request);          // read whole, or the program ends
+std::filesystem::path wordListPath(const ListRequest &request);
+// A list that could not be opened or read ends the program with status 1 and one line
+// naming the list and the reason ("cannot read the word list /x: Is a directory"), with a
+// hint to install one when it is the default list.
+void checkWordList(const WordListStream &list, const ListRequest &request);

@@ -2,10 +2,9 @@
 
 #include "letters.h"
 #include "letterwords.h"
-#include "wordlists.h"
+#include "wordliststream.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace ListView {
 
@@ -21,18 +20,18 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
 {
     Answers answers;
     progress = 0;
-    answers.problem = wordListProblem(request.wordList);
-    if (!answers.problem.empty())
-        return answers;
+    WordListStream file(request.wordList, &cancel);
     const bool fold = request.phrases.foldAccents;
     const std::u32string letters = lettersOf(request.word, fold);
-    std::ifstream file(request.wordList, std::ios::binary);
     LetterWordReading reading =
         readLetterWords(letters, {.blanks = request.blanks, .foldAccents = fold}, file, &cancel);
-    if (reading.cancelled || cancel) {
+    if (reading.cancelled || file.cancelled() || cancel) {
         answers.cancelled = true;
         return answers;
     }
+    answers.problem = file.problem();
+    if (!answers.problem.empty())
+        return answers;
     progress = readingShare;
 
     answers.within =

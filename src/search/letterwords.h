@@ -44,7 +44,7 @@ struct LetterWordReading {
 
 // wordLetters: lettersOf(word, options.foldAccents). `cancel`, when given, is polled once
 // per block; the reading ends early when it holds true. A stream that fails to read is a
-// list that ends there: a caller checks the list's readability first (wordListProblem in wordlists.h).
+// list that ends there: the caller's stream says whether it was read whole.
 LetterWordReading readLetterWords(std::u32string_view wordLetters, const LetterWordOptions &options, std::istream &list,
                                   const std::atomic<bool> *cancel = nullptr);
 

@@ -47,8 +47,11 @@ std::string cannotReadWordList(const std::filesystem::path &path, const std::str
 std::string wordListProblem(const std::filesystem::path &path)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
         return cannotReadWordList(path, std::strerror(EISDIR));
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {};
     errno = 0;
     std::ifstream list(path, std::ios::binary);
     if (!list)

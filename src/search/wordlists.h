@@ -23,8 +23,10 @@ struct WordListFile {
 std::vector<WordListFile> wordListsIn(const std::filesystem::path &folder);
 
 // Why the list at `path` cannot be read ("cannot read the word list /x: No such file or
-// directory", "... : Is a directory"; the path in UTF-8), or empty when it can. Opens the
-// file once.
+// directory", "... : Is a directory"; the path in UTF-8), or empty when it can, as far as
+// can be told without reading it: a regular file is opened and its first byte read; a
+// FIFO, a pipe or a device is not opened at all (that could wait for a writer, and what
+// it holds can be read only once), so only its reading tells.
 std::string wordListProblem(const std::filesystem::path &path);
 
 // "cannot read the word list PATH: REASON", the one text of that failure (also for a read

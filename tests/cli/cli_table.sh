@@ -218,6 +218,46 @@ check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_f
   -- --phrases --dict "$words_folder" tea
 check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea
 
+# Word lists that can be read only once ---------------------------------------------------
+# A pipe, standard input, a process substitution or a FIFO is read once, from its start:
+# nothing of it is lost to a look before the reading. The list is 20 KiB, its answers at
+# both ends. Natively: wine has no FIFOs and no /dev/stdin.
+if [ -z "$wine_prefix" ]; then
+  { printf 'dirty\nroom\nabacus\n'; yes xyzzy | head -n 3000; printf 'dormitory\n'; } >"$work/once"
+  # check_once NAME EXPECTED HOW -- ARGUMENTS...: the list handed over HOW (stdin: a pipe
+  # into /dev/stdin; substitution: a pipe at /dev/fd/N, as <(cat FILE) gives; fifo: a
+  # FIFO that a writer fills once) where LIST stands among the arguments; status 0 and
+  # nothing on standard error, within 20 seconds.
+  check_once() {
+    local name="$1" expected="$2" how="$3" got=0 feed
+    shift 4
+    case "$how" in
+      stdin) cat "$work/once" | timeout 20 "$program" "${@/#LIST//dev/stdin}" >"$work/out" 2>"$work/err" || got=$? ;;
+      substitution)
+        exec {feed}< <(cat "$work/once")
+        timeout 20 "$program" "${@/#LIST//dev/fd/$feed}" >"$work/out" 2>"$work/err" </dev/null || got=$?
+        exec {feed}<&- ;;
+      fifo)
+        rm -f "$work/fifo" && mkfifo "$work/fifo"
+        (cat "$work/once" >"$work/fifo" &)
+        timeout 20 "$program" "${@/#LIST/$work/fifo}" >"$work/out" 2>"$work/err" </dev/null || got=$?
+        timeout 1 cat "$work/fifo" >/dev/null 2>&1 ;; # a writer left waiting goes
+    esac
+    if [ "$got" != 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$expected"; then
+      echo "FAIL $name: status $got, '$(head -c 200 "$work/err")', output '$(head -c 200 "$work/out" | tr '\n' ' ')'"
+      failures=$((failures + 1)); return
+    fi
+    echo "ok   $name"
+  }
+  for how in stdin substitution fifo; do
+    check_once "words within of a list read through $how" "$(expect 'dormitory\ndirty\nroom\n')" "$how" \
+      -- --within --dict LIST dormitory
+    check_once "phrases of a list read through $how" "$(expect 'dormitory\ndirty room\n')" "$how" \
+      -- --phrases --dict LIST dormitory
+    check_once "words of a list read through $how" "$(expect '1\tabacus\n')" "$how" -- --words --dict LIST abacus
+  done
+fi
+
 # Usage ---------------------------------------------------------------------------------
 check "version" 0 "" "$(expect 'lettrune-list 1.1.3\n')" -- --version
 check "no word" 2 "lettrune-list: no word given (see --help)" "$(expect '')" --
