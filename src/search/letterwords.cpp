@@ -1,6 +1,7 @@
 #include "letterwords.h"
 
 #include "letters.h"
+#include "listentries.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +9,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr std::size_t blockBytes = 64 * 1024;
-constexpr std::size_t longestEntry = 64 * 1024;
 
 // The word's letters by kind: the ASCII ones in a table, the others in a sorted list.
 class WordKinds {
@@ -64,17 +62,17 @@ private:
     std::vector<int> m_used;
 };
 
-class Reader {
+} // namespace
+
+class LetterWordReader::State {
 public:
-    Reader(std::u32string_view wordLetters, const LetterWordOptions &options) : m_kinds(wordLetters), m_options(options)
+    State(std::u32string_view wordLetters, const LetterWordOptions &options) : m_kinds(wordLetters), m_options(options)
     {
     }
 
     void entry(std::string_view line)
     {
         ++m_reading.entries;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         const bool ascii =
             std::all_of(line.begin(), line.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
         m_letters.clear();
@@ -116,73 +114,41 @@ public:
             m_reading.words.push_back({std::string(line), m_letters});
     }
 
-    LetterWordReading &reading() { return m_reading; }
+    LetterWordReading m_reading;
 
 private:
     WordKinds m_kinds;
     LetterWordOptions m_options;
-    LetterWordReading m_reading;
     std::unordered_map<std::u32string, std::size_t> m_seen;
     std::u32string m_letters;
     std::vector<int> m_taken;
 };
 
-} // namespace
+LetterWordReader::LetterWordReader(std::u32string_view wordLetters, const LetterWordOptions &options)
+    : m_state(std::make_unique<State>(wordLetters, options))
+{
+}
+
+LetterWordReader::~LetterWordReader() = default;
+
+void LetterWordReader::take(std::string_view entry, bool overlong)
+{
+    if (overlong || entry.size() > longestEntry)
+        ++m_state->m_reading.entries;
+    else
+        m_state->entry(entry);
+}
+
+LetterWordReading &LetterWordReader::reading() { return m_state->m_reading; }
 
 LetterWordReading readLetterWords(std::u32string_view wordLetters, const LetterWordOptions &options, std::istream &list,
                                   const std::atomic<bool> *cancel)
 {
-    Reader reader(wordLetters, options);
-    std::vector<char> block(blockBytes);
-    std::string carry;     // the start of a line that goes on past the block
-    bool overlong = false; // the current line passed longestEntry: skipped to its end
-    bool pending = false;  // a line has begun and not ended
-    while (list) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
-            reader.reading().cancelled = true;
-            break;
-        }
-        list.read(block.data(), std::streamsize(block.size()));
-        const std::size_t got = std::size_t(list.gcount());
-        if (got == 0)
-            break;
-        const char *at = block.data();
-        const char *const end = at + got;
-        while (at < end) {
-            const char *newline = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
-            const char *const stop = newline ? newline : end;
-            if (!overlong) {
-                if (carry.size() + std::size_t(stop - at) > longestEntry) {
-                    overlong = true;
-                    carry.clear();
-                } else if (newline && carry.empty()) {
-                    reader.entry(std::string_view(at, std::size_t(stop - at)));
-                } else {
-                    carry.append(at, stop);
-                    if (newline) {
-                        reader.entry(carry);
-                        carry.clear();
-                    }
-                }
-            }
-            if (newline) {
-                if (overlong)
-                    ++reader.reading().entries;
-                overlong = false;
-                pending = false;
-                at = newline + 1;
-            } else {
-                pending = true;
-                at = end;
-            }
-        }
-    }
-    if (pending && !reader.reading().cancelled) {
-        if (overlong)
-            ++reader.reading().entries;
-        else
-            reader.entry(carry);
-    }
+    LetterWordReader reader(wordLetters, options);
+    const ListEntries read =
+        forEachEntry(list, LetterWordReader::longestEntry, cancel,
+                     [&reader](std::string_view entry, bool overlong) { reader.take(entry, overlong); });
+    reader.reading().cancelled = read.cancelled;
     return std::move(reader.reading());
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,27 @@ struct LetterWordReading {
 // list that ends there: the caller's stream says whether it was read whole.
 LetterWordReading readLetterWords(std::u32string_view wordLetters, const LetterWordOptions &options, std::istream &list,
                                   const std::atomic<bool> *cancel = nullptr);
+
+// The same reading an entry at a time, for a caller that hands one pass over a list
+// (forEachEntry, listentries.h) to several readers. take() counts the entry and keeps it
+// when it fits; an overlong entry, or one longer than 64 KiB, is counted and never kept.
+class LetterWordReader {
+public:
+    LetterWordReader(std::u32string_view wordLetters, const LetterWordOptions &options);
+    ~LetterWordReader();
+    LetterWordReader(const LetterWordReader &) = delete;
+    LetterWordReader &operator=(const LetterWordReader &) = delete;
+
+    void take(std::string_view entry, bool overlong = false);
+    LetterWordReading &reading();
+
+    // The longest entry kept, bytes.
+    static constexpr std::size_t longestEntry = 64 * 1024;
+
+private:
+    class State;
+    std::unique_ptr<State> m_state;
+};
 
 // Whether `letters` fits in `wordLetters` with at most `blanks` letters beyond them.
 // O(length of both).

@@ -1,6 +1,7 @@
 #include "wordmatch.h"
 
 #include "linerank.h"
+#include "listentries.h"
 #include "textcoding.h"
 #include "uppercase.h"
 
@@ -28,41 +29,75 @@ bool sameUnits(std::u16string_view entry, std::vector<int> &owed)
 
 } // namespace
 
-std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList)
-{
-    std::vector<int> owed(0x10000, 0);
-    for (const char16_t unit : word)
-        ++owed[unit];
-    const LineRanker ranker(word);
+class WordLineMatcher::State {
+public:
+    explicit State(std::u16string_view word) : m_word(word), m_owed(0x10000, 0), m_ranker(word)
+    {
+        for (const char16_t unit : word)
+            ++m_owed[unit];
+    }
 
-    std::vector<WordLine> found;
-    std::u16string upper;
-    std::string entry;
-    while (std::getline(wordList, entry)) {
-        if (!entry.empty() && entry.back() == '\r')
-            entry.pop_back();
+    void take(std::string_view entry)
+    {
         const bool ascii =
             std::all_of(entry.begin(), entry.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
         if (ascii) {
             // One unit a byte, and upper-casing keeps the length.
-            if (entry.size() != word.size())
-                continue;
-            upper.assign(entry.begin(), entry.end());
-            for (char16_t &unit : upper)
+            if (entry.size() != m_word.size())
+                return;
+            m_upper.assign(entry.begin(), entry.end());
+            for (char16_t &unit : m_upper)
                 if (unit >= u'a' && unit <= u'z')
                     unit = char16_t(unit - u'a' + u'A');
         } else {
-            upper = upperCased(utf16FromUtf8(entry));
+            m_upper = upperCased(utf16FromUtf8(entry));
         }
-        if (upper.size() != word.size() || !sameUnits(upper, owed))
-            continue;
+        if (m_upper.size() != m_word.size() || !sameUnits(m_upper, m_owed))
+            return;
         // The same units may still pair otherwise, where the word holds a lone surrogate.
-        if (const std::optional<ExactCount> line = ranker.lineOf(upper))
-            found.push_back({entry, *line});
+        if (const std::optional<ExactCount> line = m_ranker.lineOf(m_upper))
+            m_found.push_back({std::string(entry), *line});
     }
-    std::stable_sort(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line < b.line; });
-    found.erase(
-        std::unique(found.begin(), found.end(), [](const WordLine &a, const WordLine &b) { return a.line == b.line; }),
-        found.end());
-    return found;
+
+    std::vector<WordLine> words() const
+    {
+        std::vector<WordLine> found = m_found;
+        std::stable_sort(found.begin(), found.end(),
+                         [](const WordLine &a, const WordLine &b) { return a.line < b.line; });
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const WordLine &a, const WordLine &b) { return a.line == b.line; }),
+                    found.end());
+        return found;
+    }
+
+    std::size_t longestEntry() const
+    {
+        // A unit is at most 3 bytes of UTF-8, and an entry's spelling may take more bytes
+        // than the units it comes to (a decomposed letter, a Hangul syllable in jamo): the
+        // bound is generous.
+        return std::max<std::size_t>(64 * 1024, m_word.size() * 16);
+    }
+
+private:
+    std::u16string m_word;
+    std::vector<int> m_owed;
+    LineRanker m_ranker;
+    std::vector<WordLine> m_found;
+    std::u16string m_upper;
+};
+
+WordLineMatcher::WordLineMatcher(std::u16string_view word) : m_state(std::make_unique<State>(word)) {}
+WordLineMatcher::~WordLineMatcher() = default;
+void WordLineMatcher::take(std::string_view entry) { m_state->take(entry); }
+std::vector<WordLine> WordLineMatcher::words() const { return m_state->words(); }
+std::size_t WordLineMatcher::longestEntry() const { return m_state->longestEntry(); }
+
+std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList)
+{
+    WordLineMatcher matcher(word);
+    forEachEntry(wordList, matcher.longestEntry(), nullptr, [&matcher](std::string_view entry, bool overlong) {
+        if (!overlong)
+            matcher.take(entry);
+    });
+    return matcher.words();
 }

@@ -3,6 +3,7 @@
 #include "exactcount.h"
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,3 +25,24 @@ struct WordLine {
 // word: upper-cased already. Returns the kept entries by increasing line, one per line
 // (the first the list gives, when "tea" and "Tea" meet on one line).
 std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList);
+
+// The same an entry at a time, for a caller that hands one pass over a list
+// (forEachEntry, listentries.h) to several readers.
+class WordLineMatcher {
+public:
+    explicit WordLineMatcher(std::u16string_view word);
+    ~WordLineMatcher();
+    WordLineMatcher(const WordLineMatcher &) = delete;
+    WordLineMatcher &operator=(const WordLineMatcher &) = delete;
+
+    void take(std::string_view entry);
+    // The entries kept so far, as wordsOfList returns them.
+    std::vector<WordLine> words() const;
+    // The longest entry that can be one of the word's lines, bytes: longer lines need not
+    // be held.
+    std::size_t longestEntry() const;
+
+private:
+    class State;
+    std::unique_ptr<State> m_state;
+};
