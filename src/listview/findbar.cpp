@@ -4,11 +4,10 @@
 #include "listfinder.h"
 #include "resultview.h"
 #include "wordlistdefaults.h"
-#include "wordmatch.h"
+#include "wordsanswers.h"
 #include "wordspanel.h"
 
 #include <QAccessibleWidget>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <fstream>
+#include <cerrno>
+#include <utility>
 
 namespace ListView {
 
@@ -131,6 +131,7 @@ void FindBar::renewForNewList()
         m_wordsList->hide();
         m_wordsList->clear();
     }
+    m_wholeWords.reset();
     if (m_panel && m_panel->isVisible())
         m_panel->close();
     if (isVisible())
@@ -196,6 +197,7 @@ void FindBar::find(bool backwards)
 void FindBar::setWordListPath(const QString &path)
 {
     m_wordListPath = path;
+    m_wholeWords.reset();
     if (m_panel)
         m_panel->setWordListPath(path);
 }
@@ -208,7 +210,7 @@ QString FindBar::wordListPath() const
 }
 
 // The panel, made on the first Words, opens for the list's word; its first view is the
-// words among the lines.
+// words among the lines, which its count finds.
 void FindBar::showWords()
 {
     const ArrangementList *shown = list();
@@ -222,14 +224,35 @@ void FindBar::showWords()
             m_panel->setWordListPath(m_wordListPath);
         if (m_wordsList)
             m_panel->setWholeWordsList(m_wordsList);
-        connect(m_panel, &WordsPanel::wordListChanged, this, &FindBar::listWholeWords);
+        connect(m_panel, &WordsPanel::wholeWordsFound, this, &FindBar::takeWholeWords);
     }
     m_panel->tabs()->setCurrentIndex(0);
+    m_focusWholeWords = true;
     m_panel->showFor(QString::fromStdU16String(shown->word()));
+    if (m_panel->isCounting())
+        m_wholeWords.reset(); // they come with the count
+    else if (!m_wholeWords)
+        m_panel->recount();
     listWholeWords();
 }
 
-// One pass over the word list; the lines past those found are listed as not reached.
+void FindBar::takeWholeWords(const Answers &answers)
+{
+    if (answers.cancelled) {
+        m_wholeWords.reset();
+    } else if (!answers.problem.empty()) {
+        const QString path = wordListPath();
+        const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
+        m_wholeWords = WholeWords{{},
+                                  answers.listError == ENOENT ? tr("No word list at %1: %2").arg(path, hint)
+                                                              : tr("Cannot read the word list %1").arg(path)};
+    } else {
+        m_wholeWords = WholeWords{answers.lineWords, {}};
+    }
+    listWholeWords();
+}
+
+// The words of the last count; the lines past those found are listed as not reached.
 void FindBar::listWholeWords()
 {
     if (!m_wordsList)
@@ -237,25 +260,19 @@ void FindBar::listWholeWords()
     m_wordsList->hide();
     m_wordsList->clear();
     const ArrangementList *shown = list();
-    if (!shown || !m_panel)
+    if (!shown || !m_panel || !m_wholeWords)
         return;
+    const bool takeFocus = std::exchange(m_focusWholeWords, false);
     const auto say = [this](const QString &note) {
         showNote(note);
         m_panel->setWholeWordsNote(note);
     };
-    const QString path = wordListPath();
-    const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
-    if (!QFileInfo::exists(path))
-        return say(tr("No word list at %1: %2").arg(path, hint));
-    std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (QFileInfo(path).isDir() || !file)
-        return say(tr("Cannot read the word list %1").arg(path));
-    const std::vector<WordLine> words = wordsOfList(shown->word(), file);
-    if (file.bad())
-        return say(tr("Cannot read the word list %1").arg(path));
+    if (!m_wholeWords->problem.isEmpty())
+        return say(m_wholeWords->problem);
+    const std::vector<WordLine> &words = m_wholeWords->words;
     const auto found = ExactCount(view()->listLineCount());
     if (words.empty())
-        return say(tr("No line is a word of %1").arg(path));
+        return say(tr("No line is a word of %1").arg(wordListPath()));
     qsizetype reached = 0;
     for (const WordLine &word : words) {
         const QString line = countText(word.line + 1);
@@ -273,7 +290,8 @@ void FindBar::listWholeWords()
         say(tr("%1 words, %2 of them in the lines found").arg(words.size()).arg(reached));
     m_wordsList->setCurrentRow(0);
     m_wordsList->show();
-    m_wordsList->setFocus();
+    if (takeFocus)
+        m_wordsList->setFocus();
 }
 
 void FindBar::chooseWord(int row)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "resultbar.h"
+#include "wordmatch.h"
 
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ArrangementList;
 class QLabel;
@@ -16,6 +19,7 @@ namespace ListView {
 
 class ListFinder;
 class WordsPanel;
+struct Answers;
 
 // The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
 // run, others themselves; upper-cased as the word): Enter or Next selects the next whole
@@ -24,9 +28,10 @@ class WordsPanel;
 // counted exactly by arithmetic (ListFinder) over the lines the view has. Words opens the
 // Words panel (WordsPanel, made when first asked for: until then nothing of it exists),
 // whose first view lists the lines that are words of the word list, each with its line,
-// in line order; choosing one selects its line and closes the panel. Lines are counted as the list counts them (one an
-// arrangement, ResultView::listLineCount). A new list renews the note and drops the
-// words. Esc closes the strip and leaves the match selected.
+// in line order (found by the panel's count, on its thread, in the same reading of the
+// list as its other answers); choosing one selects its line and closes the panel. Lines are counted as the list counts
+// them (one an arrangement, ResultView::listLineCount). A new list renews the note and drops the words. Esc closes the
+// strip and leaves the match selected.
 class FindBar : public ResultBar {
     Q_OBJECT
 
@@ -62,8 +67,15 @@ private:
     void showNote(const QString &note);
     void chooseWord(int row);
     void renewForNewList();
+    void takeWholeWords(const Answers &answers);
     void listWholeWords();
     QString wordListPath() const;
+
+    // The whole words of the panel's last count for the list shown, or why there are none.
+    struct WholeWords {
+        std::vector<WordLine> words;
+        QString problem;
+    };
 
     QLineEdit *m_field;
     QToolButton *m_previous;
@@ -73,6 +85,8 @@ private:
     QPointer<QListWidget> m_wordsList; // lives in the panel once that is made
     QString m_wordListPath;            // set by setWordListPath, else empty
     QPointer<WordsPanel> m_panel;
+    std::optional<WholeWords> m_wholeWords;
+    bool m_focusWholeWords = false; // Words was pressed: the words take the focus when listed
 };
 
 } // namespace ListView

@@ -2,6 +2,7 @@
 
 #include "letters.h"
 #include "letterwords.h"
+#include "listentries.h"
 #include "wordliststream.h"
 
 #include <algorithm>
@@ -20,18 +21,28 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
 {
     Answers answers;
     progress = 0;
-    WordListStream file(request.wordList, &cancel);
     const bool fold = request.phrases.foldAccents;
     const std::u32string letters = lettersOf(request.word, fold);
-    LetterWordReading reading =
-        readLetterWords(letters, {.blanks = request.blanks, .foldAccents = fold}, file, &cancel);
-    if (reading.cancelled || file.cancelled() || cancel) {
+    // One pass: a pipe or a FIFO gives its entries once, to both readers.
+    WordListStream file(request.wordList, &cancel);
+    LetterWordReader letterWords(letters, {.blanks = request.blanks, .foldAccents = fold});
+    WordLineMatcher lines(request.word);
+    const ListEntries read = forEachEntry(file, std::max(LetterWordReader::longestEntry, lines.longestEntry()), &cancel,
+                                          [&](std::string_view entry, bool overlong) {
+                                              letterWords.take(entry, overlong);
+                                              if (!overlong && !request.word.empty())
+                                                  lines.take(entry);
+                                          });
+    if (read.cancelled || file.cancelled() || cancel) {
         answers.cancelled = true;
         return answers;
     }
     answers.problem = file.problem();
+    answers.listError = file.error();
     if (!answers.problem.empty())
         return answers;
+    answers.lineWords = lines.words();
+    const LetterWordReading &reading = letterWords.reading();
     progress = readingShare;
 
     answers.within =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phraselist.h"
+#include "wordmatch.h"
 #include "wordswithin.h"
 
 #include <atomic>
@@ -11,18 +12,21 @@
 namespace ListView {
 
 // What the Words panel asks of a word and a word list, and what it gets: the list read
-// once against the word's letters, then its whole words with blanks, its words within and
-// its phrases, all counted before anything is shown.
+// once, in one pass, both for the entries that are lines of the word (the whole words the
+// find strip lists) and against the word's letters; then its whole words with blanks, its
+// words within and its phrases, all counted before anything is shown.
 //
-//   AnswerRequest request{u"dormitory", "/usr/share/dict/words"};
+//   AnswerRequest request{u"DORMITORY", "/usr/share/dict/words"};
 //   request.phrases.minLength = 3;
 //   Answers answers = computeAnswers(request, cancel, progress);
 //   answers.phrases.count();   // exact
 //
-// Runs on any thread; reads only its request. Cost: one pass over the list
-// (readLetterWords), wordsWithin's sort, and building the PhraseList (its table).
+// Runs on any thread; reads only its request. The list is read through a WordListStream,
+// once, so a pipe or a FIFO serves as well as a file, and a wait for its data ends at the
+// cancel flag. Cost: one pass over the list (LetterWordReader and WordLineMatcher),
+// wordsWithin's sort, and building the PhraseList (its table).
 struct AnswerRequest {
-    std::u16string word;
+    std::u16string word; // as the search has it (upper-cased), whose lines the whole words are
     std::filesystem::path wordList;
     int blanks = 0; // 0 to 2, for whole words and words within
     int withinMinLength = 1;
@@ -31,7 +35,10 @@ struct AnswerRequest {
 
 struct Answers {
     std::string problem; // the list cannot be read (and why), or empty
+    int listError = 0;   // the system's error number of that problem (ENOENT: no list there)
     bool cancelled = false;
+    // The entries that are lines of the word, by increasing line (wordsOfList's).
+    std::vector<WordLine> lineWords;
     // Whole words the strip's list (the lines that are words) cannot hold: those needing
     // 1..blanks blanks, by blanks needed, after (with folding) those using the letters
     // only once accents are folded.

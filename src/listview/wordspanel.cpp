@@ -221,9 +221,12 @@ void WordsPanel::chooseWordList(int index)
             return;
         }
     }
+    // Remembered only once a count has read it: a list that cannot be read (or a FIFO
+    // nobody writes to) is not offered again at the next start.
+    m_toRemember = path;
     setWordListPath(path);
-    QSettings remembered = settings();
-    remembered.setValue(wordListKey(), path);
+    if (!isCounting())
+        recount();
 }
 
 void WordsPanel::setWordListPath(const QString &path)
@@ -232,10 +235,8 @@ void WordsPanel::setWordListPath(const QString &path)
         return;
     m_wordListPath = path;
     fillWordLists();
-    if (isVisible()) {
-        emit wordListChanged(path);
+    if (isVisible())
         recount();
-    }
 }
 
 void WordsPanel::showFor(const QString &word)
@@ -321,6 +322,12 @@ void WordsPanel::showAnswers(int generation, Answers answers)
     m_bar->hide();
     m_cancel->hide();
     m_counted = !answers.cancelled;
+    if (!m_toRemember.isEmpty() && m_toRemember == m_wordListPath && !answers.cancelled) {
+        if (answers.problem.empty())
+            settings().setValue(wordListKey(), m_toRemember);
+        m_toRemember.clear();
+    }
+    emit wholeWordsFound(answers);
     QString status;
     if (!answers.problem.empty())
         status = fromUtf8(answers.problem);

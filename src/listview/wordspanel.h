@@ -30,7 +30,7 @@ class PhrasesTab;
 //   panel.showFor(u"DORMITORY");   // counts off the interface thread, then shows
 //
 // Pieces: the options (the word list, chosen among those installed in /usr/share/dict or
-// any other file, and remembered; minimum word length; most words in a phrase; words a
+// any other file, and remembered once a count has read it; minimum word length; most words in a phrase; words a
 // phrase must contain and words to leave out; blanks 0-2; fold accents), the tabs "Whole
 // words" (the strip's list of the lines that are words, filled by the strip, plus words
 // that need blanks), "Words within" (longest first, each with its letters left over) and
@@ -38,7 +38,9 @@ class PhrasesTab;
 // thread of its own (computeAnswers) with a progress bar and Cancel shown when it takes
 // longer than a moment. A change of option starts the count again; closing the panel or
 // destroying it cancels the count and waits for its thread (the engine polls the cancel
-// flag every block, so that is prompt).
+// flag every block, and a list that keeps its reader waiting, a FIFO nobody writes, is
+// waited on in slices that look at it, so that is prompt). Nothing opens or reads the
+// list on the interface thread.
 class WordsPanel : public QWidget {
     Q_OBJECT
 
@@ -92,8 +94,10 @@ public slots:
     void cancelCount();
 
 signals:
-    // The word list changed: the strip lists the whole words again.
-    void wordListChanged(const QString &path);
+    // A count has read the list (or failed to, or was cancelled): the strip lists the
+    // whole words among the lines from answers.lineWords. Emitted before the panel shows
+    // its counts, whose status names what the strip noted (setWholeWordsNote).
+    void wholeWordsFound(const ListView::Answers &answers);
     // A count has ended, done, failed or cancelled (for waiting in tests).
     void countEnded();
 
@@ -117,6 +121,7 @@ private:
 
     QString m_word;
     QString m_wordListPath;
+    QString m_toRemember; // a list chosen, remembered once a count has read it
     QString m_folder;
     QComboBox *m_lists;
     QSpinBox *m_minLength;

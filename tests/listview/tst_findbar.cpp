@@ -286,8 +286,9 @@ private slots:
         window.bar()->setWordListPath(QStringLiteral("/nonexistent/words"));
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QCOMPARE(window.bar()->note(),
-                 QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));
+        QTRY_COMPARE(
+            window.bar()->note(),
+            QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));
         QVERIFY(window.bar()->wordsList()->isHidden());
     }
 
@@ -301,7 +302,7 @@ private slots:
         window.bar()->setWordListPath(path);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QCOMPARE(window.bar()->note(), QStringLiteral("1 word, in the lines found"));
+        QTRY_COMPARE(window.bar()->note(), QStringLiteral("1 word, in the lines found"));
     }
 
     // A folder, or a file that cannot be read, is no word list, and the note says so.
@@ -312,7 +313,7 @@ private slots:
         window.bar()->setWordListPath(folder.path());
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QCOMPARE(window.bar()->note(), QStringLiteral("Cannot read the word list %1").arg(folder.path()));
+        QTRY_COMPARE(window.bar()->note(), QStringLiteral("Cannot read the word list %1").arg(folder.path()));
         QVERIFY(window.bar()->wordsList()->isHidden());
     }
 

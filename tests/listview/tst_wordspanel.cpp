@@ -621,6 +621,7 @@ private slots:
             panel.wordListBox()->setCurrentIndex(index);
             emit panel.wordListBox()->activated(index);
             QCOMPARE(panel.wordListPath(), b);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel.isCounting(), 10000); // remembered once read
         }
         WordsPanel again(nullptr);
         QCOMPARE(again.wordListPath(), b);
