@@ -46,6 +46,7 @@ int runAnswers(const ListRequest &request)
     const int blanks = request.answers == ListRequest::Answers::Within ? request.blanks : 0;
     const LetterWordReading reading = readLetterWords(letters, {blanks, request.foldAccents}, list);
     checkWordList(list, request);
+    noteEntriesNotUtf8(reading.notUtf8, request);
 
     if (request.answers == ListRequest::Answers::Within) {
         const std::vector<WordWithin> words = wordsWithin(letters, reading.words, {request.minLength, blanks, false});

@@ -102,8 +102,10 @@ int listWords(const ListRequest &request)
 {
     WordListStream words(wordListPath(request));
     checkWordList(words, request);
-    const std::vector<WordLine> found = wordsOfList(request.word, words);
+    std::uint64_t notUtf8 = 0;
+    const std::vector<WordLine> found = wordsOfList(request.word, words, &notUtf8);
     checkWordList(words, request);
+    noteEntriesNotUtf8(notUtf8, request);
     std::string text;
     for (const WordLine &entry : found)
         text += lineNumber(entry.line) + "\t" + entry.word + lineEnd(request);

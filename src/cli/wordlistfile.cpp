@@ -19,3 +19,11 @@ void checkWordList(const WordListStream &list, const ListRequest &request)
                      + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""),
                  1);
 }
+
+void noteEntriesNotUtf8(std::uint64_t count, const ListRequest &request)
+{
+    if (count == 0)
+        return;
+    Output::note((count == 1 ? std::string("1 entry") : std::to_string(count) + " entries") + " of the word list "
+                 + utf8Path(wordListPath(request)) + (count == 1 ? " is" : " are") + " not UTF-8: left out");
+}

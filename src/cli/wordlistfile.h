@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "wordliststream.h"
 
+#include <cstdint>
 #include <filesystem>
 
 // The word list a request names (--dict, or the default), for --words, --within and
@@ -17,3 +18,6 @@ std::filesystem::path wordListPath(const ListRequest &request);
 // naming the list and the reason ("cannot read the word list /x: Is a directory"), with a
 // hint to install one when it is the default list.
 void checkWordList(const WordListStream &list, const ListRequest &request);
+// One line on standard error when entries were left out for not being UTF-8 ("3 entries
+// of the word list /x are not UTF-8: left out"); nothing for none.
+void noteEntriesNotUtf8(std::uint64_t count, const ListRequest &request);

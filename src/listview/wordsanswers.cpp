@@ -43,6 +43,7 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
         return answers;
     answers.lineWords = lines.words();
     const LetterWordReading &reading = letterWords.reading();
+    answers.notUtf8 = reading.notUtf8;
     progress = readingShare;
 
     answers.within =

@@ -5,6 +5,7 @@
 #include "wordswithin.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct Answers {
     bool cancelled = false;
     // The entries that are lines of the word, by increasing line (wordsOfList's).
     std::vector<WordLine> lineWords;
+    std::uint64_t notUtf8 = 0; // entries left out for not being UTF-8
     // Whole words the strip's list (the lines that are words) cannot hold: those needing
     // 1..blanks blanks, by blanks needed, after (with folding) those using the letters
     // only once accents are folded.

@@ -366,6 +366,10 @@ void WordsPanel::showAnswers(int generation, Answers answers)
         }
         status = tr("%1; %2 within; %3")
                      .arg(m_wholeNote->text(), wordsText(m_within->count()), m_phrases->countLabel()->text());
+        if (answers.notUtf8 == 1)
+            status += tr("; 1 entry of the list is not UTF-8: left out");
+        else if (answers.notUtf8 > 1)
+            status += tr("; %1 entries of the list are not UTF-8: left out").arg(answers.notUtf8);
     } else {
         m_withinCount->setText(status);
         m_phrases->setCountText(status);

@@ -2,6 +2,7 @@
 
 #include "letters.h"
 #include "listentries.h"
+#include "textcoding.h"
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,10 @@ public:
                 }
             }
         } else {
+            if (!isUtf8(line)) {
+                ++m_reading.notUtf8;
+                return;
+            }
             m_letters = lettersOfUtf8(line, m_options.foldAccents);
             for (const char32_t letter : m_letters) {
                 const int kind = m_kinds.kindOf(letter);

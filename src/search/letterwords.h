@@ -16,7 +16,9 @@
 //   // read.words: {"Tea", U"TEA"}, {"eat", U"EAT"}   ("toast" needs letters TEA lacks)
 //
 // Pieces: one pass over the list in blocks of 64 KiB; each line an entry (UTF-8; a final
-// carriage return dropped), its letters by letters.h; an entry is kept when its letters
+// carriage return dropped; an entry that is not well-formed UTF-8 is left out, and
+// counted, so that what is written is always UTF-8 and a mangled spelling never stands
+// for a word the list also spells well), its letters by letters.h; an entry is kept when its letters
 // fit the word's letters plus `blanks` letters of any kind (each letter at most as often
 // as the word holds it, the excess at most `blanks`) and it has at least one letter.
 // Entries with the same letter sequence are one word, spelled as the first of them;
@@ -40,6 +42,7 @@ struct LetterWordOptions {
 struct LetterWordReading {
     std::vector<LetterWord> words; // in the order the list first gives them
     std::uint64_t entries = 0;     // lines read
+    std::uint64_t notUtf8 = 0;     // entries left out for not being UTF-8
     bool cancelled = false;        // the reading stopped early at `cancel`; `words` is partial
 };
 

@@ -52,33 +52,41 @@ std::string utf8FromUtf16(std::u16string_view units)
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at bytes[at] (1 to 4) and its code point,
+// or 0 when none begins there: no overlong forms, no surrogates, nothing past U+10FFFF.
+int sequenceAt(std::string_view bytes, std::size_t at, char32_t &code)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? (lead < 0xF0 ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
+    code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    bool wellFormed = length != 0 && at + std::size_t(length) <= bytes.size();
+    for (int i = 1; wellFormed && i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+        wellFormed = (next & 0xC0) == 0x80;
+        code = code << 6 | (next & 0x3F);
+    }
+    wellFormed = wellFormed && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10FFFF))
+                 && !(code >= 0xD800 && code < 0xE000);
+    return wellFormed ? length : 0;
+}
+
+} // namespace
+
 std::u16string utf16FromUtf8(std::string_view bytes)
 {
     std::u16string out;
     out.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-        if (lead < 0x80) {
-            out += char16_t(lead);
-            ++at;
-            continue;
-        }
-        const int length = lead >= 0xF0 && lead < 0xF5 ? 4
-                           : lead >= 0xE0              ? (lead < 0xF0 ? 3 : 0)
-                           : lead >= 0xC2              ? 2
-                                                       : 0;
-        char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        bool wellFormed = length != 0 && at + std::size_t(length) <= bytes.size();
-        for (int i = 1; wellFormed && i < length; ++i) {
-            const unsigned char next = static_cast<unsigned char>(bytes[at + std::size_t(i)]);
-            wellFormed = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        // No overlong forms, no surrogates, nothing past U+10FFFF.
-        wellFormed = wellFormed && !(length == 3 && code < 0x800)
-                     && !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) && !(code >= 0xD800 && code < 0xE000);
-        if (!wellFormed) {
+        char32_t code = 0;
+        const int length = sequenceAt(bytes, at, code);
+        if (length == 0) {
             out += u'\uFFFD';
             ++at;
             continue;
@@ -87,4 +95,16 @@ std::u16string utf16FromUtf8(std::string_view bytes)
         at += std::size_t(length);
     }
     return out;
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    char32_t code = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const int length = sequenceAt(bytes, at, code);
+        if (length == 0)
+            return false;
+        at += std::size_t(length);
+    }
+    return true;
 }

@@ -53,3 +53,7 @@ std::string utf8FromUtf16(std::u16string_view units);
 
 // Each byte that does not begin a well-formed sequence becomes U+FFFD. O(length).
 std::u16string utf16FromUtf8(std::string_view bytes);
+
+// Whether every byte belongs to a well-formed sequence (no overlong forms, no surrogates,
+// nothing past U+10FFFF), so that utf16FromUtf8 replaces nothing. O(length).
+bool isUtf8(std::string_view bytes);

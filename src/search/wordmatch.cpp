@@ -50,6 +50,10 @@ public:
                 if (unit >= u'a' && unit <= u'z')
                     unit = char16_t(unit - u'a' + u'A');
         } else {
+            if (!isUtf8(entry)) {
+                ++m_notUtf8;
+                return;
+            }
             m_upper = upperCased(utf16FromUtf8(entry));
         }
         if (m_upper.size() != m_word.size() || !sameUnits(m_upper, m_owed))
@@ -70,6 +74,8 @@ public:
         return found;
     }
 
+    std::uint64_t notUtf8() const { return m_notUtf8; }
+
     std::size_t longestEntry() const
     {
         // A unit is at most 3 bytes of UTF-8, and an entry's spelling may take more bytes
@@ -84,6 +90,7 @@ private:
     LineRanker m_ranker;
     std::vector<WordLine> m_found;
     std::u16string m_upper;
+    std::uint64_t m_notUtf8 = 0;
 };
 
 WordLineMatcher::WordLineMatcher(std::u16string_view word) : m_state(std::make_unique<State>(word)) {}
@@ -91,13 +98,16 @@ WordLineMatcher::~WordLineMatcher() = default;
 void WordLineMatcher::take(std::string_view entry) { m_state->take(entry); }
 std::vector<WordLine> WordLineMatcher::words() const { return m_state->words(); }
 std::size_t WordLineMatcher::longestEntry() const { return m_state->longestEntry(); }
+std::uint64_t WordLineMatcher::notUtf8() const { return m_state->notUtf8(); }
 
-std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList)
+std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList, std::uint64_t *notUtf8)
 {
     WordLineMatcher matcher(word);
     forEachEntry(wordList, matcher.longestEntry(), nullptr, [&matcher](std::string_view entry, bool overlong) {
         if (!overlong)
             matcher.take(entry);
     });
+    if (notUtf8)
+        *notUtf8 = matcher.notUtf8();
     return matcher.words();
 }

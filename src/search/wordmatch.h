@@ -2,6 +2,7 @@
 
 #include "exactcount.h"
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ struct WordLine {
 };
 
 // word: upper-cased already. Returns the kept entries by increasing line, one per line
-// (the first the list gives, when "tea" and "Tea" meet on one line).
-std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList);
+// (the first the list gives, when "tea" and "Tea" meet on one line). An entry that is not
+// well-formed UTF-8 is left out, and counted in *notUtf8 when given.
+std::vector<WordLine> wordsOfList(std::u16string_view word, std::istream &wordList, std::uint64_t *notUtf8 = nullptr);
 
 // The same an entry at a time, for a caller that hands one pass over a list
 // (forEachEntry, listentries.h) to several readers.
@@ -38,6 +40,8 @@ public:
     void take(std::string_view entry);
     // The entries kept so far, as wordsOfList returns them.
     std::vector<WordLine> words() const;
+    // The entries left out for not being UTF-8.
+    std::uint64_t notUtf8() const;
     // The longest entry that can be one of the word's lines, bytes: longer lines need not
     // be held.
     std::size_t longestEntry() const;

@@ -217,6 +217,17 @@ check "sample of the words within, shuffled" 0 "" \
 check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
   -- --phrases --dict "$words_folder" tea
 check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea
+# Entries that are not UTF-8 are left out, counted on standard error, and hide no entry.
+printf 'tea\n\xff\xfeeat\nat\xc3e\nate\n' >"$work/mangled"
+mangled_file="$work/mangled"
+if [ -n "$wine_prefix" ]; then mangled_file="$(winepath -w "$work/mangled" 2>/dev/null)"; fi
+mangled_note="lettrune-list: 2 entries of the word list $mangled_file are not UTF-8: left out"
+check "words within of a list with entries not UTF-8" 0 "$mangled_note" "$(expect 'ate\ntea\n')" \
+  -- --within --dict "$mangled_file" tea
+check "phrases of a list with entries not UTF-8" 0 "$mangled_note" "$(expect 'ate\ntea\n')" \
+  -- --phrases --dict "$mangled_file" tea
+check "words of a list with entries not UTF-8" 0 "$mangled_note" "$(expect '1\ttea\n5\tate\n')" \
+  -- --words --dict "$mangled_file" tea
 
 # Word lists that can be read only once ---------------------------------------------------
 # A pipe, standard input, a process substitution or a FIFO is read once, from its start:

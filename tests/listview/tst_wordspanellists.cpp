@@ -148,7 +148,8 @@ struct Window {
 } // namespace
 
 // The Words panel's word lists as they come: a FIFO waited on off the interface thread
-// and given up at once, read when written; a list not remembered until it has been read.
+// and given up at once, read when written; a list not remembered until it has been read;
+// entries that are not UTF-8.
 class TestWordsPanelLists : public QObject {
     Q_OBJECT
 
@@ -266,6 +267,33 @@ private slots:
         Window::chooseOtherFile(panel, m_list);
         QVERIFY(ended.wait(20000));
         QCOMPARE(settings().value(WordsPanel::wordListKey()).toString(), m_list);
+    }
+
+    // Entries that are not UTF-8 are left out of every view, and the status counts them:
+    // a mangled spelling of ATE never stands for the word the list also spells well.
+    void entriesNotUtf8AreLeftOut()
+    {
+        QTemporaryDir folder;
+        const QString path = writeList(folder, QStringLiteral("mangled"),
+                                       "tea\n\xFF\xFE"
+                                       "eat\nat\xC3"
+                                       "e\nate\n");
+        QVERIFY(!path.isEmpty());
+        Window window(QStringLiteral("TEA"), path);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        QVERIFY2(
+            panel->statusLabel()->text().endsWith(QStringLiteral("; 2 entries of the list are not UTF-8: left out")),
+            qPrintable(panel->statusLabel()->text()));
+        QStringList within;
+        for (int row = 0; row < panel->withinList()->count(); ++row)
+            within << panel->withinList()->item(row)->text().section(QStringLiteral(" \u2013"), 0, 0);
+        QCOMPARE(within, (QStringList{QStringLiteral("ate"), QStringLiteral("tea")}));
+        QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("2 phrases"));
+        QListWidget *words = window.bar()->wordsList();
+        QCOMPARE(words->count(), 2);
+        QCOMPARE(words->item(0)->text(), QStringLiteral("tea \u2013 line 1"));
+        QCOMPARE(words->item(1)->text(), QStringLiteral("ate \u2013 line 5"));
     }
 
 private:

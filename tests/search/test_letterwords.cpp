@@ -96,19 +96,65 @@ TEST_CASE("reading a list keeps the entries that fit, one word per letter sequen
         {"accents folded", u"ete", "\xC3\xA9t\xC3\xA9\nete\ntee\n", {1 - 1, true}, {"\xC3\xA9t\xC3\xA9", "tee"}},
         {"one blank", u"tea", "teas\ntea\nseat\nseats\nzeta\n", {1, false}, {"teas", "tea", "seat", "zeta"}},
         {"two blanks", u"tea", "teas\nseats\nzeta\nzetas\n", {2, false}, {"teas", "seats", "zeta", "zetas"}},
-        {"malformed UTF-8 is no letter",
-         u"ab",
-         "a\xFF"
-         "b\nba\n",
-         {},
-         {"a\xFF"
-          "b",
-          "ba"}},
         {"empty list", u"tea", "", {}, {}},
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
         CHECK(spellings(read(row.word, row.list, row.options)) == row.words);
+    }
+}
+
+TEST_CASE("entries that are not UTF-8 are left out and counted: none stands for a word spelled well")
+{
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::string list;
+        int blanks;
+        std::vector<std::string> words;
+        std::uint64_t notUtf8;
+    };
+    const Row rows[] = {
+        {"a stray byte",
+         u"ab",
+         "a\xFF"
+         "b\nba\n",
+         0,
+         {"ba"},
+         1},
+        {"a mangled spelling before the good one",
+         u"tea",
+         "tea\n\xFF\xFE"
+         "eat\nat\xC3"
+         "e\nate\n",
+         0,
+         {"tea", "ate"},
+         2},
+        {"overlong, surrogate and past U+10FFFF",
+         u"tea",
+         "t\xC0\xA5"
+         "a\ne\xED\xA0\x80"
+         "at\nta\xF4\x90\x80\x80"
+         "e\neta\n",
+         1,
+         {"eta"},
+         3},
+        {"a truncated sequence at the end of a line", u"tea", "tea\xC3\neat\xE2\x82\n", 0, {}, 2},
+        {"well-formed accents and pairs stay",
+         u"\u00E9t\u00E9",
+         "\xC3\xA9t\xC3\xA9\n\xF0\x9F\x98\x80t\xC3\xA9\n",
+         1,
+         {"\xC3\xA9t\xC3\xA9", "\xF0\x9F\x98\x80t\xC3\xA9"},
+         0},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        std::istringstream stream(row.list);
+        const LetterWordReading reading = readLetterWords(lettersOf(row.word, false), {row.blanks, false}, stream);
+        CHECK(spellings(reading.words) == row.words);
+        CHECK(reading.notUtf8 == row.notUtf8);
+        for (const LetterWord &word : reading.words)
+            CHECK(isUtf8(word.spelling));
     }
 }
 

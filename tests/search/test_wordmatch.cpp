@@ -62,6 +62,14 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
          "\xCE\xB3\xCE\xB2\xCE\xB1\n",
          {{"\xCE\xB3\xCE\xB2\xCE\xB1", u"\u0393\u0392\u0391"}}},
         {"malformed UTF-8 is no word", u"AB", "a\xFF\nba\n", {{"ba", u"BA"}}},
+        {"malformed UTF-8 is no word, even where the word holds U+FFFD",
+         u"A\uFFFDB",
+         "a\xFF"
+         "b\nb\xEF\xBF\xBD"
+         "a\n",
+         {{"b\xEF\xBF\xBD"
+           "a",
+           u"B\uFFFDA"}}},
         {"a pair is one character",
          u"\U0001F600AB",
          "ab\xF0\x9F\x98\x80\nb\xF0\x9F\x98\x80"
@@ -84,6 +92,20 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
             expected.emplace_back(entry, lineOfText(row.word, line));
         CHECK(found(row.word, row.list) == expected);
     }
+}
+
+TEST_CASE("entries that are not UTF-8 are counted, and a mangled spelling never hides a good one")
+{
+    // TEA's lines: TEA TAE ETA EAT ATE AET.
+    std::istringstream stream("tea\n\xFF\xFE"
+                              "eat\nat\xC3"
+                              "e\n\xE1\x80\nate\n");
+    std::uint64_t notUtf8 = 0;
+    Found out;
+    for (const WordLine &entry : wordsOfList(u"TEA", stream, &notUtf8))
+        out.emplace_back(entry.word, entry.line);
+    CHECK(out == Found{{"tea", 0}, {"ate", 4}});
+    CHECK(notUtf8 == 3);
 }
 
 TEST_CASE("upper-casing follows the window's, special cases included")
@@ -113,4 +135,11 @@ TEST_CASE("upper-casing follows the window's, special cases included")
     }
     CHECK(utf16FromUtf8("t\xC3\xA9\xF0\x9F\x98\x80") == u"t\u00E9\U0001F600");
     CHECK(utf16FromUtf8("\xC0\xAF\xED\xA0\x80!") == u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD!");
+    // isUtf8 holds exactly where utf16FromUtf8 replaces nothing
+    for (const std::string bytes : {"t\xC3\xA9\xF0\x9F\x98\x80", "", "\xEF\xBF\xBD", "\xC0\xAF", "\xED\xA0\x80",
+                                    "\xF4\x90\x80\x80", "\xC3", "a\xE2\x82", "\x80", "\xF4\x8F\xBF\xBF"}) {
+        CAPTURE(bytes);
+        const std::u16string units = utf16FromUtf8(bytes);
+        CHECK(isUtf8(bytes) == (utf8FromUtf16(units) == bytes));
+    }
 }
