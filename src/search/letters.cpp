@@ -1,5 +1,6 @@
 #include "letters.h"
 
+#include "normalform.h"
 #include "textcoding.h"
 #include "uppercase.h"
 
@@ -47,32 +48,47 @@ char32_t foldedAccent(char32_t code)
     return found != end && found->from == code ? found->to : code;
 }
 
-void appendLettersOf(char32_t code, bool foldAccents, std::u32string &out)
+namespace {
+
+// Appends the upper-cased code points of one code point, as the window upper-cases it.
+void appendUpper(char32_t code, std::u32string &out)
 {
     if (code < 0x80) {
-        if (code >= U'a' && code <= U'z')
-            out.push_back(code - U'a' + U'A');
-        else if (code >= U'A' && code <= U'Z')
-            out.push_back(code);
+        out.push_back(code >= U'a' && code <= U'z' ? code - U'a' + U'A' : code);
         return;
     }
     std::u16string unit;
     appendCode(unit, code);
     const std::u16string upper = upperCased(unit);
-    for (std::size_t at = 0; at < upper.size();) {
-        char32_t c = nextCharacter(upper, at);
-        if (foldAccents)
-            c = foldedAccent(c);
-        if (c != 0 && isLetter(c))
-            out.push_back(c);
-    }
+    for (std::size_t at = 0; at < upper.size();)
+        out.push_back(nextCharacter(upper, at));
 }
+
+} // namespace
 
 std::u32string lettersOf(std::u16string_view text, bool foldAccents)
 {
+    std::u32string upper;
+    upper.reserve(text.size());
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x300; })) {
+        // Its own normal form, and so is its upper-casing (ß: SS, ǰ: J and a caron that
+        // composes with nothing).
+        for (const char16_t unit : text)
+            appendUpper(unit, upper);
+    } else {
+        for (const char32_t code : composedForm(charactersOf(text)))
+            appendUpper(code, upper);
+        if (std::any_of(upper.begin(), upper.end(), [](char32_t code) { return code >= 0x300; }))
+            upper = composedForm(upper); // upper-casing may decompose (ΐ: Ι, two marks)
+    }
     std::u32string out;
-    for (std::size_t at = 0; at < text.size();)
-        appendLettersOf(nextCharacter(text, at), foldAccents, out);
+    out.reserve(upper.size());
+    for (char32_t code : upper) {
+        if (foldAccents)
+            code = foldedAccent(code);
+        if (code != 0 && isLetter(code))
+            out.push_back(code);
+    }
     return out;
 }
 

@@ -8,11 +8,14 @@
 //
 //   lettersOf(u"O'clock", false) == U"OCLOCK";  lettersOf(u"Élan", true) == U"ELAN"
 //
-// Pieces: upper-casing as the window does it (uppercase.h, so ß becomes SS), then, when
-// asked, accent folding (a letter whose canonical decomposition is a base letter and
-// combining marks becomes that base letter: É, È, Ê = E; a lone combining mark is dropped),
-// then dropping every character that is not a letter. Letters are code points.
-// Cost: O(length log table) per text, O(1) per ASCII character.
+// Pieces: the text in its canonical composed form first (NFC, normalform.h), so that a
+// letter and the combining marks that follow it are one letter where Unicode composes
+// them ("e" and U+0301 is É, however a list was saved); upper-casing as the window does it
+// (uppercase.h, so ß becomes SS), composed again where that decomposed; then, when asked,
+// accent folding (a letter whose canonical decomposition is a base letter and combining
+// marks becomes that base letter: É, È, Ê = E; a lone combining mark is dropped), then
+// dropping every character that is not a letter. Letters are code points.
+// Cost: O(length log table) per text, O(1) per character below U+0300.
 
 struct AccentFoldEntry {
     char32_t from;
@@ -36,6 +39,3 @@ char32_t foldedAccent(char32_t code);
 // The letters of a text: upper-cased, folded when foldAccents, non-letters dropped.
 std::u32string lettersOf(std::u16string_view text, bool foldAccents);
 std::u32string lettersOfUtf8(std::string_view text, bool foldAccents);
-
-// Appends the letters of one code point (upper-casing may give more than one).
-void appendLettersOf(char32_t code, bool foldAccents, std::u32string &out);

@@ -2,6 +2,7 @@
 
 #include "linerank.h"
 #include "listentries.h"
+#include "normalform.h"
 #include "textcoding.h"
 #include "uppercase.h"
 
@@ -35,6 +36,10 @@ public:
     {
         for (const char16_t unit : word)
             ++m_owed[unit];
+        const std::u32string characters = charactersOf(word);
+        m_form = composedForm(characters) == characters     ? Form::Composed
+                 : decomposedForm(characters) == characters ? Form::Decomposed
+                                                            : Form::AsIs;
     }
 
     void take(std::string_view entry)
@@ -54,7 +59,10 @@ public:
                 ++m_notUtf8;
                 return;
             }
-            m_upper = upperCased(utf16FromUtf8(entry));
+            // In the word's own normal form, before and after upper-casing.
+            m_upper = upperCased(inWordsForm(utf16FromUtf8(entry)));
+            if (std::any_of(m_upper.begin(), m_upper.end(), [](char16_t unit) { return unit >= 0x300; }))
+                m_upper = inWordsForm(m_upper);
         }
         if (m_upper.size() != m_word.size() || !sameUnits(m_upper, m_owed))
             return;
@@ -85,7 +93,25 @@ public:
     }
 
 private:
+    // The forms a word may be in: an entry spelled in another is brought to it, so that
+    // a list saved decomposed finds a word typed composed, and the other way round.
+    enum class Form { Composed, Decomposed, AsIs };
+
+    std::u16string inWordsForm(const std::u16string &text) const
+    {
+        if (m_form == Form::AsIs
+            || (m_form == Form::Composed
+                && std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x300; })))
+            return text;
+        const std::u32string characters = charactersOf(text);
+        std::u16string out;
+        for (const char32_t code : m_form == Form::Composed ? composedForm(characters) : decomposedForm(characters))
+            appendCode(out, code);
+        return out;
+    }
+
     std::u16string m_word;
+    Form m_form = Form::AsIs;
     std::vector<int> m_owed;
     LineRanker m_ranker;
     std::vector<WordLine> m_found;

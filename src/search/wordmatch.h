@@ -12,10 +12,11 @@
 // The lines of a word's list that are words of a word list.
 //
 // One pass over the word list, none over the arrangements: each entry (a line of UTF-8;
-// a final carriage return is dropped) is upper-cased as the window upper-cases a word,
-// and kept when it holds the same characters as the word, as often (a character past
-// U+FFFF is one, textcoding.h); a kept entry is then ranked to its line. Apostrophes,
-// accents and other characters count like letters. Cost: O(bytes of the list) to read,
+// a final carriage return is dropped) is brought to the word's normal form (composed,
+// NFC, or decomposed, NFD, whichever the word is in: normalform.h), upper-cased as the
+// window upper-cases a word, and kept when it holds the same characters as the word, as
+// often (a character past U+FFFF is one, textcoding.h); a kept entry is then ranked to
+// its line. Apostrophes, accents and other characters count like letters. Cost: O(bytes of the list) to read,
 // O(n) per entry of the word's length in units, O(n k) per kept entry to rank; the
 // word's length matters only there.
 struct WordLine {

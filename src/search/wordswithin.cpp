@@ -1,6 +1,7 @@
 #include "wordswithin.h"
 
 #include "letters.h"
+#include "normalform.h"
 #include "textcoding.h"
 
 #include <algorithm>
@@ -57,30 +58,31 @@ std::string markedSpelling(const WordWithin &word, bool foldAccents)
 {
     if (word.blankPlaces.empty())
         return word.spelling;
-    const std::u16string units = utf16FromUtf8(word.spelling);
+    // Stretch by stretch of the spelling (a character and the marks that compose with
+    // it), whose letters are the spelling's letters in turn.
+    const std::u32string characters = charactersOf(utf16FromUtf8(word.spelling));
     std::u16string marked;
-    std::u32string letters;
+    std::size_t letters = 0;
     std::size_t blank = 0;
-    for (std::size_t at = 0; at < units.size(); ++at) {
-        const std::size_t start = at;
-        char32_t code = units[at];
-        if (code >= 0xD800 && code <= 0xDBFF && at + 1 < units.size() && units[at + 1] >= 0xDC00
-            && units[at + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[at + 1] - 0xDC00);
-            ++at;
-        }
-        const std::size_t before = letters.size();
-        appendLettersOf(code, foldAccents, letters);
+    for (std::size_t at = 0; at < characters.size();) {
+        std::size_t end = at + 1;
+        while (end < characters.size() && !beginsStretch(characters[end]))
+            ++end;
+        std::u16string stretch;
+        for (std::size_t c = at; c < end; ++c)
+            appendCode(stretch, characters[c]);
+        letters += lettersOf(stretch, foldAccents).size();
         bool isBlank = false;
-        while (blank < word.blankPlaces.size() && std::size_t(word.blankPlaces[blank]) < letters.size()) {
-            isBlank = isBlank || std::size_t(word.blankPlaces[blank]) >= before;
+        while (blank < word.blankPlaces.size() && std::size_t(word.blankPlaces[blank]) < letters) {
+            isBlank = true;
             ++blank;
         }
         if (isBlank)
             marked.push_back(u'[');
-        marked.append(units, start, at + 1 - start);
+        marked += stretch;
         if (isBlank)
             marked.push_back(u']');
+        at = end;
     }
     return utf8FromUtf16(marked);
 }

@@ -37,5 +37,6 @@ std::vector<WordWithin> wordsWithin(std::u32string_view wordLetters, const std::
 
 // The spelling with the characters that blanks stand for in brackets: "t[e]a". A
 // character whose upper-casing gives several letters (ß: SS) is bracketed when any of
-// them is a blank. O(length).
+// them is a blank; a letter spelled decomposed is bracketed with its marks ("caf[e\u0301]").
+// O(length).
 std::string markedSpelling(const WordWithin &word, bool foldAccents);

@@ -217,6 +217,20 @@ check "sample of the words within, shuffled" 0 "" \
 check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
   -- --phrases --dict "$words_folder" tea
 check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea
+# A list saved decomposed (cafe and U+0301, as macOS saves it) against a word typed either
+# way: compared composed, written as the list spells it.
+printf 'cafe\xcc\x81\nface\nau\nlait\n' >"$work/decomposed"
+decomposed_file="$work/decomposed"
+if [ -n "$wine_prefix" ]; then decomposed_file="$(winepath -w "$work/decomposed" 2>/dev/null)"; fi
+check "phrases of a list saved decomposed, the word composed" 0 "" "$(expect 'cafe\xcc\x81 lait au\n')" \
+  -- --phrases --dict "$decomposed_file" 'café au lait'
+check "phrases of a list saved decomposed, the word decomposed" 0 "" "$(expect 'cafe\xcc\x81 lait au\n')" \
+  -- --phrases --dict "$decomposed_file" "$(printf 'cafe\xcc\x81 au lait')"
+check "words within a decomposed word" 0 "" "$(expect 'cafe\xcc\x81\n')" \
+  -- --within --dict "$decomposed_file" "$(printf 'cafe\xcc\x81')"
+check "words within, a decomposed list, accents folded" 0 "" "$(expect 'cafe\xcc\x81\nface\n')" \
+  -- --within --fold-accents --min-length 4 --dict "$decomposed_file" cafe
+check "words of a list saved decomposed" 0 "" "$(expect '1\tcafe\xcc\x81\n')" -- --words --dict "$decomposed_file" café
 # Entries that are not UTF-8 are left out, counted on standard error, and hide no entry.
 printf 'tea\n\xff\xfeeat\nat\xc3e\nate\n' >"$work/mangled"
 mangled_file="$work/mangled"

@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 #include "findbar.h"
 #include "keypresses.h"
+#include "phrasemodel.h"
 #include "phrasestab.h"
 #include "resulttools.h"
 #include "resultview.h"
@@ -149,7 +150,7 @@ struct Window {
 
 // The Words panel's word lists as they come: a FIFO waited on off the interface thread
 // and given up at once, read when written; a list not remembered until it has been read;
-// entries that are not UTF-8.
+// entries that are not UTF-8; a list saved decomposed.
 class TestWordsPanelLists : public QObject {
     Q_OBJECT
 
@@ -294,6 +295,28 @@ private slots:
         QCOMPARE(words->count(), 2);
         QCOMPARE(words->item(0)->text(), QStringLiteral("tea \u2013 line 1"));
         QCOMPARE(words->item(1)->text(), QStringLiteral("ate \u2013 line 5"));
+    }
+
+    // A list saved decomposed (cafe and U+0301, as macOS saves it) answers a word typed
+    // composed in every view, spelled as the list spells it.
+    void decomposedListAnswersAComposedWord()
+    {
+        QTemporaryDir folder;
+        const QString path = writeList(folder, QStringLiteral("decomposed"), "cafe\xCC\x81\nface\nfe\xCC\x81\n");
+        QVERIFY(!path.isEmpty());
+        Window window(QStringLiteral("CAF\u00C9"), path);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        const QString cafe = QStringLiteral("cafe\u0301");
+        QListWidget *words = window.bar()->wordsList();
+        QCOMPARE(words->count(), 1);
+        QCOMPARE(words->item(0)->text(), QStringLiteral("%1 \u2013 line 1").arg(cafe));
+        QStringList within;
+        for (int row = 0; row < panel->withinList()->count(); ++row)
+            within << panel->withinList()->item(row)->text().section(QStringLiteral(" \u2013"), 0, 0);
+        QCOMPARE(within, (QStringList{cafe, QStringLiteral("fe\u0301")}));
+        QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("1 phrase"));
+        QCOMPARE(panel->phrases()->model()->phraseText(0), cafe);
     }
 
 private:

@@ -61,6 +61,14 @@ TEST_CASE("letters: upper-cased as the window does, non-letters dropped, accents
         {"accents kept", u"\u00E9l\u00E8ve", false, U"\u00C9L\u00C8VE"},
         {"accents folded", u"\u00E9l\u00E8ve", true, U"ELEVE"},
         {"decomposed accent folded", u"e\u0301t\u0065\u0300", true, U"ETE"},
+        {"decomposed accent is its letter", u"e\u0301t\u0065\u0300", false, U"\u00C9T\u00C8"},
+        {"decomposed and composed agree", u"cafe\u0301 caf\u00E9", false, U"CAF\u00C9CAF\u00C9"},
+        {"marks in another order", u"a\u0323\u0302 a\u0302\u0323", false, U"\u1EAC\u1EAC"},
+        {"a mark with no composite stays a letter", u"q\u0301", false, U"Q\u0301"},
+        {"a mark with no composite, folded", u"q\u0301", true, U"Q"},
+        {"Hangul in jamo", u"\u1112\u1161\u11AB", false, U"\uD55C"},
+        {"upper-casing that decomposes", u"\u0390", false, U"\u03AA\u0301"},
+        {"upper-casing that decomposes, spelled decomposed", u"\u03B9\u0308\u0301", false, U"\u03AA\u0301"},
         {"sharp s", u"stra\u00DFe", false, U"STRASSE"},
         {"sharp s folded", u"Stra\u00DFe", true, U"STRASSE"},
         {"Greek folded", u"\u03AC\u03BB\u03C6\u03B1", true, U"\u0391\u039B\u03A6\u0391"},
@@ -247,6 +255,45 @@ TEST_CASE("words within: longest first, then by letters; letters left over; blan
         }
         CHECK(got == row.expected);
         if (got != row.expected)
+            for (const std::string &g : got)
+                MESSAGE(g);
+    }
+}
+
+TEST_CASE("a list saved decomposed reads as one saved composed, and its blanks mark whole letters")
+{
+    // cafe and U+0301, as macOS saves names; the word typed composed, decomposed, or plain.
+    const std::string list = "cafe\xCC\x81\nface\nfac\xCC\xA7"
+                             "ade\nac\xCC\xA7\n";
+    struct Row {
+        const char *name;
+        std::u16string word;
+        bool fold;
+        int blanks;
+        std::vector<std::string> within; // marked, longest first
+    };
+    const Row rows[] = {
+        {"typed composed", u"caf\u00E9", false, 0, {"cafe\xCC\x81"}},
+        {"typed decomposed", u"cafe\u0301", false, 0, {"cafe\xCC\x81"}},
+        {"typed plain, accents folded", u"cafe", true, 0, {"cafe\xCC\x81", "face", "ac\xCC\xA7"}},
+        {"typed plain, accents kept", u"cafe", false, 0, {"face"}},
+        {"a blank for the accented letter", u"caf", false, 1, {"caf[e\xCC\x81]", "fac[e]", "a[c\xCC\xA7]"}},
+        {"a blank for the accented letter, spelled in two",
+         u"fade",
+         false,
+         2,
+         {"fa[c\xCC\xA7][a]de", "[c]af[e\xCC\x81]", "fa[c]e", "a[c\xCC\xA7]"}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        const std::u32string letters = lettersOf(row.word, row.fold);
+        std::istringstream stream(list);
+        const auto words = readLetterWords(letters, {row.blanks, row.fold}, stream).words;
+        std::vector<std::string> got;
+        for (const WordWithin &w : wordsWithin(letters, words, {1, row.blanks, false}))
+            got.push_back(markedSpelling(w, row.fold));
+        CHECK(got == row.within);
+        if (got != row.within)
             for (const std::string &g : got)
                 MESSAGE(g);
     }

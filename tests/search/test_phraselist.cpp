@@ -482,6 +482,41 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
     }
 }
 
+TEST_CASE("a list saved decomposed gives the phrases of a word typed either way")
+{
+    const std::string decomposed = "cafe\xCC\x81\nau\nlait\nla\nit\n";
+    const std::string composed = "caf\xC3\xA9\nau\nlait\nla\nit\n";
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::string list;
+        bool fold;
+        std::multiset<std::string> expected; // each phrase's words sorted
+    };
+    const std::multiset<std::string> fromDecomposed{"au cafe\xCC\x81 it la", "au cafe\xCC\x81 lait"};
+    const Row rows[] = {
+        {"list decomposed, word composed", u"caf\u00E9 au lait", decomposed, false, fromDecomposed},
+        {"list decomposed, word decomposed", u"cafe\u0301 au lait", decomposed, false, fromDecomposed},
+        {"list composed, word decomposed",
+         u"cafe\u0301 au lait",
+         composed,
+         false,
+         {"au caf\xC3\xA9 it la", "au caf\xC3\xA9 lait"}},
+        {"list decomposed, word plain, accents folded", u"cafe au lait", decomposed, true, fromDecomposed},
+        {"list decomposed, word plain, accents kept", u"cafe au lait", decomposed, false, {}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        const Case built{row.name, row.word, row.list, {1, 0, {}, {}, row.fold}};
+        const PhraseList phrases = build(built);
+        std::multiset<std::string> listed;
+        for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next())
+            listed.insert(sortedWords(phrases.utf8(cursor.phrase())));
+        CHECK(listed == row.expected);
+        CHECK(phrases.count() == row.expected.size());
+    }
+}
+
 TEST_CASE("the count's text: plain digits and the noun")
 {
     CHECK(phraseCountText(31220) == u"31220 phrases");

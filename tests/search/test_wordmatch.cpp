@@ -62,6 +62,22 @@ TEST_CASE("words with other case, accents and apostrophes are characters like an
          "\xCE\xB3\xCE\xB2\xCE\xB1\n",
          {{"\xCE\xB3\xCE\xB2\xCE\xB1", u"\u0393\u0392\u0391"}}},
         {"malformed UTF-8 is no word", u"AB", "a\xFF\nba\n", {{"ba", u"BA"}}},
+        {"a list saved decomposed, the word composed",
+         u"CAF\u00C9",
+         "cafe\xCC\x81\ncaf\xC3\xA9\nface\xCC\x81\n",
+         {{"cafe\xCC\x81", u"CAF\u00C9"}, {"face\xCC\x81", u"FAC\u00C9"}}},
+        {"a list saved composed, the word decomposed",
+         u"CAFE\u0301",
+         "caf\xC3\xA9\nfa\xCC\x81"
+         "ce\n",
+         {{"caf\xC3\xA9", u"CAFE\u0301"},
+          {"fa\xCC\x81"
+           "ce",
+           u"FA\u0301CE"}}},
+        {"marks typed in another order",
+         u"A\u0323\u0302B",
+         "ba\xCC\x82\xCC\xA3\n",
+         {{"ba\xCC\x82\xCC\xA3", u"BA\u0323\u0302"}}},
         {"malformed UTF-8 is no word, even where the word holds U+FFFD",
          u"A\uFFFDB",
          "a\xFF"
