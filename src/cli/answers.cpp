@@ -83,7 +83,13 @@ int runAnswers(const ListRequest &request)
         Output::fail("the letters of " + utf8FromUtf16(request.word) + " do not hold those of " + words, 1);
     }
     case PhraseList::Problem::TooLarge:
-        Output::fail("too many phrases to count in 256 MiB: try a longer --min-length or a --max-words", 1);
+        Output::fail("the table of phrases would need more than 256 MiB: try a longer --min-length"
+                         + std::string(request.maxWords > 0 ? " or a smaller --max-words" : " or a --max-words"),
+                     1);
+    case PhraseList::Problem::TooManyChoices:
+        Output::fail("words of the same letters would repeat in more than 2^64 ways"
+                         + std::string(request.maxWords > 0 ? ": try a smaller --max-words" : ": try a --max-words"),
+                     1);
     case PhraseList::Problem::Cancelled:
     case PhraseList::Problem::None:
         break;

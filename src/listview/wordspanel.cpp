@@ -359,7 +359,12 @@ void WordsPanel::showAnswers(int generation, Answers answers)
                 tr("No phrases: the letters do not hold those of %1").arg(m_contain->text().trimmed()));
             break;
         case PhraseList::Problem::TooLarge:
-            m_phrases->setCountText(tr("Too many phrases to count: try a longer minimum length or fewer words"));
+            m_phrases->setCountText(
+                tr("No phrases: their table would need more than 256 MiB; try a longer minimum length or fewer words"));
+            break;
+        case PhraseList::Problem::TooManyChoices:
+            m_phrases->setCountText(
+                tr("No phrases: words of the same letters would repeat in more than 2^64 ways; try fewer words"));
             break;
         default:
             break;

@@ -51,8 +51,9 @@ bool PhraseList::Table::restMayHold(const FindPruning &pruning, const Cursor::Fr
     const auto &holding = pruning.holdingClasses;
     for (auto d = std::upper_bound(holding.begin(), holding.end(), c); d != holding.end(); ++d) {
         const auto &digits = classes[std::size_t(*d)].digits;
-        if (std::all_of(digits.begin(), digits.end(),
-                        [&](const std::pair<int, int> &need) { return digit(left, need.first) >= need.second; }))
+        if (std::all_of(digits.begin(), digits.end(), [&](const std::pair<int, int> &need) {
+                return digitOf(frame.node, need.first) - frame.copies * classDigit(c, need.first) >= need.second;
+            }))
             return true;
     }
     return false;
@@ -82,7 +83,7 @@ void PhraseList::Table::unrank(Count index, std::vector<Cursor::Frame> &frames) 
         Cursor::Frame frame;
         frame.node = node;
         frame.position = low;
-        for (int k = mostCopies(n.remainder, n.wordsLeft, c); k >= 1; --k) {
+        for (int k = mostCopies(node, c); k >= 1; --k) {
             const Count rest = restCount<Count>(node, low, k);
             if (isZero(rest))
                 continue;
@@ -120,7 +121,7 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
         Cursor::Frame frame;
         frame.node = node;
         frame.position = place;
-        for (int k = mostCopies(n.remainder, n.wordsLeft, c); k >= 1; --k) {
+        for (int k = mostCopies(node, c); k >= 1; --k) {
             const std::uint64_t rest = restCount<std::uint64_t>(node, place, k);
             if (rest == 0)
                 continue;
@@ -208,7 +209,7 @@ void PhraseList::Cursor::advanceFrom(std::size_t start)
         if (!moved && std::uint32_t(frame.position + 1) < node.length) {
             ++frame.position;
             const int next = t.classAt(frame.node, frame.position);
-            for (int k = t.mostCopies(node.remainder, node.wordsLeft, next); k >= 1; --k) {
+            for (int k = t.mostCopies(frame.node, next); k >= 1; --k) {
                 if (t.restPositive(frame.node, frame.position, k)) {
                     frame.copies = k;
                     break;
@@ -226,8 +227,7 @@ void PhraseList::Cursor::advanceFrom(std::size_t start)
             Frame first;
             first.node = child;
             first.position = from;
-            const Table::Node &n = t.nodes[std::size_t(child)];
-            for (int k = t.mostCopies(n.remainder, n.wordsLeft, t.classAt(child, from)); k >= 1; --k) {
+            for (int k = t.mostCopies(child, t.classAt(child, from)); k >= 1; --k) {
                 if (t.restPositive(child, from, k)) {
                     first.copies = k;
                     break;
@@ -276,12 +276,11 @@ Count PhraseList::Table::rankOf(const std::vector<Cursor::Frame> &frames) const
     Count rank(0);
     int from = 0;
     for (const Cursor::Frame &frame : frames) {
-        const Node &n = nodes[std::size_t(frame.node)];
         const Count *all = countsOf<Count>(frame.node);
         rank += all[from] - all[frame.position];
         const int c = classAt(frame.node, frame.position);
         const int members = classes[std::size_t(c)].members;
-        for (int k = mostCopies(n.remainder, n.wordsLeft, c); k > frame.copies; --k)
+        for (int k = mostCopies(frame.node, c); k > frame.copies; --k)
             rank += times(restCount<Count>(frame.node, frame.position, k),
                           multichoose(std::uint64_t(members), std::uint64_t(k)));
         rank += times(restCount<Count>(frame.node, frame.position, frame.copies), frame.members);

@@ -45,8 +45,11 @@
 // O(words × (log classes + letters)); stepping to the next phrase is O(1) amortised and
 // O(words) at worst; find steps; streaming steps and encodes. Memory: the table, about
 // 12 bytes per fitting class per remainder reached (a 20-letter phrase against wamerican
-// takes 29 MiB); building stops with Problem::TooLarge past a budget (200 MiB of table,
-// so that a process stays under 256 MiB).
+// takes 29 MiB); building stops with Problem::TooLarge past a budget (200 MiB of table
+// and of the building's own lists, so that a process stays under 256 MiB). Nothing else
+// bounds a word: remainders are keyed by a hash of their letters where their mixed radix
+// passes 2^62 (a word of many kinds of letter, each several times), and building keeps
+// its own stack, so a phrase of any number of words is built as one of two.
 //
 // A built PhraseList is immutable: copies share it, and its const members may be called
 // from several threads at once (build it off the interface thread, read it on it).
@@ -64,7 +67,8 @@ public:
     enum class Problem {
         None,
         Cancelled,      // building stopped at `cancel`
-        TooLarge,       // the table would pass its memory budget, or the remainders 2^62
+        TooLarge,       // the table would pass its memory budget (256 MiB in all)
+        TooManyChoices, // the ways to choose repeated words of one class pass 2^64
         ContainMissing, // a contained word's letters are not among the word's
     };
 

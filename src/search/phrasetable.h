@@ -17,15 +17,14 @@
 namespace PhraseTable {
 
 struct Overflow {};      // a count passed 64 bits: the table is built again in ExactCount
-struct TooLargeError {}; // past the memory budget, the remainders' range or the nesting
+struct TooLargeError {}; // past the memory budget
+struct ChoicesError {};  // the ways to choose words of one class passed 64 bits
+struct KeyCollision {};  // two remainders hashed to one key: keyed again, by other weights
 struct CancelledError {};
 
-// The table's budget, its vectors' spare capacity included: with the words and the
-// building's own lists, a process stays under 256 MiB.
+// The table's budget, its vectors' spare capacity and the building's own lists included:
+// with the words, a process stays under 256 MiB.
 constexpr std::size_t memoryBudget = std::size_t(200) << 20;
-// Remainders deep in one chain of building (about letters / minLength): keeps its stack
-// under half a MiB.
-constexpr int deepestNesting = 1200;
 constexpr std::uint64_t denseKeys = std::uint64_t(1) << 22; // 16 MiB of node numbers
 constexpr int emptyNode = -1;                               // the remainder is used up: one way, the phrase ends
 constexpr int noNode = -2;                                  // no phrase: a remainder left with no words to spend
@@ -47,8 +46,8 @@ inline ExactCount times(const ExactCount &a, std::uint64_t b) { return a * b; }
 inline bool isZero(std::uint64_t a) { return a == 0; }
 inline bool isZero(const ExactCount &a) { return a.is_zero(); }
 
-// C(m + k − 1, k): the ways to choose k words of a class of m, repeats allowed. TooLarge
-// past 64 bits (a class of many members taken many times).
+// C(m + k − 1, k): the ways to choose k words of a class of m, repeats allowed.
+// ChoicesError past 64 bits (a class of many members taken many times).
 inline std::uint64_t multichoose(std::uint64_t m, std::uint64_t k)
 {
     if (m == 1 || k == 0)
@@ -59,7 +58,7 @@ inline std::uint64_t multichoose(std::uint64_t m, std::uint64_t k)
     for (std::uint64_t i = 1; i <= k; ++i)
         ways = ways * (m + i - 1) / i;
     if (ways > UINT64_MAX)
-        throw TooLargeError{};
+        throw ChoicesError{};
     return ways.convert_to<std::uint64_t>();
 }
 
@@ -126,7 +125,7 @@ struct PhraseList::Table {
     static constexpr int noNode = PhraseTable::noNode;
 
     struct Class {
-        std::uint64_t key = 0; // its letter multiset as a remainder
+        std::uint64_t key = 0; // its letter multiset as a remainder's key
         int first = 0;         // its first word
         int members = 0;
         std::vector<std::pair<int, int>> digits; // (kind, count) of its letters
@@ -158,8 +157,17 @@ struct PhraseList::Table {
     std::vector<std::u16string> upperWords;
     std::vector<int> contained;
     std::vector<Class> classes;
+    // A remainder's key is the sum of its digits times the strides. While the remainders
+    // (times the words left) stay below 2^62, the strides are their mixed radix, so a key
+    // is the remainder itself and a digit is read off it. Past that (`wide`), the strides
+    // are pseudo-random weights: the key is a hash of the digits, still one subtraction
+    // per class spent, and each node keeps its digits; the building checks every key it
+    // meets against the digits and keys the table again on a collision.
     std::vector<std::uint64_t> stride;
     std::vector<int> radix;
+    bool wide = false;
+    std::size_t kindCount = 0;
+    std::vector<std::uint32_t> wideDigits; // wide: each node's digits, kindCount a node
     bool limited = false;
     std::uint64_t multiplier = 1;
     std::vector<Node> nodes;
@@ -192,17 +200,37 @@ struct PhraseList::Table {
     int root = noNode;
     ExactCount total = 0;
 
-    int digit(std::uint64_t remainder, int kind) const
+    // The count of a kind of letter in a node's remainder.
+    int digitOf(int node, int kind) const
     {
-        return int(remainder / stride[std::size_t(kind)] % std::uint64_t(radix[std::size_t(kind)]));
+        if (wide)
+            return int(wideDigits[std::size_t(node) * kindCount + std::size_t(kind)]);
+        return int(nodes[std::size_t(node)].remainder / stride[std::size_t(kind)]
+                   % std::uint64_t(radix[std::size_t(kind)]));
     }
-    // The most words of class c that remainder holds (and wordsLeft allows).
-    int mostCopies(std::uint64_t remainder, int wordsLeft, int c) const
+    // The count of a kind of letter in class c.
+    int classDigit(int c, int kind) const
+    {
+        const auto &digits = classes[std::size_t(c)].digits;
+        const auto found = std::lower_bound(digits.begin(), digits.end(), std::make_pair(kind, 0));
+        return found != digits.end() && found->first == kind ? found->second : 0;
+    }
+    // The most words of class c that a node's remainder holds (and its words left allow).
+    int mostCopies(int node, int c) const
     {
         int most = INT32_MAX;
-        for (const auto &[kind, count] : classes[std::size_t(c)].digits)
-            most = std::min(most, digit(remainder, kind) / count);
-        return limited ? std::min(most, wordsLeft) : most;
+        const Node &n = nodes[std::size_t(node)];
+        if (wide) {
+            const std::uint32_t *own = wideDigits.data() + std::size_t(node) * kindCount;
+            for (const auto &[kind, count] : classes[std::size_t(c)].digits)
+                most = std::min(most, int(own[kind]) / count);
+        } else {
+            for (const auto &[kind, count] : classes[std::size_t(c)].digits)
+                most = std::min(most,
+                                int(n.remainder / stride[std::size_t(kind)] % std::uint64_t(radix[std::size_t(kind)]))
+                                    / count);
+        }
+        return limited ? std::min(most, n.wordsLeft) : most;
     }
     int findNode(std::uint64_t remainder, int wordsLeft) const
     {
@@ -269,7 +297,8 @@ struct PhraseList::Table {
     {
         // an exact count past 64 bits holds its digits in the heap: counted at its place
         return nodes.capacity() * sizeof(Node) + placeClass.bytes() + counts64.bytes() + countsExact.bytes()
-               + exactHeapBytes + nodeOf.size() * 48 + denseNodeOf.capacity() * sizeof(int);
+               + exactHeapBytes + nodeOf.size() * 48 + denseNodeOf.capacity() * sizeof(int)
+               + wideDigits.capacity() * sizeof(std::uint32_t);
     }
 
     template<class Count>

@@ -217,6 +217,26 @@ check "sample of the words within, shuffled" 0 "" \
 check "phrases of a folder" 1 "lettrune-list: cannot read the word list $words_folder: Is a directory" "$(expect '')" \
   -- --phrases --dict "$words_folder" tea
 check "blanks with phrases" 2 "lettrune-list: --blanks goes with --within" "$(expect '')" -- --phrases --blanks 1 tea
+# Small problems that no limit of the phrase table refuses: 130 letters of 26 kinds (more
+# remainders than 2^62), and a phrase of 1202 words.
+alphabet=abcdefghijklmnopqrstuvwxyz
+five="$alphabet$alphabet$alphabet$alphabet$alphabet"
+printf '%s\n' "$five" >"$work/five"
+printf 'a\n' >"$work/a"
+five_file="$work/five"
+a_file="$work/a"
+if [ -n "$wine_prefix" ]; then
+  five_file="$(winepath -w "$work/five" 2>/dev/null)"
+  a_file="$(winepath -w "$work/a" 2>/dev/null)"
+fi
+check "phrases of 130 letters of 26 kinds" 0 "" "$(expect "$five\n")" -- --phrases --dict "$five_file" "$five"
+check "phrases of 130 letters, one word" 0 "" "$(expect "$five\n")" -- --phrases --max-words 1 --dict "$five_file" "$five"
+check "phrases of 130 letters, the whole word contained" 0 "" "$(expect "$five\n")" \
+  -- --phrases --contain "$five" --dict "$five_file" "$five"
+check "phrases of 1202 words counted" 0 "" "$(expect '1\n')" \
+  -- --phrases --count --dict "$a_file" "$(printf 'a%.0s' $(seq 1202))"
+check "a phrase of 1202 words" 0 "" "$(expect "$(printf 'a %.0s' $(seq 1201))a\n")" \
+  -- --phrases --dict "$a_file" "$(printf 'a%.0s' $(seq 1202))"
 # A list saved decomposed (cafe and U+0301, as macOS saves it) against a word typed either
 # way: compared composed, written as the list spells it.
 printf 'cafe\xcc\x81\nface\nau\nlait\n' >"$work/decomposed"

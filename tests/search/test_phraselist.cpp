@@ -155,6 +155,13 @@ const std::string manyKindsList = "abcdefghijklm\nnopqrstuvwxyz\nab\nba\nabcdef\
                                   "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\n\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA\n"
                                   "\xCE\xB1\xCE\xB2\n\xCE\xB3\xCE\xB4\xCE\xB5\nnop\nqrstuvwxyz\nqrst\nuvwxyz\na\nb\n";
 
+// Remainders past 2^62 mixed-radix values: the keys are hashes of the letters. Words of
+// the first thirteen letters, of the last thirteen, the whole alphabet, and pieces of
+// the first half in two spellings each.
+const std::string wideList = "abcdefghijklm\nnopqrstuvwxyz\nabcdefghijklmnopqrstuvwxyz\nab\nba\ncdefghijklm\n"
+                             "mlkjihgfedc\n";
+const std::u16string alphabet = u"abcdefghijklmnopqrstuvwxyz";
+
 std::vector<Case> cases()
 {
     return {
@@ -191,6 +198,17 @@ std::vector<Case> cases()
          u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab",
          manyKindsList,
          {2, 6, {}, {}, false}},
+        // 6^26 remainders, past 2^62
+        {"five alphabets", alphabet + alphabet + alphabet + alphabet + alphabet, wideList, {}},
+        // 5^26 remainders times 7 for the words left, past 2^62
+        {"four alphabets, at most 6 words", alphabet + alphabet + alphabet + alphabet, wideList, {1, 6, {}, {}, false}},
+        {"five alphabets, one contained",
+         alphabet + alphabet + alphabet + alphabet + alphabet,
+         wideList,
+         {1, 0, {alphabet}, {}, false}},
+        // one chain of 1202 remainders
+        {"a phrase of 1202 words", std::u16string(1202, u'a'), "a\n", {}},
+        {"a phrase of 1202 words or of longer ones", std::u16string(1202, u'a'), "a\naaa\n", {1, 0, {}, {}, false}},
     };
 }
 
@@ -514,6 +532,46 @@ TEST_CASE("a list saved decomposed gives the phrases of a word typed either way"
             listed.insert(sortedWords(phrases.utf8(cursor.phrase())));
         CHECK(listed == row.expected);
         CHECK(phrases.count() == row.expected.size());
+    }
+}
+
+TEST_CASE("a small problem is counted whatever its size: many kinds of letter, many words")
+{
+    // One phrase each: no limit of the table's stands in the way.
+    const std::u16string five = alphabet + alphabet + alphabet + alphabet + alphabet;
+    const std::string fiveList = utf8FromUtf16(five) + "\n";
+    const auto manyA = [](int words) {
+        std::string text = "a";
+        for (int at = 1; at < words; ++at)
+            text += " a";
+        return text;
+    };
+    struct Row {
+        const char *name;
+        std::u16string word;
+        std::string list;
+        PhraseOptions options;
+        std::string phrase;
+    };
+    const Row rows[] = {
+        {"130 letters of 26 kinds", five, fiveList, {}, utf8FromUtf16(five)},
+        {"130 letters of 26 kinds, one word", five, fiveList, {1, 1, {}, {}, false}, utf8FromUtf16(five)},
+        {"130 letters of 26 kinds, the word contained", five, fiveList, {1, 0, {five}, {}, false}, utf8FromUtf16(five)},
+        {"1202 words", std::u16string(1202, u'a'), "a\n", {}, manyA(1202)},
+        {"20000 words", std::u16string(20000, u'a'), "a\n", {}, manyA(20000)},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(std::string(row.name));
+        const PhraseList phrases = build({row.name, row.word, row.list, row.options});
+        CHECK(phrases.problem() == PhraseList::Problem::None);
+        REQUIRE(phrases.count() == 1);
+        CHECK(phrases.utf8(phrases.phraseAt(0)) == row.phrase);
+        std::string written;
+        phrases.write(0, std::nullopt, false, [&written](std::string_view chunk) {
+            written += chunk;
+            return true;
+        });
+        CHECK(written == row.phrase + "\n");
     }
 }
 
