@@ -17,10 +17,17 @@
 // - Lines near powers of two, 2^64 among them, of words whose lists reach past them: the
 //   line unranked ranks back, follows the line before by a step, and the encoder's slice
 //   from it (plain, and filtered by '*') holds those lines.
+// - Word lists (operation bytes from 0xF0): the input's last bytes are a list, read as
+//   lettrune-list and the window read one (WordListStream) from a file and through a
+//   pipe written by another thread, and from memory: the three readings, of letter words
+//   and of the lines that are words, must be one; every spelling kept is UTF-8 and has the
+//   letters it is kept under, and they fit the word's with the blanks asked for.
 // A mismatch prints the word and aborts, which libFuzzer reports with the input.
 #include "arrangementlist.h"
 #include "exactcount.h"
 #include "keptstretches.h"
+#include "letters.h"
+#include "letterwords.h"
 #include "linerank.h"
 #include "listencoder.h"
 #include "oracle.h"
@@ -28,15 +35,23 @@
 #include "searchengine.h"
 #include "testpacer.h"
 #include "text16.h"
+#include "textcoding.h"
+#include "uppercase.h"
+#include "wordliststream.h"
+#include "wordmatch.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,6 +67,13 @@ public:
         for (int i = 0; i < 8; ++i)
             value = value << 8 | next();
         return value;
+    }
+    // The bytes not read yet, all of them.
+    std::string rest()
+    {
+        const std::string bytes(reinterpret_cast<const char *>(m_data) + m_at, m_size - m_at);
+        m_at = m_size;
+        return bytes;
     }
 
 private:
@@ -294,12 +316,104 @@ void nearPowersOfTwo(const std::u16string &word, Bytes &bytes)
     check(filteredBytes.substr(0, utf8.size()) == utf8, word, "'*' keeps the lines as they are");
 }
 
+// A reading of a list as the program makes it, for comparing readings.
+std::string readingOf(const std::u16string &word, const std::u32string &letters, const LetterWordOptions &options,
+                      std::istream &list)
+{
+    const LetterWordReading reading = readLetterWords(letters, options, list);
+    std::string text =
+        std::to_string(reading.entries) + " entries, " + std::to_string(reading.notUtf8) + " not UTF-8\n";
+    for (const LetterWord &found : reading.words) {
+        check(isUtf8(found.spelling), word, "a spelling kept that is not UTF-8");
+        check(found.letters == lettersOfUtf8(found.spelling, options.foldAccents), word, "a word's letters");
+        check(lettersFit(found.letters, letters, options.blanks), word, "a word that does not fit");
+        text += found.spelling + "\n";
+    }
+    return text;
+}
+
+std::string linesOf(const std::u16string &word, std::istream &list)
+{
+    std::uint64_t notUtf8 = 0;
+    std::string text;
+    for (const WordLine &found : wordsOfList(word, list, &notUtf8))
+        text += decimalDigits(found.line) + "\t" + found.word + "\n";
+    return text + std::to_string(notUtf8) + " not UTF-8\n";
+}
+
+// The list read through a pipe that another thread writes, as <(...) or /dev/stdin give
+// it: WordListStream on /dev/fd/N.
+template<class Read>
+std::string throughPipe(const std::string &list, const std::u16string &word, Read read)
+{
+    int ends[2];
+    check(::pipe(ends) == 0, word, "a pipe");
+    std::thread writer([&list, in = ends[1]] {
+        for (std::size_t at = 0; at < list.size();) {
+            const ssize_t written = ::write(in, list.data() + at, list.size() - at);
+            if (written <= 0)
+                break;
+            at += std::size_t(written);
+        }
+        ::close(in);
+    });
+    std::string text;
+    {
+        WordListStream stream("/dev/fd/" + std::to_string(ends[0]));
+        check(stream.problem().empty(), word, "a pipe that cannot be read: " + stream.problem());
+        text = read(stream);
+        check(stream.problem().empty(), word, "a pipe read part way: " + stream.problem());
+    }
+    writer.join();
+    ::close(ends[0]);
+    return text;
+}
+
+// One list read from memory, from a file and through a pipe: the readings must agree.
+void wordLists(const std::u16string &word, Bytes &bytes)
+{
+    const std::uint8_t options = bytes.next();
+    const LetterWordOptions reading{options % 3, (options & 4) != 0};
+    std::string list = bytes.rest();
+    // Longer lists cross the 64 KiB blocks, and the pipe's buffer.
+    for (int copies = options >> 4; copies > 0 && list.size() < 40000; --copies)
+        list += list;
+    const std::u32string letters = lettersOf(word, reading.foldAccents);
+    const std::u16string upper = upperCased(word);
+
+    std::istringstream memory(list);
+    const std::string expected = readingOf(word, letters, reading, memory);
+    std::istringstream memoryAgain(list);
+    const std::string expectedLines = linesOf(upper, memoryAgain);
+
+    static const std::string path = "/tmp/lettrune-fuzz-list-" + std::to_string(::getpid());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << list;
+    {
+        WordListStream file(path);
+        check(readingOf(word, letters, reading, file) == expected, word, "the list read from a file");
+        check(file.problem().empty(), word, "a file read part way: " + file.problem());
+    }
+    {
+        WordListStream file(path);
+        check(linesOf(upper, file) == expectedLines, word, "the lines that are words, read from a file");
+    }
+    check(throughPipe(list, word, [&](std::istream &stream) { return readingOf(word, letters, reading, stream); })
+              == expected,
+          word, "the list read through a pipe");
+    check(throughPipe(list, word, [&](std::istream &stream) { return linesOf(upper, stream); }) == expectedLines, word,
+          "the lines that are words, read through a pipe");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Bytes bytes(data, size);
     const std::uint8_t operation = bytes.next();
+    if (operation >= 0xF0) {
+        wordLists(makeWord(bytes, false), bytes);
+        return 0;
+    }
     switch (operation % 4) {
     case 0: {
         // Seven units cost the literal search a second: one word in sixteen.
