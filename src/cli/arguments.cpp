@@ -324,7 +324,8 @@ std::string helpText()
         "  --words             the lines that are words of the word list, each after\n"
         "                      its line number\n"
         "  --dict FILE         the word list of --words, --within and --phrases (one\n"
-        "                      word a line; default ";
+        "                      word a line, read once: a pipe or a FIFO serves too;\n"
+        "                      default ";
     static constexpr std::string_view rest =
         ")\n"
         "\n"
@@ -351,8 +352,9 @@ std::string helpText()
         "them too); line numbers count arrangements from 1.\n"
         "\n"
         "Exit status: 0 when done, 1 when the output cannot be written, the word list\n"
-        "cannot be read, or no line answers (--rank of no arrangement, --match of an\n"
-        "impossible pattern, --contain of letters the word lacks), 2 for bad usage.\n";
+        "cannot be read, the phrases' table would need more than 256 MiB, or no line\n"
+        "answers (--rank of no arrangement, --match of an impossible pattern, --contain\n"
+        "of letters the word lacks), 2 for bad usage.\n";
     return std::string(upToMostSampled) + std::to_string(mostSampledLines) + std::string(upToDefaultList)
            + std::string(defaultWordListPath) + std::string(rest);
 }
