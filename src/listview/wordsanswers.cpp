@@ -15,17 +15,12 @@ namespace {
 // phrases takes the rest.
 constexpr int readingShare = 200;
 
-} // namespace
-
-Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress)
+// One pass over the list for both readers: a pipe or a FIFO gives its entries once.
+std::shared_ptr<const ListReading> readList(const AnswerRequest &request, const std::u32string &letters,
+                                            const std::atomic<bool> &cancel, Answers &answers)
 {
-    Answers answers;
-    progress = 0;
-    const bool fold = request.phrases.foldAccents;
-    const std::u32string letters = lettersOf(request.word, fold);
-    // One pass: a pipe or a FIFO gives its entries once, to both readers.
     WordListStream file(request.wordList, &cancel);
-    LetterWordReader letterWords(letters, {.blanks = request.blanks, .foldAccents = fold});
+    LetterWordReader letterWords(letters, {.blanks = request.blanks, .foldAccents = request.phrases.foldAccents});
     WordLineMatcher lines(request.word);
     const ListEntries read = forEachEntry(file, std::max(LetterWordReader::longestEntry, lines.longestEntry()), &cancel,
                                           [&](std::string_view entry, bool overlong) {
@@ -35,14 +30,37 @@ Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &ca
                                           });
     if (read.cancelled || file.cancelled() || cancel) {
         answers.cancelled = true;
-        return answers;
+        return nullptr;
     }
     answers.problem = file.problem();
     answers.listError = file.error();
     if (!answers.problem.empty())
+        return nullptr;
+    return std::make_shared<const ListReading>(ListReading{request.word, request.wordList, request.blanks,
+                                                           request.phrases.foldAccents,
+                                                           std::move(letterWords.reading()), lines.words()});
+}
+
+} // namespace
+
+bool ListReading::serves(const AnswerRequest &request) const
+{
+    return request.word == word && request.wordList == wordList && request.blanks == blanks
+           && request.phrases.foldAccents == foldAccents;
+}
+
+Answers computeAnswers(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress)
+{
+    Answers answers;
+    progress = 0;
+    const bool fold = request.phrases.foldAccents;
+    const std::u32string letters = lettersOf(request.word, fold);
+    answers.reading = request.reading && request.reading->serves(request) ? request.reading
+                                                                          : readList(request, letters, cancel, answers);
+    if (!answers.reading)
         return answers;
-    answers.lineWords = lines.words();
-    const LetterWordReading &reading = letterWords.reading();
+    answers.lineWords = answers.reading->lineWords;
+    const LetterWordReading &reading = answers.reading->letterWords;
     answers.notUtf8 = reading.notUtf8;
     progress = readingShare;
 

@@ -224,6 +224,7 @@ void WordsPanel::chooseWordList(int index)
     // Remembered only once a count has read it: a list that cannot be read (or a FIFO
     // nobody writes to) is not offered again at the next start.
     m_toRemember = path;
+    m_reading.reset(); // chosen again: read again
     setWordListPath(path);
     if (!isCounting())
         recount();
@@ -263,6 +264,7 @@ AnswerRequest WordsPanel::request() const
     request.phrases.contain = typedWords(m_contain->text());
     request.phrases.exclude = typedWords(m_exclude->text());
     request.phrases.foldAccents = m_fold->isChecked();
+    request.reading = m_reading;
     return request;
 }
 
@@ -322,6 +324,8 @@ void WordsPanel::showAnswers(int generation, Answers answers)
     m_bar->hide();
     m_cancel->hide();
     m_counted = !answers.cancelled;
+    if (answers.reading)
+        m_reading = answers.reading;
     if (!m_toRemember.isEmpty() && m_toRemember == m_wordListPath && !answers.cancelled) {
         if (answers.problem.empty())
             settings().setValue(wordListKey(), m_toRemember);

@@ -30,17 +30,19 @@ class PhrasesTab;
 //   panel.showFor(u"DORMITORY");   // counts off the interface thread, then shows
 //
 // Pieces: the options (the word list, chosen among those installed in /usr/share/dict or
-// any other file, and remembered once a count has read it; minimum word length; most words in a phrase; words a
-// phrase must contain and words to leave out; blanks 0-2; fold accents), the tabs "Whole
-// words" (the strip's list of the lines that are words, filled by the strip, plus words
-// that need blanks), "Words within" (longest first, each with its letters left over) and
-// "Phrases" (PhrasesTab), each with its exact count, and one counting job at a time on a
-// thread of its own (computeAnswers) with a progress bar and Cancel shown when it takes
-// longer than a moment. A change of option starts the count again; closing the panel or
-// destroying it cancels the count and waits for its thread (the engine polls the cancel
-// flag every block, and a list that keeps its reader waiting, a FIFO nobody writes, is
-// waited on in slices that look at it, so that is prompt). Nothing opens or reads the
-// list on the interface thread.
+// any other file, and remembered once a count has read it; minimum word length; most words
+// in a phrase; words a phrase must contain and words to leave out; blanks 0-2; fold
+// accents), the tabs "Whole words" (the strip's list of the lines that are words, filled
+// by the strip, plus words that need blanks), "Words within" (longest first, each with its
+// letters left over) and "Phrases" (PhrasesTab), each with its exact count, and one
+// counting job at a time on a thread of its own (computeAnswers) with a progress bar and
+// Cancel shown when it takes longer than a moment. A change of option starts the count
+// again, from the list as the last count read it unless the word, the list, the blanks or
+// the folding changed (a list chosen again is read again); closing the panel or destroying
+// it cancels the count and waits for its thread (the engine polls the cancel flag every
+// block, and a list that keeps its reader waiting, a FIFO nobody writes, is waited on in
+// slices that look at it, so that is prompt). Nothing opens or reads the list on the
+// interface thread.
 class WordsPanel : public QWidget {
     Q_OBJECT
 
@@ -121,7 +123,8 @@ private:
 
     QString m_word;
     QString m_wordListPath;
-    QString m_toRemember; // a list chosen, remembered once a count has read it
+    QString m_toRemember;                         // a list chosen, remembered once a count has read it
+    std::shared_ptr<const ListReading> m_reading; // the last count's, counted from again while it serves
     QString m_folder;
     QComboBox *m_lists;
     QSpinBox *m_minLength;

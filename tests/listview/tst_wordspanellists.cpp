@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -216,7 +217,8 @@ private slots:
     }
 
     // A FIFO that a writer fills once is read once, for the whole words, the words within
-    // and the phrases alike, and remembered since it was read.
+    // and the phrases alike, and remembered since it was read; other options count again
+    // from that reading.
     void fifoThatIsWrittenIsAnswered()
     {
         QTemporaryDir folder;
@@ -239,6 +241,14 @@ private slots:
         QCOMPARE(words->count(), 1);
         QCOMPARE(words->item(0)->text(), QStringLiteral("dormitory \u2013 line 1"));
         QCOMPARE(settings().value(WordsPanel::wordListKey()).toString(), fifo);
+        // A longer minimum length counts again from what was read: the FIFO, which has
+        // nothing more to give, is not waited on again.
+        panel->minLengthBox()->setValue(5);
+        panel->recount();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("1 phrase"));
+        QCOMPARE(panel->withinList()->count(), 2);
+        QCOMPARE(words->count(), 1);
     }
 
     // A list chosen that cannot be read is named, and not remembered for the next start.
