@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTableView>
 #include <QToolButton>
 
 namespace ListView {
@@ -71,7 +70,7 @@ private:
 PhrasesTab::PhrasesTab(QWidget *parent)
     : QWidget(parent), m_model(new PhraseModel(this)), m_count(new QLabel(this)), m_goTo(new QLineEdit(this)),
       m_find(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new QTableView(this)), m_note(new QLabel(this)),
+      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)), m_note(new QLabel(this)),
       m_copy(new QPushButton(tr("Cop&y"), this)), m_save(new QPushButton(tr("&Save phrases\u2026"), this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
@@ -254,7 +253,7 @@ void PhrasesTab::showNote(const QString &text) { ResultBar::announceNote(m_note,
 void PhrasesTab::selectPhrase(std::uint64_t k)
 {
     const QModelIndex index = m_model->index(m_model->showPhrase(k), 0);
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->placeCurrent(index);
     m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 

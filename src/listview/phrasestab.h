@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phraselist.h"
+#include "phraseview.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace ListView {
@@ -48,12 +48,13 @@ public:
     QLineEdit *findField() const { return m_find; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelFindButton() const { return m_cancelFind; }
-    QTableView *view() const { return m_view; }
+    PhraseView *view() const { return m_view; }
     PhraseModel *model() const { return m_model; }
     QString note() const;
     // The current phrase (0-based), -1 for none.
     std::int64_t currentPhrase() const;
-    // Makes phrase k (0-based, below the count) current and selected, in sight.
+    // Makes phrase k (0-based, below the count) current and the only one selected, in
+    // sight: a Shift selection goes on from it.
     void selectPhrase(std::uint64_t k);
     bool isFinding() const { return m_finding.joinable(); }
 
@@ -94,7 +95,7 @@ private:
     QToolButton *m_previous;
     QToolButton *m_next;
     QPushButton *m_cancelFind;
-    QTableView *m_view;
+    PhraseView *m_view;
     QLabel *m_note;
     QPushButton *m_copy;
     QPushButton *m_save;
