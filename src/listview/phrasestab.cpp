@@ -167,25 +167,26 @@ void PhrasesTab::layOutControls()
     setTabOrder(m_copy, m_save);
 }
 
+// Go to, Find, F3 and Save are the panel's keys (WordsPanel), which work wherever its
+// focus is; Copy is the list's.
 void PhrasesTab::connectKeys()
 {
     m_goTo->installEventFilter(new EnterFilter(this, [this](bool) { goToTyped(); }));
     m_find->installEventFilter(new EnterFilter(this, [this](bool backwards) { find(backwards); }));
-    connect(addKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_G)}), &QAction::triggered, this, [this] {
-        m_goTo->setFocus(Qt::ShortcutFocusReason);
-        m_goTo->selectAll();
-    });
-    connect(addKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_F)}), &QAction::triggered, this, [this] {
-        m_find->setFocus(Qt::ShortcutFocusReason);
-        m_find->selectAll();
-    });
-    connect(addKeys(this, {QKeySequence(Qt::Key_F3)}), &QAction::triggered, this, &PhrasesTab::findNext);
-    connect(addKeys(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}), &QAction::triggered, this,
-            &PhrasesTab::findPrevious);
     connect(addKeys(m_view, QKeySequence::keyBindings(QKeySequence::Copy)), &QAction::triggered, this,
             &PhrasesTab::copySelection);
-    connect(addKeys(this, QKeySequence::keyBindings(QKeySequence::Save)), &QAction::triggered, this,
-            &PhrasesTab::saveAs);
+}
+
+void PhrasesTab::focusGoTo()
+{
+    m_goTo->setFocus(Qt::ShortcutFocusReason);
+    m_goTo->selectAll();
+}
+
+void PhrasesTab::focusFind()
+{
+    m_find->setFocus(Qt::ShortcutFocusReason);
+    m_find->selectAll();
 }
 
 void PhrasesTab::connectControls()
@@ -308,7 +309,9 @@ void PhrasesTab::findPrevious() { find(true); }
 // a time; its result comes back queued to this tab.
 void PhrasesTab::find(bool backwards)
 {
-    if (m_find->text().isEmpty() || isFinding())
+    if (m_find->text().isEmpty())
+        return focusFind(); // F3 with no pattern yet: type one
+    if (isFinding())
         return;
     if (list().count() == 0)
         return showNote(tr("There are no phrases"));

@@ -5,6 +5,7 @@
 #include "wordlistdefaults.h"
 #include "wordlists.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,6 +74,7 @@ WordsPanel::WordsPanel(QWidget *owner)
     layout->addWidget(answerTabs(), 1);
     resize(560, 620);
     connectOptions();
+    connectKeys();
     fillWordLists();
     connect(m_lists, &QComboBox::activated, this, &WordsPanel::chooseWordList);
 }
@@ -173,6 +175,28 @@ void WordsPanel::connectOptions()
     connect(m_contain, &QLineEdit::editingFinished, this, later);
     connect(m_exclude, &QLineEdit::editingFinished, this, later);
     connect(m_cancel, &QPushButton::clicked, this, &WordsPanel::cancelCount);
+}
+
+// The Phrases view's keys work wherever the panel's focus is, and bring that view
+// forward first: with the focus on an option, Ctrl+G and the digits typed next go to a
+// phrase rather than into the option.
+void WordsPanel::connectKeys()
+{
+    const auto onPhrases = [this](const QList<QKeySequence> &keys, void (PhrasesTab::*tool)()) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, tool] {
+            m_tabs->setCurrentWidget(m_phrases);
+            (m_phrases->*tool)();
+        });
+    };
+    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_G)}, &PhrasesTab::focusGoTo);
+    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_F)}, &PhrasesTab::focusFind);
+    onPhrases({QKeySequence(Qt::Key_F3)}, &PhrasesTab::findNext);
+    onPhrases({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &PhrasesTab::findPrevious);
+    onPhrases(QKeySequence::keyBindings(QKeySequence::Save), &PhrasesTab::saveAs);
 }
 
 WordsPanel::~WordsPanel() { stopJob(); }

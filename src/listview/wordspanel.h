@@ -38,7 +38,8 @@ class PhrasesTab;
 // thread of its own (computeAnswers) with a progress bar and Cancel shown when it takes
 // longer than a moment. A change of option starts the count again; closing the panel or
 // destroying it cancels the count and waits for its thread (the engine polls the cancel
-// flag every block, so that is prompt).
+// flag every block, so that is prompt). The Phrases view's keys (Ctrl+G, Ctrl+F, F3,
+// Shift+F3, Ctrl+S) are the panel's: from any control they bring that view forward.
 class WordsPanel : public QWidget {
     Q_OBJECT
 
@@ -103,11 +104,13 @@ protected:
 
 private:
     // The constructor's parts: the options with their labels, the count's progress line,
-    // the three tabs of answers, and the options' signals (a change counts again soon).
+    // the three tabs of answers, the options' signals (a change counts again soon), and
+    // the panel's keys.
     QLayout *optionsLayout();
     QLayout *progressLayout();
     QWidget *answerTabs();
     void connectOptions();
+    void connectKeys();
     void fillWordLists();
     void chooseWordList(int index);
     void showAnswers(int generation, Answers answers);
