@@ -392,12 +392,19 @@ void WordsPanel::showAnswers(int generation, Answers answers)
     emit countEnded();
 }
 
+// Only a count under way, or one an option change has asked for, is cancelled: the
+// answers of one that has ended stay, and the panel opens again on them.
 void WordsPanel::closeEvent(QCloseEvent *event)
 {
-    m_restart.stop();
-    stopJob();
-    ++m_generation; // what the cancelled count left on its way is dropped
-    m_status->setText(tr("Count cancelled"));
+    if (isCounting() || m_restart.isActive()) {
+        m_restart.stop();
+        stopJob();
+        ++m_generation; // what the cancelled count left on its way is dropped
+        m_counted = false;
+        m_bar->hide();
+        m_cancel->hide();
+        m_status->setText(tr("Count cancelled"));
+    }
     QWidget::closeEvent(event);
 }
 

@@ -1,0 +1,62 @@
+#include "phrasemodel.h"
+#include "phrasestab.h"
+#include "wordspaneltesting.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+// What the Words panel says: its status line after a count and after closing, its
+// notes on Go to.
+class TestWordsPanelTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
+        QVERIFY(m_folder.isValid());
+        m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);
+        QVERIFY(!m_list.isEmpty());
+    }
+
+    // Closing a panel whose count had ended cancels nothing: opened again, it shows the
+    // same counts and says nothing of a cancel. Closing it before a changed option's
+    // count has run is a cancel, and it counts when opened again.
+    void closingAfterTheCountCancelsNothing()
+    {
+        Window window(QStringLiteral("DORMITORY"), m_list);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        const QString counted = panel->statusLabel()->text();
+        QVERIFY2(counted.endsWith(QStringLiteral(" phrases")), qPrintable(counted));
+        press(panel, {key(Qt::Key_Escape)});
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(panel->statusLabel()->text(), counted);
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QVERIFY(!panel->isCounting());
+        QCOMPARE(panel->statusLabel()->text(), counted);
+
+        panel->minLengthBox()->setValue(3);
+        press(panel, {key(Qt::Key_Escape)});
+        QCOMPARE(panel->statusLabel()->text(), QStringLiteral("Count cancelled"));
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QVERIFY(Window::waitForCount(panel));
+        PhraseOptions threeLetters;
+        threeLetters.minLength = 3;
+        const PhraseList three = enginePhrases(QStringLiteral("DORMITORY"), fixtureWords, threeLetters);
+        QCOMPARE(panel->phrases()->countLabel()->text(), QString::fromStdU16String(phraseCountText(three.count())));
+        QVERIFY(panel->statusLabel()->text().endsWith(panel->phrases()->countLabel()->text()));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_list;
+};
+
+QTEST_MAIN(TestWordsPanelTexts)
+#include "tst_wordspaneltexts.moc"
