@@ -294,9 +294,12 @@ void PhrasesTab::goToTyped()
     if (number.isEmpty())
         return showNote(tr("\u201c%1\u201d is not a phrase number").arg(m_goTo->text().trimmed()));
     const ExactCount k(number.toStdString());
-    if (k == 0 || k > count)
-        return showNote(count == 0 ? tr("There are no phrases")
-                                   : tr("Phrase %1 is past the last phrase, %2").arg(number, digits(count)));
+    if (count == 0)
+        return showNote(tr("There are no phrases"));
+    if (k == 0)
+        return showNote(tr("Phrase numbers start at 1"));
+    if (k > count)
+        return showNote(tr("Phrase %1 is past the last phrase, %2").arg(number, digits(count)));
     selectPhrase(saturated(k) - 1);
     showNote(tr("Phrase %1: %2").arg(number, m_view->currentIndex().data().toString()));
     m_view->setFocus(Qt::OtherFocusReason);

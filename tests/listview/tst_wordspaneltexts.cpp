@@ -53,6 +53,37 @@ private slots:
         QVERIFY(panel->statusLabel()->text().endsWith(panel->phrases()->countLabel()->text()));
     }
 
+    // A number Go to cannot take says why: phrase numbers start at 1, a number past the
+    // count names the last phrase, and anything else is no number.
+    void goToSaysWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note"); // %1: the count
+        QTest::addRow("zero") << QStringLiteral("0") << QStringLiteral("Phrase numbers start at 1");
+        QTest::addRow("zeros") << QStringLiteral("0,000") << QStringLiteral("Phrase numbers start at 1");
+        QTest::addRow("past the end") << QStringLiteral("100,000")
+                                      << QStringLiteral("Phrase 100000 is past the last phrase, %1");
+        QTest::addRow("no number") << QStringLiteral("seven")
+                                   << QStringLiteral("\u201cseven\u201d is not a phrase number");
+    }
+
+    void goToSaysWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        Window window(QStringLiteral("DORMITORY"), m_list);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        PhrasesTab *tab = panel->phrases();
+        const PhraseList list = enginePhrases(QStringLiteral("DORMITORY"), fixtureWords, {});
+        press(panel, {key(Qt::Key_G, Qt::ControlModifier)});
+        QVERIFY(tab->goToField()->hasFocus());
+        QTest::keyClicks(tab->goToField(), typed);
+        press(tab->goToField(), {key(Qt::Key_Return)});
+        QCOMPARE(tab->note(), note.contains(QStringLiteral("%1")) ? note.arg(list.count64()) : note);
+        QCOMPARE(tab->currentPhrase(), 0);
+    }
+
 private:
     QTemporaryDir m_folder;
     QString m_list;
