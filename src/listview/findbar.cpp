@@ -246,7 +246,8 @@ void FindBar::listWholeWords()
     const QString path = wordListPath();
     const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
     if (!QFileInfo::exists(path))
-        return say(tr("No word list at %1: %2").arg(path, hint));
+        return say(m_panel->wantsInstallHint(path) ? tr("No word list at %1: %2").arg(path, hint)
+                                                   : tr("No word list at %1").arg(path));
     std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
     if (QFileInfo(path).isDir() || !file)
         return say(tr("Cannot read the word list %1").arg(path));

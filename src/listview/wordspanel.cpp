@@ -217,6 +217,12 @@ void WordsPanel::setDictionaryFolder(const QString &folder)
     fillWordLists();
 }
 
+bool WordsPanel::wantsInstallHint(const QString &path) const
+{
+    return path == fromUtf8(std::string(defaultWordListPath))
+           || wordListsIn(std::filesystem::path(m_folder.toStdU16String())).empty();
+}
+
 // The installed lists by name, the current one among them (or by its path), and the
 // choice of any other file last.
 void WordsPanel::fillWordLists()

@@ -59,6 +59,9 @@ public:
     void setWordListPath(const QString &path);
     // Where the installed lists are looked for; /usr/share/dict unless set (tests).
     void setDictionaryFolder(const QString &folder);
+    // Whether a missing list calls for installing one: no list is installed, or the
+    // list is the default one.
+    bool wantsInstallHint(const QString &path) const;
 
     // Shows what the whole words came to: a count, or why there are none.
     void setWholeWordsNote(const QString &note);

@@ -3,6 +3,7 @@
 #include "keypresses.h"
 #include "resulttools.h"
 #include "resultview.h"
+#include "wordspanel.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -280,11 +281,18 @@ private slots:
                      shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
     }
 
+    // A missing list is named; with none installed, the note says how to get one.
     void wordsSaysWhenThereIsNoWordList()
     {
         Window window(computedList(QStringLiteral("TEA")));
         window.bar()->setWordListPath(QStringLiteral("/nonexistent/words"));
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QVERIFY2(window.bar()->note().startsWith(QStringLiteral("No word list at /nonexistent/words")),
+                 qPrintable(window.bar()->note()));
+        QVERIFY(window.bar()->wordsList()->isHidden());
+        QTemporaryDir none;
+        window.bar()->wordsPanel()->setDictionaryFolder(none.path());
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
         QCOMPARE(window.bar()->note(),
                  QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));

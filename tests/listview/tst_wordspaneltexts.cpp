@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 // What the Words panel says: its status line after a count and after closing, its
-// notes on Go to.
+// notes on Go to; the note on a missing word list.
 class TestWordsPanelTexts : public QObject {
     Q_OBJECT
 
@@ -82,6 +82,38 @@ private slots:
         press(tab->goToField(), {key(Qt::Key_Return)});
         QCOMPARE(tab->note(), note.contains(QStringLiteral("%1")) ? note.arg(list.count64()) : note);
         QCOMPARE(tab->currentPhrase(), 0);
+    }
+
+    // A word list that is not there is named; the hint to install one comes only where
+    // no list is installed at all (or where the default list is missing), never for a
+    // missing file of the user's while lists are installed.
+    void missingListHint_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("note"); // %1: the missing path
+        QTest::addRow("lists installed") << true << QStringLiteral("No word list at %1");
+        QTest::addRow("none installed") << false
+                                        << QStringLiteral("No word list at %1: install one, for instance the "
+                                                          "wamerican package");
+    }
+
+    void missingListHint()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, note);
+        QTemporaryDir dict;
+        if (installed)
+            QVERIFY(!writeList(dict, QStringLiteral("words"), fixtureWords).isEmpty());
+        const QString missing = m_folder.filePath(QStringLiteral("gone"));
+        Window window(QStringLiteral("DORMITORY"), missing);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        panel->close();
+        panel->setDictionaryFolder(dict.path());
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QVERIFY(Window::waitForCount(panel));
+        QCOMPARE(panel->wholeCount()->text(), note.arg(missing));
+        QCOMPARE(window.bar()->note(), note.arg(missing));
     }
 
 private:
