@@ -1,5 +1,7 @@
 #include "phraselist.h"
 
+#include "buildprogress.h"
+
 #include "letters.h"
 #include "textcoding.h"
 #include "uppercase.h"
@@ -263,7 +265,7 @@ struct PhraseList::Table {
 
     template<class Count>
     void build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-               const std::atomic<bool> *cancel, const std::function<void(double)> &progress);
+               const std::atomic<bool> *cancel, BuildProgress &progress);
     template<class Count>
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
     template<class Count>
@@ -336,7 +338,7 @@ namespace {
 template<class Count>
 class Builder {
 public:
-    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
+    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, BuildProgress &progress)
         : m_table(table), m_cancel(cancel), m_progress(progress)
     {
     }
@@ -439,8 +441,6 @@ private:
                                              ? rest
                                              : times(rest, multichoose(std::uint64_t(cls.members), std::uint64_t(k))));
             }
-            if (depth == 0 && m_progress)
-                m_progress(double(fitting.size() - place) / double(fitting.size()));
         }
         return blocks;
     }
@@ -477,14 +477,18 @@ private:
         t.nodes.push_back(made);
         const int index = int(t.nodes.size() - 1);
         t.remember(key, index);
-        if ((t.nodes.size() & 255) == 0 && t.memoryBytes() > memoryBudget)
-            throw TooLargeError{};
+        if ((t.nodes.size() & 255) == 0) {
+            const std::size_t bytes = t.memoryBytes();
+            if (bytes > memoryBudget)
+                throw TooLargeError{};
+            m_progress.reached(t.nodes.size(), bytes);
+        }
         return index;
     }
 
     PhraseList::Table &m_table;
     const std::atomic<bool> *m_cancel;
-    const std::function<void(double)> &m_progress;
+    BuildProgress &m_progress;
     std::uint64_t m_steps = 0;
 };
 
@@ -492,7 +496,7 @@ private:
 
 template<class Count>
 void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-                              const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
+                              const std::atomic<bool> *cancel, BuildProgress &progress)
 {
     std::vector<int> all(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c)
@@ -776,6 +780,12 @@ void buildFromRoot(PhraseList::Table &t, const Root &root, int maxWords, const s
 {
     using Problem = PhraseList::Problem;
     const int rootWordsLeft = maxWords - int(t.contained.size());
+    // The remainders there can be: every part of the root's letters (times the words
+    // left, under a maximum).
+    double possible = t.limited ? double(std::max(rootWordsLeft, 1)) : 1.0;
+    for (const int count : root.digits)
+        possible *= double(count + 1);
+    BuildProgress shown(progress, possible, t.memoryBytes(), memoryBudget);
     t.placeClass.setBlockSize(t.classes.size());
     t.counts64.setBlockSize(t.classes.size());
     t.countsExact.setBlockSize(t.classes.size());
@@ -786,7 +796,7 @@ void buildFromRoot(PhraseList::Table &t, const Root &root, int maxWords, const s
             t.root = noNode;
         } else {
             try {
-                t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
+                t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
             } catch (const Overflow &) {
                 t.nodes.clear();
                 t.placeClass.clear();
@@ -795,7 +805,7 @@ void buildFromRoot(PhraseList::Table &t, const Root &root, int maxWords, const s
                 t.nodeOf.clear();
                 std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
                 t.exact = true;
-                t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
+                t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
             }
         }
     } catch (const TooLargeError &) {
@@ -803,6 +813,8 @@ void buildFromRoot(PhraseList::Table &t, const Root &root, int maxWords, const s
     } catch (const CancelledError &) {
         t.problem = Problem::Cancelled;
     }
+    if (t.problem == Problem::None)
+        shown.done();
     if (t.problem != Problem::None) {
         std::vector<PhraseList::Table::Node>().swap(t.nodes);
         t.placeClass.clear();
