@@ -5,6 +5,7 @@
 #include "phrasemodel.h"
 #include "resultbar.h"
 #include "saveprogressdialog.h"
+#include "wrappedlabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,10 +69,11 @@ private:
 } // namespace
 
 PhrasesTab::PhrasesTab(QWidget *parent)
-    : QWidget(parent), m_model(new PhraseModel(this)), m_count(new QLabel(this)), m_goTo(new QLineEdit(this)),
+    : QWidget(parent), m_model(new PhraseModel(this)), m_count(new WrappedLabel(this)), m_goTo(new QLineEdit(this)),
       m_find(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)), m_note(new QLabel(this)),
-      m_copy(new QPushButton(tr("Cop&y"), this)), m_save(new QPushButton(tr("&Save phrases\u2026"), this))
+      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)),
+      m_note(new WrappedLabel(this)), m_copy(new QPushButton(tr("Cop&y"), this)),
+      m_save(new QPushButton(tr("&Save phrases\u2026"), this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
     describeControls();
@@ -109,7 +111,6 @@ void PhrasesTab::describeControls()
     m_cancelFind->hide();
 
     m_note->setObjectName(QStringLiteral("phraseNote"));
-    m_note->setWordWrap(true);
     m_note->hide();
     m_copy->setAccessibleName(tr("Copy the selected phrases"));
     m_copy->setAutoDefault(false);

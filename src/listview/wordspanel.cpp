@@ -4,6 +4,7 @@
 #include "resultbar.h"
 #include "wordlistdefaults.h"
 #include "wordlists.h"
+#include "wrappedlabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,9 +58,9 @@ WordsPanel::WordsPanel(QWidget *owner)
     : QWidget(owner, Qt::Window), m_folder(QStringLiteral("/usr/share/dict")), m_lists(new QComboBox(this)),
       m_minLength(new QSpinBox(this)), m_maxWords(new QSpinBox(this)), m_contain(new QLineEdit(this)),
       m_exclude(new QLineEdit(this)), m_blanks(new QSpinBox(this)), m_fold(new QCheckBox(tr("Fold &accents"), this)),
-      m_status(new QLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
-      m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new QLabel(this)),
-      m_blankWords(new QListWidget(this)), m_withinCount(new QLabel(this)), m_within(new QListWidget(this)),
+      m_status(new WrappedLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
+      m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new WrappedLabel(this)),
+      m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)), m_within(new QListWidget(this)),
       m_phrases(new PhrasesTab(this))
 {
     setObjectName(QStringLiteral("wordsPanel"));
@@ -83,6 +84,9 @@ QLayout *WordsPanel::optionsLayout()
 {
     m_lists->setObjectName(QStringLiteral("wordListBox"));
     m_lists->setAccessibleName(tr("Word list"));
+    // A list named by a long path does not widen the panel: the box shows what fits.
+    m_lists->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_lists->setMinimumContentsLength(24);
     m_minLength->setRange(1, 99);
     m_minLength->setAccessibleName(tr("Minimum word length"));
     m_maxWords->setRange(0, 99);
@@ -135,7 +139,6 @@ QLayout *WordsPanel::progressLayout()
 QWidget *WordsPanel::answerTabs()
 {
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
-    m_wholeNote->setWordWrap(true);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
     m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
     m_blankWords->hide();

@@ -2,14 +2,16 @@
 #include "phrasestab.h"
 #include "wordspaneltesting.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 
-// What the Words panel says: its status line after a count and after closing, its
-// notes on Go to; the note on a missing word list.
+// What the Words panel says, and how it fits: its status line after a count and after
+// closing, its notes on Go to, the note on a missing word list; long texts wrap within
+// a panel that keeps its width.
 class TestWordsPanelTexts : public QObject {
     Q_OBJECT
 
@@ -114,6 +116,65 @@ private slots:
         QVERIFY(Window::waitForCount(panel));
         QCOMPARE(panel->wholeCount()->text(), note.arg(missing));
         QCOMPARE(window.bar()->note(), note.arg(missing));
+    }
+
+    // The panel keeps its width whatever its texts say: a longer status line, a count
+    // or a word list named by a long path wraps inside it, never widening it, a word
+    // longer than a line broken where the line ends, and every line stays in sight.
+    void longTextsKeepThePanelsWidth()
+    {
+        Window window(QStringLiteral("DORMITORY"), m_list);
+        WordsPanel *panel = window.openPanel();
+        QVERIFY(panel);
+        QApplication::processEvents();
+        const int width = panel->width();
+        const QString path =
+            QStringLiteral("/home/someone") + QStringLiteral("/lists-of-words").repeated(12) + QStringLiteral("/words");
+        const QString problem = QStringLiteral("cannot read the word list %1: No such file or directory").arg(path);
+        // a word no line holds, pasted into Contain: the panel keeps its width all the same
+        const QString pasted =
+            QStringLiteral("No phrases: the letters do not hold those of %1").arg(QString(120, u'q'));
+        QList<QLabel *> labels{panel->statusLabel(), panel->withinCount(), panel->phrases()->countLabel()};
+        QString text = QStringLiteral("1 word, in the lines found; 25 words within; 6091 phrases");
+        for (int longer = 0; longer < 4; ++longer) {
+            text += QStringLiteral("; and 71234567890 phrases more");
+            for (const QString &shown : {text, problem, pasted}) {
+                for (QLabel *label : labels)
+                    label->setText(shown);
+                for (int page : {1, 2}) { // words within, phrases: each count in sight in turn
+                    panel->tabs()->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    QCOMPARE(panel->width(), width);
+                    for (QLabel *label : labels) {
+                        if (!label->isVisible())
+                            continue;
+                        const QByteArray name = label->objectName().toUtf8();
+                        QVERIFY2(label->width() <= width, name);
+                        QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+                        QVERIFY2(label->heightForWidth(label->width()) > label->fontMetrics().height(), name);
+                        // its longest word too is broken into lines of the label's width
+                        int longest = 0;
+                        for (const QString &word : shown.split(u' '))
+                            longest = std::max(longest, label->fontMetrics().horizontalAdvance(word));
+                        QVERIFY2(label->heightForWidth(label->width())
+                                     >= (longest / label->width() + 1) * label->fontMetrics().height(),
+                                 name);
+                    }
+                }
+            }
+        }
+        panel->setWordListPath(path);
+        QApplication::processEvents();
+        QCOMPARE(panel->wordListBox()->currentText(), path);
+        QCOMPARE(panel->width(), width);
+
+        // A panel that opens on a list with a long path is as wide as any other.
+        Window other(QStringLiteral("DORMITORY"), path);
+        WordsPanel *opened = other.openPanel();
+        QVERIFY(opened);
+        QApplication::processEvents();
+        QCOMPARE(opened->wordListBox()->currentText(), path);
+        QCOMPARE(opened->width(), width);
     }
 
 private:
