@@ -6,6 +6,7 @@
 #include "wordlistdefaults.h"
 #include "wordmatch.h"
 #include "wordspanel.h"
+#include "wrappedlabel.h"
 
 #include <QAccessibleWidget>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ QAccessibleInterface *findBarFactory(const QString &, QObject *object)
 
 FindBar::FindBar(ResultView *view)
     : ResultBar(view), m_field(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this))
+      m_words(new QPushButton(tr("Words"), this)), m_note(new WrappedLabel(this)), m_wordsList(new QListWidget(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(findBarFactory);
@@ -85,7 +86,6 @@ FindBar::FindBar(ResultView *view)
     m_words->setAutoDefault(false);
     m_note->setObjectName(QStringLiteral("findNote"));
     m_note->setAccessibleName(tr("Find note"));
-    m_note->setWordWrap(true);
     m_note->hide();
 
     // The words appear in the Words panel's first view, chosen by Enter or a click.
