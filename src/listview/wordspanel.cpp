@@ -6,6 +6,7 @@
 #include "wordlists.h"
 #include "wrappedlabel.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,6 +46,15 @@ std::vector<std::u16string> typedWords(const QString &text)
     return words;
 }
 
+// The panel as screen readers meet it: a window of its own, named as its title names it
+// ("Words in DORMITORY"), rather than a filler of the main window's.
+QAccessibleInterface *wordsPanelFactory(const QString &, QObject *object)
+{
+    if (auto *panel = qobject_cast<WordsPanel *>(object))
+        return new QAccessibleWidget(panel, QAccessible::Window);
+    return nullptr;
+}
+
 QString wordsText(qsizetype count)
 {
     return count == 1 ? WordsPanel::tr("1 word") : WordsPanel::tr("%1 words").arg(count);
@@ -63,6 +73,11 @@ WordsPanel::WordsPanel(QWidget *owner)
       m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)), m_within(new QListWidget(this)),
       m_phrases(new PhrasesTab(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(wordsPanelFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("wordsPanel"));
     setWindowTitle(tr("Words"));
     setAccessibleName(tr("Words"));
@@ -276,6 +291,7 @@ void WordsPanel::showFor(const QString &word)
     const bool renewed = word != m_word || !m_counted;
     m_word = word;
     setWindowTitle(tr("Words in %1").arg(word.left(60)));
+    setAccessibleName(windowTitle());
     show();
     raise();
     activateWindow();

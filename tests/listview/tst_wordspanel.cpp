@@ -486,8 +486,11 @@ private slots:
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("%1 phrases").arg(expected.count64()));
         QCOMPARE(QAccessible::queryAccessibleInterface(panel->withinCount())->text(QAccessible::Name),
                  panel->withinCount()->text());
+        // The panel is a window of its own, named by its title for the word.
         QAccessibleInterface *panelFace = QAccessible::queryAccessibleInterface(panel);
-        QCOMPARE(panelFace->text(QAccessible::Name), QStringLiteral("Words"));
+        QCOMPARE(panelFace->role(), QAccessible::Window);
+        QCOMPARE(panelFace->text(QAccessible::Name), QStringLiteral("Words in DORMITORY"));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Words in DORMITORY"));
     }
 
     // A word list that cannot be read is named in every view, and nothing is counted.
