@@ -6,6 +6,7 @@
 #include "wordlistdefaults.h"
 #include "wordsanswers.h"
 #include "wordspanel.h"
+#include "wrappedlabel.h"
 
 #include <QAccessibleWidget>
 #include <QGridLayout>
@@ -60,7 +61,7 @@ QAccessibleInterface *findBarFactory(const QString &, QObject *object)
 
 FindBar::FindBar(ResultView *view)
     : ResultBar(view), m_field(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_words(new QPushButton(tr("Words"), this)), m_note(new QLabel(this)), m_wordsList(new QListWidget(this))
+      m_words(new QPushButton(tr("Words"), this)), m_note(new WrappedLabel(this)), m_wordsList(new QListWidget(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(findBarFactory);
@@ -85,7 +86,6 @@ FindBar::FindBar(ResultView *view)
     m_words->setAutoDefault(false);
     m_note->setObjectName(QStringLiteral("findNote"));
     m_note->setAccessibleName(tr("Find note"));
-    m_note->setWordWrap(true);
     m_note->hide();
 
     // The words appear in the Words panel's first view, chosen by Enter or a click.
@@ -241,13 +241,9 @@ void FindBar::takeWholeWords(const Answers &answers)
     if (answers.cancelled) {
         m_wholeWords.reset();
     } else if (!answers.problem.empty()) {
-        const QString path = wordListPath();
-        const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
-        m_wholeWords = WholeWords{{},
-                                  answers.listError == ENOENT ? tr("No word list at %1: %2").arg(path, hint)
-                                                              : tr("Cannot read the word list %1").arg(path)};
+        m_wholeWords = WholeWords{{}, true, answers.listError};
     } else {
-        m_wholeWords = WholeWords{answers.lineWords, {}};
+        m_wholeWords = WholeWords{answers.lineWords};
     }
     listWholeWords();
 }
@@ -267,8 +263,14 @@ void FindBar::listWholeWords()
         showNote(note);
         m_panel->setWholeWordsNote(note);
     };
-    if (!m_wholeWords->problem.isEmpty())
-        return say(m_wholeWords->problem);
+    if (m_wholeWords->unread) {
+        // Said as the list is now: the hint to install one only where none is installed.
+        const QString path = wordListPath();
+        const QString hint = QString::fromUtf8(wordListInstallHint.data(), qsizetype(wordListInstallHint.size()));
+        return say(m_wholeWords->listError != ENOENT ? tr("Cannot read the word list %1").arg(path)
+                   : m_panel->wantsInstallHint(path) ? tr("No word list at %1: %2").arg(path, hint)
+                                                     : tr("No word list at %1").arg(path));
+    }
     const std::vector<WordLine> &words = m_wholeWords->words;
     const auto found = ExactCount(view()->listLineCount());
     if (words.empty())

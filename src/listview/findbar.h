@@ -71,10 +71,12 @@ private:
     void listWholeWords();
     QString wordListPath() const;
 
-    // The whole words of the panel's last count for the list shown, or why there are none.
+    // The whole words of the panel's last count for the list shown, or why there are none:
+    // the list could not be read (listError, an errno; ENOENT for a list that is not there).
     struct WholeWords {
         std::vector<WordLine> words;
-        QString problem;
+        bool unread = false;
+        int listError = 0;
     };
 
     QLineEdit *m_field;

@@ -5,6 +5,7 @@
 #include "phrasemodel.h"
 #include "resultbar.h"
 #include "saveprogressdialog.h"
+#include "wrappedlabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTableView>
 #include <QToolButton>
 
 namespace ListView {
@@ -69,10 +69,11 @@ private:
 } // namespace
 
 PhrasesTab::PhrasesTab(QWidget *parent)
-    : QWidget(parent), m_model(new PhraseModel(this)), m_count(new QLabel(this)), m_goTo(new QLineEdit(this)),
+    : QWidget(parent), m_model(new PhraseModel(this)), m_count(new WrappedLabel(this)), m_goTo(new QLineEdit(this)),
       m_find(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new QTableView(this)), m_note(new QLabel(this)),
-      m_copy(new QPushButton(tr("Cop&y"), this)), m_save(new QPushButton(tr("&Save phrases\u2026"), this))
+      m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)),
+      m_note(new WrappedLabel(this)), m_copy(new QPushButton(tr("Cop&y"), this)),
+      m_save(new QPushButton(tr("&Save phrases\u2026"), this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
     describeControls();
@@ -110,7 +111,6 @@ void PhrasesTab::describeControls()
     m_cancelFind->hide();
 
     m_note->setObjectName(QStringLiteral("phraseNote"));
-    m_note->setWordWrap(true);
     m_note->hide();
     m_copy->setAccessibleName(tr("Copy the selected phrases"));
     m_copy->setAutoDefault(false);
@@ -168,25 +168,26 @@ void PhrasesTab::layOutControls()
     setTabOrder(m_copy, m_save);
 }
 
+// Go to, Find, F3 and Save are the panel's keys (WordsPanel), which work wherever its
+// focus is; Copy is the list's.
 void PhrasesTab::connectKeys()
 {
     m_goTo->installEventFilter(new EnterFilter(this, [this](bool) { goToTyped(); }));
     m_find->installEventFilter(new EnterFilter(this, [this](bool backwards) { find(backwards); }));
-    connect(addKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_G)}), &QAction::triggered, this, [this] {
-        m_goTo->setFocus(Qt::ShortcutFocusReason);
-        m_goTo->selectAll();
-    });
-    connect(addKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_F)}), &QAction::triggered, this, [this] {
-        m_find->setFocus(Qt::ShortcutFocusReason);
-        m_find->selectAll();
-    });
-    connect(addKeys(this, {QKeySequence(Qt::Key_F3)}), &QAction::triggered, this, &PhrasesTab::findNext);
-    connect(addKeys(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}), &QAction::triggered, this,
-            &PhrasesTab::findPrevious);
     connect(addKeys(m_view, QKeySequence::keyBindings(QKeySequence::Copy)), &QAction::triggered, this,
             &PhrasesTab::copySelection);
-    connect(addKeys(this, QKeySequence::keyBindings(QKeySequence::Save)), &QAction::triggered, this,
-            &PhrasesTab::saveAs);
+}
+
+void PhrasesTab::focusGoTo()
+{
+    m_goTo->setFocus(Qt::ShortcutFocusReason);
+    m_goTo->selectAll();
+}
+
+void PhrasesTab::focusFind()
+{
+    m_find->setFocus(Qt::ShortcutFocusReason);
+    m_find->selectAll();
 }
 
 void PhrasesTab::connectControls()
@@ -254,7 +255,7 @@ void PhrasesTab::showNote(const QString &text) { ResultBar::announceNote(m_note,
 void PhrasesTab::selectPhrase(std::uint64_t k)
 {
     const QModelIndex index = m_model->index(m_model->showPhrase(k), 0);
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->placeCurrent(index);
     m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
@@ -294,9 +295,12 @@ void PhrasesTab::goToTyped()
     if (number.isEmpty())
         return showNote(tr("\u201c%1\u201d is not a phrase number").arg(m_goTo->text().trimmed()));
     const ExactCount k(number.toStdString());
-    if (k == 0 || k > count)
-        return showNote(count == 0 ? tr("There are no phrases")
-                                   : tr("Phrase %1 is past the last phrase, %2").arg(number, digits(count)));
+    if (count == 0)
+        return showNote(tr("There are no phrases"));
+    if (k == 0)
+        return showNote(tr("Phrase numbers start at 1"));
+    if (k > count)
+        return showNote(tr("Phrase %1 is past the last phrase, %2").arg(number, digits(count)));
     selectPhrase(saturated(k) - 1);
     showNote(tr("Phrase %1: %2").arg(number, m_view->currentIndex().data().toString()));
     m_view->setFocus(Qt::OtherFocusReason);
@@ -309,7 +313,9 @@ void PhrasesTab::findPrevious() { find(true); }
 // a time; its result comes back queued to this tab.
 void PhrasesTab::find(bool backwards)
 {
-    if (m_find->text().isEmpty() || isFinding())
+    if (m_find->text().isEmpty())
+        return focusFind(); // F3 with no pattern yet: type one
+    if (isFinding())
         return;
     if (list().count() == 0)
         return showNote(tr("There are no phrases"));

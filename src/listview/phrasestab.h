@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phraselist.h"
+#include "phraseview.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace ListView {
@@ -23,12 +23,13 @@ class SaveProgressDialog;
 // The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
 // as they are scrolled (PhraseModel; the view holds a window of a million of them, moved
 // on as the current row or the scroll bar reaches its edge, so any count costs the same),
-// and the tools the arrangements have: Ctrl+G (or the
-// Go to field) goes to phrase k counted from 1; Ctrl+F (or the Find field) finds phrases
-// by a pattern ('?' one character, '*' any run, blanks between words as they stand) with
-// Enter or F3 for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the
-// ends; Ctrl+C copies the selected phrases; Save writes the whole list to a file through
-// ListSaver, never half-written. A find runs on a thread of its own, a span of phrases
+// and the tools the arrangements have: the Go to field (Ctrl+G, focusGoTo) goes to
+// phrase k counted from 1; the Find field (Ctrl+F, focusFind) finds phrases by a pattern
+// ('?' one character, '*' any run, blanks between words as they stand) with Enter or F3
+// for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the ends; Ctrl+C
+// copies the selected phrases; Save writes the whole list to a file through ListSaver,
+// never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
+// that they work wherever its focus is. A find runs on a thread of its own, a span of phrases
 // at a time, with Cancel and, past a moment, the share looked through; the note under
 // the list says what happened and is announced to screen readers.
 class PhrasesTab : public QWidget {
@@ -48,12 +49,13 @@ public:
     QLineEdit *findField() const { return m_find; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelFindButton() const { return m_cancelFind; }
-    QTableView *view() const { return m_view; }
+    PhraseView *view() const { return m_view; }
     PhraseModel *model() const { return m_model; }
     QString note() const;
     // The current phrase (0-based), -1 for none.
     std::int64_t currentPhrase() const;
-    // Makes phrase k (0-based, below the count) current and selected, in sight.
+    // Makes phrase k (0-based, below the count) current and the only one selected, in
+    // sight: a Shift selection goes on from it.
     void selectPhrase(std::uint64_t k);
     bool isFinding() const { return m_finding.joinable(); }
 
@@ -61,7 +63,11 @@ public:
     std::function<QString(const QString &suggested)> AskPath;
 
 public slots:
+    // The focus in the Go to or the Find field, its text selected.
+    void focusGoTo();
+    void focusFind();
     void goToTyped();
+    // With no pattern yet, the focus goes to the Find field to type one.
     void findNext();
     void findPrevious();
     void cancelFind();
@@ -94,7 +100,7 @@ private:
     QToolButton *m_previous;
     QToolButton *m_next;
     QPushButton *m_cancelFind;
-    QTableView *m_view;
+    PhraseView *m_view;
     QLabel *m_note;
     QPushButton *m_copy;
     QPushButton *m_save;

@@ -4,7 +4,10 @@
 #include "resultbar.h"
 #include "wordlistdefaults.h"
 #include "wordlists.h"
+#include "wrappedlabel.h"
 
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,6 +46,15 @@ std::vector<std::u16string> typedWords(const QString &text)
     return words;
 }
 
+// The panel as screen readers meet it: a window of its own, named as its title names it
+// ("Words in DORMITORY"), rather than a filler of the main window's.
+QAccessibleInterface *wordsPanelFactory(const QString &, QObject *object)
+{
+    if (auto *panel = qobject_cast<WordsPanel *>(object))
+        return new QAccessibleWidget(panel, QAccessible::Window);
+    return nullptr;
+}
+
 QString wordsText(qsizetype count)
 {
     return count == 1 ? WordsPanel::tr("1 word") : WordsPanel::tr("%1 words").arg(count);
@@ -56,11 +68,16 @@ WordsPanel::WordsPanel(QWidget *owner)
     : QWidget(owner, Qt::Window), m_folder(QStringLiteral("/usr/share/dict")), m_lists(new QComboBox(this)),
       m_minLength(new QSpinBox(this)), m_maxWords(new QSpinBox(this)), m_contain(new QLineEdit(this)),
       m_exclude(new QLineEdit(this)), m_blanks(new QSpinBox(this)), m_fold(new QCheckBox(tr("Fold &accents"), this)),
-      m_status(new QLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
-      m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new QLabel(this)),
-      m_blankWords(new QListWidget(this)), m_withinCount(new QLabel(this)), m_within(new QListWidget(this)),
+      m_status(new WrappedLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
+      m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new WrappedLabel(this)),
+      m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)), m_within(new QListWidget(this)),
       m_phrases(new PhrasesTab(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(wordsPanelFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("wordsPanel"));
     setWindowTitle(tr("Words"));
     setAccessibleName(tr("Words"));
@@ -73,6 +90,7 @@ WordsPanel::WordsPanel(QWidget *owner)
     layout->addWidget(answerTabs(), 1);
     resize(560, 620);
     connectOptions();
+    connectKeys();
     fillWordLists();
     connect(m_lists, &QComboBox::activated, this, &WordsPanel::chooseWordList);
 }
@@ -81,6 +99,9 @@ QLayout *WordsPanel::optionsLayout()
 {
     m_lists->setObjectName(QStringLiteral("wordListBox"));
     m_lists->setAccessibleName(tr("Word list"));
+    // A list named by a long path does not widen the panel: the box shows what fits.
+    m_lists->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_lists->setMinimumContentsLength(24);
     m_minLength->setRange(1, 99);
     m_minLength->setAccessibleName(tr("Minimum word length"));
     m_maxWords->setRange(0, 99);
@@ -133,7 +154,6 @@ QLayout *WordsPanel::progressLayout()
 QWidget *WordsPanel::answerTabs()
 {
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
-    m_wholeNote->setWordWrap(true);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
     m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
     m_blankWords->hide();
@@ -175,6 +195,28 @@ void WordsPanel::connectOptions()
     connect(m_cancel, &QPushButton::clicked, this, &WordsPanel::cancelCount);
 }
 
+// The Phrases view's keys work wherever the panel's focus is, and bring that view
+// forward first: with the focus on an option, Ctrl+G and the digits typed next go to a
+// phrase rather than into the option.
+void WordsPanel::connectKeys()
+{
+    const auto onPhrases = [this](const QList<QKeySequence> &keys, void (PhrasesTab::*tool)()) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, tool] {
+            m_tabs->setCurrentWidget(m_phrases);
+            (m_phrases->*tool)();
+        });
+    };
+    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_G)}, &PhrasesTab::focusGoTo);
+    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_F)}, &PhrasesTab::focusFind);
+    onPhrases({QKeySequence(Qt::Key_F3)}, &PhrasesTab::findNext);
+    onPhrases({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &PhrasesTab::findPrevious);
+    onPhrases(QKeySequence::keyBindings(QKeySequence::Save), &PhrasesTab::saveAs);
+}
+
 WordsPanel::~WordsPanel() { stopJob(); }
 
 void WordsPanel::setWholeWordsList(QListWidget *list)
@@ -191,6 +233,12 @@ void WordsPanel::setDictionaryFolder(const QString &folder)
 {
     m_folder = folder;
     fillWordLists();
+}
+
+bool WordsPanel::wantsInstallHint(const QString &path) const
+{
+    return path == fromUtf8(std::string(defaultWordListPath))
+           || wordListsIn(std::filesystem::path(m_folder.toStdU16String())).empty();
 }
 
 // The installed lists by name, the current one among them (or by its path), and the
@@ -245,6 +293,7 @@ void WordsPanel::showFor(const QString &word)
     const bool renewed = word != m_word || !m_counted;
     m_word = word;
     setWindowTitle(tr("Words in %1").arg(word.left(60)));
+    setAccessibleName(windowTitle());
     show();
     raise();
     activateWindow();
@@ -388,12 +437,19 @@ void WordsPanel::showAnswers(int generation, Answers answers)
     emit countEnded();
 }
 
+// Only a count under way, or one an option change has asked for, is cancelled: the
+// answers of one that has ended stay, and the panel opens again on them.
 void WordsPanel::closeEvent(QCloseEvent *event)
 {
-    m_restart.stop();
-    stopJob();
-    ++m_generation; // what the cancelled count left on its way is dropped
-    m_status->setText(tr("Count cancelled"));
+    if (isCounting() || m_restart.isActive()) {
+        m_restart.stop();
+        stopJob();
+        ++m_generation; // what the cancelled count left on its way is dropped
+        m_counted = false;
+        m_bar->hide();
+        m_cancel->hide();
+        m_status->setText(tr("Count cancelled"));
+    }
     QWidget::closeEvent(event);
 }
 

@@ -42,7 +42,8 @@ class PhrasesTab;
 // it cancels the count and waits for its thread (the engine polls the cancel flag every
 // block, and a list that keeps its reader waiting, a FIFO nobody writes, is waited on in
 // slices that look at it, so that is prompt). Nothing opens or reads the list on the
-// interface thread.
+// interface thread. The Phrases view's keys (Ctrl+G, Ctrl+F, F3, Shift+F3, Ctrl+S) are the
+// panel's: from any control they bring that view forward.
 class WordsPanel : public QWidget {
     Q_OBJECT
 
@@ -62,6 +63,9 @@ public:
     void setWordListPath(const QString &path);
     // Where the installed lists are looked for; /usr/share/dict unless set (tests).
     void setDictionaryFolder(const QString &folder);
+    // Whether a missing list calls for installing one: no list is installed, or the
+    // list is the default one.
+    bool wantsInstallHint(const QString &path) const;
 
     // Shows what the whole words came to: a count, or why there are none.
     void setWholeWordsNote(const QString &note);
@@ -109,11 +113,13 @@ protected:
 
 private:
     // The constructor's parts: the options with their labels, the count's progress line,
-    // the three tabs of answers, and the options' signals (a change counts again soon).
+    // the three tabs of answers, the options' signals (a change counts again soon), and
+    // the panel's keys.
     QLayout *optionsLayout();
     QLayout *progressLayout();
     QWidget *answerTabs();
     void connectOptions();
+    void connectKeys();
     void fillWordLists();
     void chooseWordList(int index);
     void showAnswers(int generation, Answers answers);

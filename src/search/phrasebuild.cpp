@@ -18,7 +18,7 @@ using namespace PhraseTable;
 
 template<class Count>
 void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-                              const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
+                              const std::atomic<bool> *cancel, BuildProgress &progress)
 {
     std::vector<int> all(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c)
@@ -254,6 +254,12 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
 {
     using Problem = PhraseList::Problem;
     const int rootWordsLeft = maxWords - int(t.contained.size());
+    // The remainders there can be: every part of the root's letters (times the words
+    // left, under a maximum).
+    double possible = t.limited ? double(std::max(rootWordsLeft, 1)) : 1.0;
+    for (const int count : root.digits)
+        possible *= double(count + 1);
+    BuildProgress shown(progress, possible, t.memoryBytes(), memoryBudget);
     t.placeClass.setBlockSize(t.classes.size());
     t.counts64.setBlockSize(t.classes.size());
     t.countsExact.setBlockSize(t.classes.size());
@@ -268,11 +274,11 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
                 try {
                     try {
                         t.exact = false;
-                        t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
+                        t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
                     } catch (const Overflow &) {
                         dropNodes(t);
                         t.exact = true;
-                        t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, progress);
+                        t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
                     }
                     break;
                 } catch (const KeyCollision &) {
@@ -293,6 +299,8 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
     } catch (const CancelledError &) {
         t.problem = Problem::Cancelled;
     }
+    if (t.problem == Problem::None)
+        shown.done();
     if (t.problem != Problem::None) {
         std::vector<PhraseList::Table::Node>().swap(t.nodes);
         t.placeClass.clear();

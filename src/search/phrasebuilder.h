@@ -19,7 +19,7 @@ namespace PhraseTable {
 template<class Count>
 class Builder {
 public:
-    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, const std::function<void(double)> &progress)
+    Builder(PhraseList::Table &table, const std::atomic<bool> *cancel, BuildProgress &progress)
         : m_table(table), m_cancel(cancel), m_progress(progress)
     {
     }
@@ -198,8 +198,6 @@ private:
             }
             if (!fits) {
                 f.inClass = false;
-                if (index == 0 && m_progress)
-                    m_progress(double(f.fitting.size() - f.place) / double(f.fitting.size()));
                 continue;
             }
             ++f.k;
@@ -261,14 +259,18 @@ private:
         t.nodes.push_back(made);
         const int index = int(t.nodes.size() - 1);
         t.remember(f.key, index);
-        if ((t.nodes.size() & 255) == 0 && t.memoryBytes() + m_frameBytes > memoryBudget)
-            throw TooLargeError{};
+        if ((t.nodes.size() & 255) == 0) {
+            const std::size_t bytes = t.memoryBytes() + m_frameBytes;
+            if (bytes > memoryBudget)
+                throw TooLargeError{};
+            m_progress.reached(t.nodes.size(), bytes);
+        }
         return index;
     }
 
     PhraseList::Table &m_table;
     const std::atomic<bool> *m_cancel;
-    const std::function<void(double)> &m_progress;
+    BuildProgress &m_progress;
     std::uint64_t m_steps = 0;
     std::vector<Frame> m_frames; // [0, m_depth) in use
     std::size_t m_depth = 0;

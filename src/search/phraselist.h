@@ -74,8 +74,8 @@ public:
 
     // wordLetters: lettersOf(word, foldAccents); words: a reading of a list against them.
     // `cancel`, when given, is polled every 1024 remainders built. `progress`, when given,
-    // is called on the building thread with the share of the first words' classes done
-    // (0 to 1, rising, uneven: the short words' classes come first and cost the most).
+    // is called on the building thread with the share of the table built (0 to 1, rising
+    // with the remainders kept and the memory taken: BuildProgress), 1 when done.
     PhraseList(std::u32string_view wordLetters, const std::vector<LetterWord> &words, const PhraseOptions &options,
                const std::atomic<bool> *cancel = nullptr, const std::function<void(double)> &progress = {});
     PhraseList(); // no phrases

@@ -4,6 +4,7 @@
 // reading both use: phrasebuild.cpp builds it, phraselist.cpp reads it. Not for other
 // files: phraselist.h is the interface.
 
+#include "buildprogress.h"
 #include "exactcount.h"
 #include "phraselist.h"
 
@@ -303,7 +304,7 @@ struct PhraseList::Table {
 
     template<class Count>
     void build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
-               const std::atomic<bool> *cancel, const std::function<void(double)> &progress);
+               const std::atomic<bool> *cancel, BuildProgress &progress);
     template<class Count>
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
     template<class Count>

@@ -3,6 +3,7 @@
 #include "keypresses.h"
 #include "resulttools.h"
 #include "resultview.h"
+#include "wordspanel.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -280,15 +281,62 @@ private slots:
                      shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
     }
 
+    // The strip stays within the list's text, however narrow the window, and its note
+    // wraps within the strip with every line in sight, also a word longer than a line
+    // (a folder named without a break), which once ran on under the scroll bar.
+    void noteStaysInSight()
+    {
+        for (int width = 160; width <= 400; width += 40) {
+            Window window(computedList(QStringLiteral("ABCDEFGH")));
+            window.dialog.resize(width, 260);
+            press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+            QLabel *note = window.bar()->findChild<QLabel *>(QStringLiteral("findNote"));
+            QVERIFY(note);
+            for (int depth = 0; depth < 6; ++depth) {
+                const QString path = QStringLiteral("/nonexistent") + QStringLiteral("/lists").repeated(depth)
+                                     + QStringLiteral("/") + QString(depth * 8, u'x') + QStringLiteral("words");
+                window.bar()->setWordListPath(path);
+                QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+                const QByteArray where = QStringLiteral("%1 pixels, %2").arg(width).arg(path).toUtf8();
+                // the note comes with the panel's count, which closing the panel would cancel
+                QTRY_VERIFY2(note->text().startsWith(QStringLiteral("No word list at ") + path), where.constData());
+                if (QWidget *panel = window.bar()->wordsPanel())
+                    panel->close();
+                QApplication::processEvents();
+                const QRect text = window.view->viewport()->geometry();
+                const QRect strip = window.bar()->geometry();
+                QVERIFY2(strip.left() >= text.left() && strip.right() <= text.right(), where);
+                QVERIFY2(window.bar()->rect().contains(note->geometry()), where);
+                QVERIFY2(note->height() >= note->heightForWidth(note->width()), where);
+                // the longest word is broken into lines of the note's width, none cut off
+                int longest = 0;
+                for (const QString &word : note->text().split(u' '))
+                    longest = std::max(longest, note->fontMetrics().horizontalAdvance(word));
+                QVERIFY2(note->heightForWidth(note->width())
+                             >= (longest / note->width() + 1) * note->fontMetrics().height(),
+                         where);
+            }
+        }
+    }
+
+    // A missing list is named; with none installed, the note says how to get one.
     void wordsSaysWhenThereIsNoWordList()
     {
         Window window(computedList(QStringLiteral("TEA")));
         window.bar()->setWordListPath(QStringLiteral("/nonexistent/words"));
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QTRY_VERIFY2(window.bar()->note().startsWith(QStringLiteral("No word list at /nonexistent/words")),
+                     qPrintable(window.bar()->note()));
+        QVERIFY(window.bar()->wordsList()->isHidden());
+        // The hint to install a list belongs where none is installed.
+        QTemporaryDir none;
+        window.bar()->wordsPanel()->setDictionaryFolder(none.path());
+        window.bar()->setWordListPath(QStringLiteral("/nonexistent/other"));
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
         QTRY_COMPARE(
             window.bar()->note(),
-            QStringLiteral("No word list at /nonexistent/words: install one, for instance the wamerican package"));
+            QStringLiteral("No word list at /nonexistent/other: install one, for instance the wamerican package"));
         QVERIFY(window.bar()->wordsList()->isHidden());
     }
 

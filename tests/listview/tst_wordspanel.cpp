@@ -1,119 +1,24 @@
-#include "arrangementlist.h"
-#include "findbar.h"
-#include "keypresses.h"
-#include "letters.h"
-#include "letterwords.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
-#include "resulttools.h"
-#include "resultview.h"
 #include "saveprogressdialog.h"
 #include "wordlists.h"
-#include "wordspanel.h"
-#include "wordswithin.h"
+#include "wordspaneltesting.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QtTest>
-#include <sstream>
-
-using namespace ListView;
-
-namespace {
-
-// A small list with case variants, an apostrophe, an accent and words too long to fit.
-const char fixtureWords[] = "dirty\nroom\nDormitory\nmoor\nrot\ndim\ntory\nto\nroomy\ndirt\nmy\nI\nor\nit\nmid\ntry\n"
-                            "dry\nrim\nDirty\no'\ntiro\ndoormat\nrooms\nyo\nmoody\nriot\nmot\nid\n\xC3\xa9t\xC3\xa9\n";
-
-QString writeList(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-SharedText computedList(const QString &letters)
-{
-    const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
-    return SharedText(list, list->unitsOfLines(list->lineCount()));
-}
-
-// The same answers computed straight from the engine, as the panel's options ask.
-PhraseList enginePhrases(const QString &word, const QByteArray &list, const PhraseOptions &options)
-{
-    const std::u32string letters = lettersOf(word.toStdU16String(), options.foldAccents);
-    std::istringstream stream(list.toStdString());
-    const LetterWordReading reading = readLetterWords(letters, {0, options.foldAccents}, stream);
-    return PhraseList(letters, reading.words, options);
-}
-
-std::vector<WordWithin> engineWithin(const QString &word, const QByteArray &list, int minLength, int blanks)
-{
-    const std::u32string letters = lettersOf(word.toStdU16String(), false);
-    std::istringstream stream(list.toStdString());
-    const LetterWordReading reading = readLetterWords(letters, {blanks, false}, stream);
-    return wordsWithin(letters, reading.words, {minLength, blanks, false});
-}
-
-QString phraseText(const PhraseList &list, std::uint64_t k)
-{
-    return QString::fromStdString(list.utf8(list.phraseAt(ExactCount(k))));
-}
-
-struct Window {
-    QDialog dialog;
-    ResultView *view = new ResultView(&dialog);
-    ResultTools *tools = new ResultTools(view);
-
-    Window(const QString &word, const QString &wordList)
-    {
-        auto *column = new QVBoxLayout(&dialog);
-        column->addWidget(view);
-        view->setText(computedList(word));
-        dialog.resize(320, 260);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        view->setFocus();
-        bar()->setWordListPath(wordList);
-    }
-    FindBar *bar() const { return tools->findBar(); }
-    // Opens the panel through the strip's Words, and waits for its count.
-    WordsPanel *openPanel()
-    {
-        press(view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(bar()->wordsButton(), Qt::LeftButton);
-        WordsPanel *panel = bar()->wordsPanel();
-        if (panel && !waitForCount(panel))
-            return nullptr;
-        return panel;
-    }
-    static bool waitForCount(WordsPanel *panel)
-    {
-        QSignalSpy ended(panel, &WordsPanel::countEnded);
-        return panel->isCounting() ? ended.wait(20000) : true;
-    }
-};
-
-} // namespace
 
 // The Words panel over a small fixture list: counts, going to and finding phrases,
 // copying and saving, cancelling, keys and accessible names.
@@ -581,8 +486,11 @@ private slots:
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("%1 phrases").arg(expected.count64()));
         QCOMPARE(QAccessible::queryAccessibleInterface(panel->withinCount())->text(QAccessible::Name),
                  panel->withinCount()->text());
+        // The panel is a window of its own, named by its title for the word.
         QAccessibleInterface *panelFace = QAccessible::queryAccessibleInterface(panel);
-        QCOMPARE(panelFace->text(QAccessible::Name), QStringLiteral("Words"));
+        QCOMPARE(panelFace->role(), QAccessible::Window);
+        QCOMPARE(panelFace->text(QAccessible::Name), QStringLiteral("Words in DORMITORY"));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Words in DORMITORY"));
     }
 
     // A word list that cannot be read is named in every view, and nothing is counted.

@@ -1,3 +1,4 @@
+#include "buildprogress.h"
 #include "letters.h"
 #include "letterwords.h"
 #include "phraselist.h"
@@ -429,6 +430,49 @@ TEST_CASE("building stops at the cancel flag and reports it")
     CHECK(std::is_sorted(shares.begin(), shares.end()));
     CHECK(shares.front() > 0);
     CHECK(shares.back() == 1.0);
+}
+
+TEST_CASE("building reports its progress as the remainders are built, not when the first words are done")
+{
+    // With the words A and B, the remainders are every (a, b) up to 63 each, and the
+    // first class chosen at the top (B) builds all of them below it: progress told by the
+    // top's classes came at 1/2, with nearly everything built.
+    const std::u32string letters(63, U'A');
+    const std::u32string word = letters + std::u32string(63, U'B');
+    std::istringstream stream("a\nb\n");
+    const auto words = readLetterWords(word, {}, stream).words;
+    std::vector<double> shares;
+    const PhraseList phrases(word, words, {}, nullptr, [&shares](double share) { shares.push_back(share); });
+    REQUIRE(phrases.problem() == PhraseList::Problem::None);
+    CHECK(phrases.count() == 1);
+    REQUIRE(shares.size() >= 10);
+    CAPTURE(shares.front());
+    CHECK(shares.front() <= 0.1);
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+        CAPTURE(i);
+        CHECK(shares[i] > shares[i - 1]);
+        CHECK(shares[i] - shares[i - 1] <= 0.1);
+    }
+    CHECK(shares.back() == 1.0);
+}
+
+TEST_CASE("build progress is the larger of remainders and memory, rising, 1 only when done")
+{
+    std::vector<double> shares;
+    // 1000 remainders there can be; memory from nothing to a budget of 100000 bytes
+    BuildProgress progress([&shares](double share) { shares.push_back(share); }, 1000, 0, 100000);
+    progress.reached(100, 0);      // a tenth of the remainders
+    progress.reached(150, 50000);  // half the memory
+    progress.reached(800, 0);      // most remainders
+    progress.reached(500, 10000);  // built again in exact counts: below what is shown
+    progress.reached(0, 80050);    // less than a thousandth further
+    progress.reached(0, 80200);    // a thousandth and more
+    progress.reached(999, 100000); // everything, but not done
+    progress.reached(2000, 200000);
+    CHECK(shares == std::vector<double>{0.1, 0.5, 0.8, 0.802, 0.99});
+    progress.done();
+    progress.done();
+    CHECK(shares == std::vector<double>{0.1, 0.5, 0.8, 0.802, 0.99, 1.0});
 }
 
 TEST_CASE("a contained word the letters lack is a problem with no phrases")

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the Words panel's tests share: a small word list written to a file, the answers
+// the engine gives for it, and a window with a result view whose find strip opens the
+// panel.
+
+#include "arrangementlist.h"
+#include "findbar.h"
+#include "keypresses.h"
+#include "letters.h"
+#include "letterwords.h"
+#include "phraselist.h"
+#include "resulttools.h"
+#include "resultview.h"
+#include "wordspanel.h"
+#include "wordswithin.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <sstream>
+
+using namespace ListView;
+
+// A small list with case variants, an apostrophe, an accent and words too long to fit.
+inline const char fixtureWords[] =
+    "dirty\nroom\nDormitory\nmoor\nrot\ndim\ntory\nto\nroomy\ndirt\nmy\nI\nor\nit\nmid\ntry\n"
+    "dry\nrim\nDirty\no'\ntiro\ndoormat\nrooms\nyo\nmoody\nriot\nmot\nid\n\xC3\xa9t\xC3\xa9\n";
+
+inline QString writeList(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+inline SharedText computedList(const QString &letters)
+{
+    const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
+    return SharedText(list, list->unitsOfLines(list->lineCount()));
+}
+
+// The same answers computed straight from the engine, as the panel's options ask.
+inline PhraseList enginePhrases(const QString &word, const QByteArray &list, const PhraseOptions &options)
+{
+    const std::u32string letters = lettersOf(word.toStdU16String(), options.foldAccents);
+    std::istringstream stream(list.toStdString());
+    const LetterWordReading reading = readLetterWords(letters, {0, options.foldAccents}, stream);
+    return PhraseList(letters, reading.words, options);
+}
+
+inline std::vector<WordWithin> engineWithin(const QString &word, const QByteArray &list, int minLength, int blanks)
+{
+    const std::u32string letters = lettersOf(word.toStdU16String(), false);
+    std::istringstream stream(list.toStdString());
+    const LetterWordReading reading = readLetterWords(letters, {blanks, false}, stream);
+    return wordsWithin(letters, reading.words, {minLength, blanks, false});
+}
+
+inline QString phraseText(const PhraseList &list, std::uint64_t k)
+{
+    return QString::fromStdString(list.utf8(list.phraseAt(ExactCount(k))));
+}
+
+struct Window {
+    QDialog dialog;
+    ResultView *view = new ResultView(&dialog);
+    ResultTools *tools = new ResultTools(view);
+
+    Window(const QString &word, const QString &wordList)
+    {
+        auto *column = new QVBoxLayout(&dialog);
+        column->addWidget(view);
+        view->setText(computedList(word));
+        dialog.resize(320, 260);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        view->setFocus();
+        bar()->setWordListPath(wordList);
+    }
+    FindBar *bar() const { return tools->findBar(); }
+    // Opens the panel through the strip's Words, and waits for its count.
+    WordsPanel *openPanel()
+    {
+        press(view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(bar()->wordsButton(), Qt::LeftButton);
+        WordsPanel *panel = bar()->wordsPanel();
+        if (panel && !waitForCount(panel))
+            return nullptr;
+        return panel;
+    }
+    static bool waitForCount(WordsPanel *panel)
+    {
+        QSignalSpy ended(panel, &WordsPanel::countEnded);
+        return panel->isCounting() ? ended.wait(20000) : true;
+    }
+};
