@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "answerrequest.h"
 #include "textcoding.h"
 #include "typednumber.h"
 #include "uppercase.h"
@@ -249,7 +250,7 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
     if (given.dict)
         request.wordList = *given.dict;
     if (given.within || given.phrases) {
-        request.answers = given.within ? ListRequest::Answers::Within : ListRequest::Answers::Phrases;
+        request.answerKind = given.within ? ListRequest::AnswerKind::Within : ListRequest::AnswerKind::Phrases;
         request.foldAccents = given.foldAccents;
         // A small whole number option: its value, or nullopt when it is not one in [low, high].
         const auto small = [](const std::optional<std::string> &text, int low, int high) -> std::optional<int> {
@@ -271,15 +272,15 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
             request.maxWords = *value;
         }
         if (given.blanks) {
-            const std::optional<int> value = small(given.blanks, 0, 2);
+            const std::optional<int> value = small(given.blanks, 0, mostBlanks);
             if (!value)
-                return failure("--blanks takes 0, 1 or 2, not '" + *given.blanks + "'");
+                return failure("--blanks takes 0 to " + std::to_string(mostBlanks) + ", not '" + *given.blanks + "'");
             request.blanks = *value;
         }
-        for (const std::string &word : given.contain)
-            request.contain.push_back(utf16FromUtf8(word));
-        for (const std::string &word : given.exclude)
-            request.exclude.push_back(utf16FromUtf8(word));
+        for (const std::string &words : given.contain)
+            std::ranges::copy(typedWords(words), std::back_inserter(request.contain));
+        for (const std::string &words : given.exclude)
+            std::ranges::copy(typedWords(words), std::back_inserter(request.exclude));
         if (given.count)
             request.action = ListRequest::Action::Count;
     } else if (given.rank) {

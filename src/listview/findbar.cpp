@@ -1,10 +1,10 @@
 #include "findbar.h"
 
+#include "answerrequest.h"
 #include "arrangementlist.h"
 #include "listfinder.h"
 #include "resultview.h"
 #include "wordlistdefaults.h"
-#include "wordsanswers.h"
 #include "wordspanel.h"
 #include "wrappedlabel.h"
 
@@ -236,14 +236,14 @@ void FindBar::showWords()
     listWholeWords();
 }
 
-void FindBar::takeWholeWords(const Answers &answers)
+void FindBar::takeWholeWords(const AnswerResults &answers)
 {
     if (answers.cancelled) {
         m_wholeWords.reset();
     } else if (!answers.problem.empty()) {
         m_wholeWords = WholeWords{{}, true, answers.listError};
     } else {
-        m_wholeWords = WholeWords{answers.lineWords};
+        m_wholeWords = WholeWords{answers.wordLines};
     }
     listWholeWords();
 }

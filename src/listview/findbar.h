@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+struct AnswerResults;
 class ArrangementList;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,6 @@ namespace ListView {
 
 class ListFinder;
 class WordsPanel;
-struct Answers;
 
 // The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
 // run, others themselves; upper-cased as the word): Enter or Next selects the next whole
@@ -67,7 +67,7 @@ private:
     void showNote(const QString &note);
     void chooseWord(int row);
     void renewForNewList();
-    void takeWholeWords(const Answers &answers);
+    void takeWholeWords(const AnswerResults &answers);
     void listWholeWords();
     QString wordListPath() const;
 

@@ -49,7 +49,7 @@ inline SharedText computedList(const QString &letters)
 // The same answers computed straight from the engine, as the panel's options ask.
 inline PhraseList enginePhrases(const QString &word, const QByteArray &list, const PhraseOptions &options)
 {
-    const std::u32string letters = lettersOf(word.toStdU16String(), options.foldAccents);
+    const std::u32string letters = lettersOf(word.toStdString(), options.foldAccents);
     std::istringstream stream(list.toStdString());
     const LetterWordReading reading = readLetterWords(letters, {0, options.foldAccents}, stream);
     return PhraseList(letters, reading.words, options);
@@ -57,7 +57,7 @@ inline PhraseList enginePhrases(const QString &word, const QByteArray &list, con
 
 inline std::vector<WordWithin> engineWithin(const QString &word, const QByteArray &list, int minLength, int blanks)
 {
-    const std::u32string letters = lettersOf(word.toStdU16String(), false);
+    const std::u32string letters = lettersOf(word.toStdString(), false);
     std::istringstream stream(list.toStdString());
     const LetterWordReading reading = readLetterWords(letters, {blanks, false}, stream);
     return wordsWithin(letters, reading.words, {minLength, blanks, false});
