@@ -200,21 +200,25 @@ void WordsPanel::connectOptions()
 // phrase rather than into the option.
 void WordsPanel::connectKeys()
 {
-    const auto onPhrases = [this](const QList<QKeySequence> &keys, void (PhrasesTab::*tool)()) {
-        auto *action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, tool] {
-            m_tabs->setCurrentWidget(m_phrases);
-            (m_phrases->*tool)();
-        });
-    };
-    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_G)}, &PhrasesTab::focusGoTo);
-    onPhrases({QKeySequence(Qt::CTRL | Qt::Key_F)}, &PhrasesTab::focusFind);
-    onPhrases({QKeySequence(Qt::Key_F3)}, &PhrasesTab::findNext);
-    onPhrases({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &PhrasesTab::findPrevious);
-    onPhrases(QKeySequence::keyBindings(QKeySequence::Save), &PhrasesTab::saveAs);
+    addPhrasesKey({QKeySequence(Qt::CTRL | Qt::Key_G)}, &PhrasesTab::focusGoTo);
+    addPhrasesKey({QKeySequence(Qt::CTRL | Qt::Key_F)}, &PhrasesTab::focusFind);
+    addPhrasesKey({QKeySequence(Qt::Key_F3)}, &PhrasesTab::findNext);
+    addPhrasesKey({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &PhrasesTab::findPrevious);
+    addPhrasesKey(QKeySequence::keyBindings(QKeySequence::Save), &PhrasesTab::saveAs);
+}
+
+void WordsPanel::addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab::*tool)())
+{
+    auto *action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    PhrasesTab *phrases = m_phrases;
+    QTabWidget *tabs = m_tabs;
+    connect(action, &QAction::triggered, this, [phrases, tabs, tool] {
+        tabs->setCurrentWidget(phrases);
+        (phrases->*tool)();
+    });
 }
 
 WordsPanel::~WordsPanel() { stopJob(); }

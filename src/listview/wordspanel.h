@@ -120,6 +120,7 @@ private:
     QWidget *answerTabs();
     void connectOptions();
     void connectKeys();
+    void addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab::*tool)());
     void fillWordLists();
     void chooseWordList(int index);
     void showAnswers(int generation, Answers answers);
