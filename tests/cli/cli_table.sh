@@ -45,6 +45,7 @@ check() {
   fi
   if ! cmp -s "$work/out" "$expected"; then
     echo "FAIL $name: standard output differs: $(cmp "$work/out" "$expected" 2>&1 | head -1)"
+    diff "$work/out" "$expected" | head -20
     failures=$((failures + 1)); return
   fi
   echo "ok   $name"

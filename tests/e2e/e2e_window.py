@@ -144,11 +144,12 @@ class Desktop:
         """Puts the pointer on the screen's top-left corner, off every window."""
         self.xdotool("mousemove", "0", "0")
 
-    def clipboard(self):
-        """The clipboard's text, or None when nobody offers one."""
+    def clipboard(self, seconds=TOOL_SECONDS):
+        """The clipboard's text, or None when nobody offers one within `seconds` (a list
+        of tens of megabytes takes a while to cross on a busy machine)."""
         try:
             done = subprocess.run(["xclip", "-selection", "clipboard", "-o"],
-                                  env=self.env, capture_output=True, timeout=TOOL_SECONDS,
+                                  env=self.env, capture_output=True, timeout=seconds,
                                   stdin=subprocess.DEVNULL)
         except subprocess.TimeoutExpired:
             return None

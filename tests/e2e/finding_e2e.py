@@ -134,8 +134,9 @@ def save_ten_letters(run):
     search(p, "abcdefghij", 3628800)
     p.click(COPY_BUTTON)
     p.wait_title("Sent to clipboard")
-    text = poll("the ten-letter list on the clipboard", p.desktop.clipboard,
-                lambda t: t is not None and t.startswith("ABCDEFGHIJ\r\n") and t.endswith("JIHGFEDCBA"))
+    text = poll("the ten-letter list on the clipboard", lambda: p.desktop.clipboard(seconds=60),
+                lambda t: t is not None and t.startswith("ABCDEFGHIJ\r\n") and t.endswith("JIHGFEDCBA"),
+                seconds=120)
     p.click(RESULT_BOX)
     p.desktop.key("ctrl+s")
     dialog = poll("Qt's file dialog", lambda: [w for w in p.desktop.visible_windows(p.proc.pid)
