@@ -118,13 +118,13 @@ FindBar::FindBar(ResultView *view)
     connect(view, &ResultView::textReplaced, this, &FindBar::renewForNewList);
 }
 
-// What was found and counted in the old list says nothing of the new one: the words go,
-// and an open strip counts its pattern again.
 FindBar::~FindBar() { delete m_panel; }
 
 QListWidget *FindBar::wordsList() const { return m_wordsList; }
 WordsPanel *FindBar::wordsPanel() const { return m_panel; }
 
+// What was found and counted in the old list says nothing of the new one: the words go,
+// and an open strip counts its pattern again.
 void FindBar::renewForNewList()
 {
     if (m_wordsList) {

@@ -37,7 +37,8 @@ class FindBar : public ResultBar {
 
 public:
     explicit FindBar(ResultView *view);
-    // Closes and deletes the panel, which the main window owns.
+    // Deletes the panel: parented to the main window so that it stays above it, it goes
+    // with the strip that made it.
     ~FindBar() override;
 
     QLineEdit *field() const { return m_field; }
