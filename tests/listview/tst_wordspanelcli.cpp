@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableView>
 
 // The Words panel and lettrune-list give the same words within and the same phrases for
@@ -19,10 +17,7 @@ class TestWordsPanelCli : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
-        QVERIFY(m_folder.isValid());
-        m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);
+        m_list = fixtureListIn(m_folder);
         QVERIFY(!m_list.isEmpty());
     }
 

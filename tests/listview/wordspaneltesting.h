@@ -18,7 +18,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -38,6 +40,15 @@ inline QString writeList(const QTemporaryDir &folder, const QString &name, const
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// Settings of the tests' own (the panel remembers its word list there) and the fixture
+// list written to `folder`: its path, or empty when it cannot be written.
+inline QString fixtureListIn(const QTemporaryDir &folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
+    return folder.isValid() ? writeList(folder, QStringLiteral("words"), fixtureWords) : QString();
 }
 
 inline SharedText computedList(const QString &letters)
