@@ -8,6 +8,22 @@ PhrasePattern::PhrasePattern(std::string_view pattern)
 {
 }
 
+namespace {
+
+// The character at text[at], moving `at` past it: a byte below 0x80 is its own, without
+// a call, since most phrases are ASCII and find tests millions of them.
+inline char32_t characterAt(std::string_view text, std::size_t &at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+        ++at;
+        return byte;
+    }
+    return nextUtf8Character(text, at);
+}
+
+} // namespace
+
 bool PhrasePattern::matches(std::string_view text) const
 {
     // The greedy wildcard match: on a mismatch after a '*', the '*' takes one character
@@ -18,7 +34,7 @@ bool PhrasePattern::matches(std::string_view text) const
     std::size_t starAt = none, starText = 0;
     while (t < text.size()) {
         std::size_t after = t;
-        const char32_t code = nextUtf8Character(text, after);
+        const char32_t code = characterAt(text, after);
         const PatternToken *token = p < tokens ? &m_tokens[p] : nullptr;
         if (token
             && (token->kind == PatternToken::Any || (token->kind == PatternToken::Literal && token->code == code))) {
@@ -29,7 +45,7 @@ bool PhrasePattern::matches(std::string_view text) const
             starText = t;
         } else if (starAt != none) {
             p = starAt + 1;
-            nextUtf8Character(text, starText);
+            characterAt(text, starText);
             t = starText;
         } else {
             return false;
