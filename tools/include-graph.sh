@@ -4,7 +4,8 @@
 # Derives the graph between the folders of SRC from their `#include "..."` lines and checks
 # it against the floor order given, lowest floor first. A folder may include only folders on
 # lower floors, so the graph has no upward include and no cycle. Each folder builds exactly
-# one library, lettrune_<folder>, whose CMakeLists.txt names every folder it includes.
+# one library, lettrune_<folder>, whose CMakeLists.txt links every folder it includes and
+# no other.
 #
 # An include is resolved by its file name to the folder holding a header of that name, as
 # the libraries' include directories resolve it; names that no folder holds (system
@@ -87,6 +88,14 @@ for folder in "${folders[@]}"; do
   libraries=$(grep -oE '^[[:space:]]*add_library\([[:space:]]*[A-Za-z0-9_]+' "$list" | sed -E 's/.*\(\s*//' || true)
   [[ $libraries == "lettrune_$folder" ]] ||
     fault "src/$folder builds [${libraries//$'\n'/ }] instead of the one library lettrune_$folder"
+  # A link is a dependency as much as an include: each has an include behind it, so that
+  # no folder leans on one it does not use (and none on a floor above it).
+  for linked in $(grep -oE 'lettrune_[A-Za-z0-9_]+' "$list" | sort -u); do
+    other=${linked#lettrune_}
+    [[ $other != "$folder" && -n ${floor[$other]+set} ]] || continue
+    [[ -n ${edge["$folder $other"]+set} ]] ||
+      fault "src/$folder links $linked but includes nothing of src/$other"
+  done
 done
 
 # Cycles, named whatever the floors say: a folder that reaches itself through the edges.

@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "answerrequest.h"
 #include "textcoding.h"
 #include "typednumber.h"
 #include "uppercase.h"
@@ -249,7 +250,7 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
     if (given.dict)
         request.wordList = *given.dict;
     if (given.within || given.phrases) {
-        request.answers = given.within ? ListRequest::Answers::Within : ListRequest::Answers::Phrases;
+        request.answerKind = given.within ? ListRequest::AnswerKind::Within : ListRequest::AnswerKind::Phrases;
         request.foldAccents = given.foldAccents;
         // A small whole number option: its value, or nullopt when it is not one in [low, high].
         const auto small = [](const std::optional<std::string> &text, int low, int high) -> std::optional<int> {
@@ -271,15 +272,15 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
             request.maxWords = *value;
         }
         if (given.blanks) {
-            const std::optional<int> value = small(given.blanks, 0, 2);
+            const std::optional<int> value = small(given.blanks, 0, mostBlanks);
             if (!value)
-                return failure("--blanks takes 0, 1 or 2, not '" + *given.blanks + "'");
+                return failure("--blanks takes 0 to " + std::to_string(mostBlanks) + ", not '" + *given.blanks + "'");
             request.blanks = *value;
         }
-        for (const std::string &word : given.contain)
-            request.contain.push_back(utf16FromUtf8(word));
-        for (const std::string &word : given.exclude)
-            request.exclude.push_back(utf16FromUtf8(word));
+        for (const std::string &words : given.contain)
+            std::ranges::copy(typedWords(words), std::back_inserter(request.contain));
+        for (const std::string &words : given.exclude)
+            std::ranges::copy(typedWords(words), std::back_inserter(request.exclude));
         if (given.count)
             request.action = ListRequest::Action::Count;
     } else if (given.rank) {
@@ -339,8 +340,8 @@ std::string helpText()
         "                      by arithmetic\n"
         "  --min-length M      only words of at least M letters (default 1)\n"
         "  --max-words N       phrases of at most N words (contained words included)\n"
-        "  --contain WORD      phrases holding WORD (repeatable; each is one word)\n"
-        "  --exclude WORD      phrases without the word WORD (repeatable)\n"
+        "  --contain WORDS     phrases holding WORDS (repeatable; blanks, commas separate)\n"
+        "  --exclude WORDS     phrases without the words WORDS (repeatable)\n"
         "  --blanks B          --within: up to B (0 to 2) letters of any kind beyond the\n"
         "                      word's, shown in brackets: room[s]\n"
         "  --fold-accents      letters with accents count as their base letters (E for\n"

@@ -39,14 +39,14 @@ struct ListRequest {
     bool shuffle = false;
     // --within and --phrases: the answers in the word's letters instead of its arrangements
     // (action List or Count), with their options.
-    enum class Answers { None, Within, Phrases };
-    Answers answers = Answers::None;
-    int minLength = 1;                   // --min-length
-    int maxWords = 0;                    // --max-words; 0: any number
-    int blanks = 0;                      // --blanks (--within)
-    bool foldAccents = false;            // --fold-accents
-    std::vector<std::u16string> contain; // --contain, each as given
-    std::vector<std::u16string> exclude; // --exclude, each as given
+    enum class AnswerKind { None, Within, Phrases };
+    AnswerKind answerKind = AnswerKind::None;
+    int minLength = 1;                // --min-length
+    int maxWords = 0;                 // --max-words; 0: any number
+    int blanks = 0;                   // --blanks (--within)
+    bool foldAccents = false;         // --fold-accents
+    std::vector<std::string> contain; // --contain, each split into words (typedWords), UTF-8
+    std::vector<std::string> exclude; // --exclude, likewise
 };
 
 // The most lines --sample draws: each is held until all are drawn.

@@ -1,7 +1,7 @@
 // lettrune-list: the list of a word's arrangements on standard output, for pipes and
 // scripts. The arguments are parsed by parseArguments (arguments.h); the lines come from
 // the engine's ListEncoder, the counts, ranks and words from its queries.
-#include "answers.h"
+#include "answeroutput.h"
 #include "arguments.h"
 #include "arrangementlist.h"
 #include "linechoice.h"
@@ -9,9 +9,11 @@
 #include "linerank.h"
 #include "listencoder.h"
 #include "output.h"
+#include "patternsyntax.h"
 #include "textcoding.h"
 #include "wordlistdefaults.h"
 #include "wordlistfile.h"
+#include "wordliststream.h"
 #include "wordmatch.h"
 
 #include <cstring>
@@ -101,10 +103,10 @@ int rankArrangement(const ListRequest &request)
 int listWords(const ListRequest &request)
 {
     WordListStream words(wordListPath(request));
-    checkWordList(words, request);
+    checkWordList(words.problem(), request);
     std::uint64_t notUtf8 = 0;
     const std::vector<WordLine> found = wordsOfList(request.word, words, &notUtf8);
-    checkWordList(words, request);
+    checkWordList(words.problem(), request);
     noteEntriesNotUtf8(notUtf8, request);
     std::string text;
     for (const WordLine &entry : found)
@@ -183,9 +185,9 @@ int listLines(const ListRequest &request)
 
 int run(const ListRequest &request)
 {
-    if (request.answers != ListRequest::Answers::None && request.action != ListRequest::Action::Help
+    if (request.answerKind != ListRequest::AnswerKind::None && request.action != ListRequest::Action::Help
         && request.action != ListRequest::Action::Version)
-        return runAnswers(request);
+        return writeAnswers(request);
     switch (request.action) {
     case ListRequest::Action::Help:
         Output::write(helpText());

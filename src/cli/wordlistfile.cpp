@@ -11,13 +11,12 @@ std::filesystem::path wordListPath(const ListRequest &request)
     return std::filesystem::path(std::u8string(request.wordList.begin(), request.wordList.end()));
 }
 
-void checkWordList(const WordListStream &list, const ListRequest &request)
+void checkWordList(const std::string &problem, const ListRequest &request)
 {
-    if (list.problem().empty())
+    if (problem.empty())
         return;
-    Output::fail(list.problem()
-                     + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""),
-                 1);
+    Output::fail(
+        problem + (request.wordList == defaultWordListPath ? " (" + std::string(wordListInstallHint) + ")" : ""), 1);
 }
 
 void noteEntriesNotUtf8(std::uint64_t count, const ListRequest &request)

@@ -1,10 +1,10 @@
 #include "findbar.h"
 
+#include "answerrequest.h"
 #include "arrangementlist.h"
 #include "listfinder.h"
 #include "resultview.h"
 #include "wordlistdefaults.h"
-#include "wordsanswers.h"
 #include "wordspanel.h"
 #include "wrappedlabel.h"
 
@@ -118,13 +118,13 @@ FindBar::FindBar(ResultView *view)
     connect(view, &ResultView::textReplaced, this, &FindBar::renewForNewList);
 }
 
-// What was found and counted in the old list says nothing of the new one: the words go,
-// and an open strip counts its pattern again.
 FindBar::~FindBar() { delete m_panel; }
 
 QListWidget *FindBar::wordsList() const { return m_wordsList; }
 WordsPanel *FindBar::wordsPanel() const { return m_panel; }
 
+// What was found and counted in the old list says nothing of the new one: the words go,
+// and an open strip counts its pattern again.
 void FindBar::renewForNewList()
 {
     if (m_wordsList) {
@@ -236,14 +236,14 @@ void FindBar::showWords()
     listWholeWords();
 }
 
-void FindBar::takeWholeWords(const Answers &answers)
+void FindBar::takeWholeWords(const AnswerResults &answers)
 {
     if (answers.cancelled) {
         m_wholeWords.reset();
     } else if (!answers.problem.empty()) {
         m_wholeWords = WholeWords{{}, true, answers.listError};
     } else {
-        m_wholeWords = WholeWords{answers.lineWords};
+        m_wholeWords = WholeWords{answers.wordLines};
     }
     listWholeWords();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+struct AnswerResults;
 class ArrangementList;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,6 @@ namespace ListView {
 
 class ListFinder;
 class WordsPanel;
-struct Answers;
 
 // The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
 // run, others themselves; upper-cased as the word): Enter or Next selects the next whole
@@ -37,7 +37,8 @@ class FindBar : public ResultBar {
 
 public:
     explicit FindBar(ResultView *view);
-    // Closes and deletes the panel, which the main window owns.
+    // Deletes the panel: parented to the main window so that it stays above it, it goes
+    // with the strip that made it.
     ~FindBar() override;
 
     QLineEdit *field() const { return m_field; }
@@ -67,7 +68,7 @@ private:
     void showNote(const QString &note);
     void chooseWord(int row);
     void renewForNewList();
-    void takeWholeWords(const Answers &answers);
+    void takeWholeWords(const AnswerResults &answers);
     void listWholeWords();
     QString wordListPath() const;
 

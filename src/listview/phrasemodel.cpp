@@ -87,7 +87,7 @@ QString PhraseModel::phraseText(int row) const
     }
     if (m_cursor->atEnd())
         return {};
-    const QString text = QString::fromStdU16String(m_list.text(m_cursor->phrase()));
+    const QString text = QString::fromStdString(m_list.utf8(m_cursor->phrase()));
     if (m_texts.size() >= keptTexts)
         m_texts.clear();
     m_texts.insert(row, text);

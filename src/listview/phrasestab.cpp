@@ -225,7 +225,7 @@ void PhrasesTab::setList(PhraseList list)
     stopFind();
     m_cancelFind->hide();
     m_model->setList(std::move(list));
-    setCountText(QString::fromStdU16String(phraseCountText(m_model->list().count())));
+    setCountText(QString::fromStdString(phraseCountText(m_model->list().count())));
     showNote({});
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 0));
@@ -322,7 +322,7 @@ void PhrasesTab::find(bool backwards)
     const std::int64_t current = currentPhrase();
     const ExactCount from =
         current < 0 ? (backwards ? list().count() : ExactCount(0)) : ExactCount(backwards ? current : current + 1);
-    const TextPattern pattern(m_find->text().toStdU16String());
+    const PhrasePattern pattern(m_find->text().toStdString());
     const PhraseList phrases = list();
     m_findCancel = false;
     m_cancelFind->show();

@@ -107,11 +107,11 @@ private:
     SaveProgressDialog *m_progress = nullptr;
     std::thread m_finding;
     std::atomic<bool> m_findCancel{false};
-    int m_findGeneration = 0;
+    int m_findGeneration = 0; // a find's answer for an older list is dropped
     bool m_movingWindow = false;
     std::atomic<std::uint64_t> m_findExamined{0}; // phrases the find has looked through
     QTimer m_findTicks;
-    QElapsedTimer m_findClock; // a find's answer for an older list is dropped
+    QElapsedTimer m_findClock; // since the find began: progress shows after a moment
 };
 
 } // namespace ListView

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -36,15 +35,6 @@ constexpr int tickMs = 100;
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QSettings settings() { return QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")); }
-
-// Words typed into a field, separated by blanks or commas.
-std::vector<std::u16string> typedWords(const QString &text)
-{
-    std::vector<std::u16string> words;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts))
-        words.push_back(word.toStdU16String());
-    return words;
-}
 
 // The panel as screen readers meet it: a window of its own, named as its title names it
 // ("Words in DORMITORY"), rather than a filler of the main window's.
@@ -113,7 +103,7 @@ QLayout *WordsPanel::optionsLayout()
     m_exclude->setObjectName(QStringLiteral("excludeField"));
     m_exclude->setAccessibleName(tr("Words to leave out"));
     m_exclude->setToolTip(tr("Words no phrase holds, separated by blanks"));
-    m_blanks->setRange(0, 2);
+    m_blanks->setRange(0, mostBlanks);
     m_blanks->setAccessibleName(tr("Blanks"));
     m_blanks->setToolTip(tr("Tiles that stand for any letter, for whole words and words within"));
     m_fold->setAccessibleName(tr("Fold accents"));
@@ -308,15 +298,15 @@ void WordsPanel::showFor(const QString &word)
 AnswerRequest WordsPanel::request() const
 {
     AnswerRequest request;
-    request.word = m_word.toStdU16String();
+    request.word = m_word.toStdString();
     request.wordList = std::filesystem::path(m_wordListPath.toStdU16String());
     request.blanks = m_blanks->value();
-    request.withinMinLength = m_minLength->value();
-    request.phrases.minLength = m_minLength->value();
-    request.phrases.maxWords = m_maxWords->value();
-    request.phrases.contain = typedWords(m_contain->text());
-    request.phrases.exclude = typedWords(m_exclude->text());
-    request.phrases.foldAccents = m_fold->isChecked();
+    request.foldAccents = m_fold->isChecked();
+    request.minLength = m_minLength->value();
+    request.maxWords = m_maxWords->value();
+    request.contain = typedWords(m_contain->text().toStdString());
+    request.exclude = typedWords(m_exclude->text().toStdString());
+    request.wantLineWords = true;
     request.reading = m_reading;
     return request;
 }
@@ -346,7 +336,7 @@ void WordsPanel::recount()
     m_bar->setValue(0);
     m_ticks.start();
     m_job = std::thread([this, generation, request = request()] {
-        Answers answers = computeAnswers(request, m_jobCancel, m_jobProgress);
+        AnswerResults answers = answersFor(request, m_jobCancel, m_jobProgress);
         QMetaObject::invokeMethod(
             this,
             [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
@@ -367,7 +357,7 @@ void WordsPanel::showProgress()
     m_bar->setValue(m_jobProgress.load());
 }
 
-void WordsPanel::showAnswers(int generation, Answers answers)
+void WordsPanel::showAnswers(int generation, AnswerResults answers)
 {
     if (generation != m_generation)
         return;
@@ -410,7 +400,7 @@ void WordsPanel::showAnswers(int generation, Answers answers)
                                                 : tr("%1 \u2013 %2 blanks").arg(spelling).arg(blanks));
         }
         m_blankWords->setVisible(m_blankWords->count() > 0);
-        switch (answers.phraseProblem) {
+        switch (answers.phrases.problem()) {
         case PhraseList::Problem::ContainMissing:
             m_phrases->setCountText(
                 tr("No phrases: the letters do not hold those of %1").arg(m_contain->text().trimmed()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordsanswers.h"
+#include "answerrequest.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -31,11 +31,11 @@ class PhrasesTab;
 //
 // Pieces: the options (the word list, chosen among those installed in /usr/share/dict or
 // any other file, and remembered once a count has read it; minimum word length; most words
-// in a phrase; words a phrase must contain and words to leave out; blanks 0-2; fold
+// in a phrase; words a phrase must contain and words to leave out; blanks 0 to mostBlanks; fold
 // accents), the tabs "Whole words" (the strip's list of the lines that are words, filled
 // by the strip, plus words that need blanks), "Words within" (longest first, each with its
 // letters left over) and "Phrases" (PhrasesTab), each with its exact count, and one
-// counting job at a time on a thread of its own (computeAnswers) with a progress bar and
+// counting job at a time on a thread of its own (answersFor) with a progress bar and
 // Cancel shown when it takes longer than a moment. A change of option starts the count
 // again, from the list as the last count read it unless the word, the list, the blanks or
 // the folding changed (a list chosen again is read again); closing the panel or destroying
@@ -101,9 +101,9 @@ public slots:
 
 signals:
     // A count has read the list (or failed to, or was cancelled): the strip lists the
-    // whole words among the lines from answers.lineWords. Emitted before the panel shows
+    // whole words among the lines from results.wordLines. Emitted before the panel shows
     // its counts, whose status names what the strip noted (setWholeWordsNote).
-    void wholeWordsFound(const ListView::Answers &answers);
+    void wholeWordsFound(const AnswerResults &results);
     // A count has ended, done, failed or cancelled (for waiting in tests).
     void countEnded();
 
@@ -123,7 +123,7 @@ private:
     void addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab::*tool)());
     void fillWordLists();
     void chooseWordList(int index);
-    void showAnswers(int generation, Answers answers);
+    void showAnswers(int generation, AnswerResults answers);
     void stopJob();
     AnswerRequest request() const;
     void showProgress();

@@ -1,5 +1,6 @@
 #include "linepattern.h"
 
+#include "patternsyntax.h"
 #include "textcoding.h"
 
 #include <limits>
@@ -18,51 +19,14 @@ Count narrowed(const ExactCount &value)
 
 } // namespace
 
-namespace {
-
-// A pattern's characters as it means them: '?' any one, '*' any run, a backslash before
-// '?', '*' or a backslash that character itself, anything else itself.
-struct Token {
-    enum Kind { Literal, Any, Star } kind;
-    char32_t code;
-};
-
-std::vector<Token> tokensOf(const std::u32string &pattern)
-{
-    std::vector<Token> tokens;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char32_t code = pattern[at];
-        const bool escapes = code == U'\\' && at + 1 < pattern.size()
-                             && (pattern[at + 1] == U'?' || pattern[at + 1] == U'*' || pattern[at + 1] == U'\\');
-        if (escapes)
-            tokens.push_back({Token::Literal, pattern[++at]});
-        else
-            tokens.push_back({code == U'?' ? Token::Any : code == U'*' ? Token::Star : Token::Literal, code});
-    }
-    return tokens;
-}
-
-} // namespace
-
-std::u16string escapedPattern(std::u16string_view text)
-{
-    std::u16string escaped;
-    for (const char16_t unit : text) {
-        if (unit == u'?' || unit == u'*' || unit == u'\\')
-            escaped += u'\\';
-        escaped += unit;
-    }
-    return escaped;
-}
-
 LinePattern::LinePattern(std::u16string_view word, std::u16string_view typed)
     : m_tally(word), m_lines(multinomial(m_tally.counts))
 {
     const int n = m_tally.length();
-    const std::vector<Token> pattern = tokensOf(charactersOf(typed));
+    const std::vector<PatternToken> pattern = patternTokens(charactersOf(typed));
     std::size_t star = pattern.size();
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        if (pattern[at].kind != Token::Star)
+        if (pattern[at].kind != PatternToken::Star)
             continue;
         if (m_hasStar) {
             m_problem = Problem::TwoStars;
@@ -83,7 +47,7 @@ LinePattern::LinePattern(std::u16string_view word, std::u16string_view typed)
     std::vector<int> fixedOf(m_tally.counts.size(), 0);
     const std::size_t starPlaces = std::size_t(n - m_patternCharacters);
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        if (pattern[at].kind != Token::Literal)
+        if (pattern[at].kind != PatternToken::Literal)
             continue;
         const std::optional<int> kind = m_tally.kindOf(pattern[at].code);
         if (!kind) {

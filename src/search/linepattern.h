@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// A pattern matched against whole lines of a word's list: '?' stands for any one
-// character (a surrogate pair is one, textcoding.h), '*' for any run (at most one), a
-// backslash before '?', '*' or a backslash for that character itself, any other
-// character for itself:
+// A pattern matched against whole lines of a word's list, read as every find pattern is
+// (patternsyntax.h): '?' any one character, '*' any run (here at most one), a backslash
+// before '?', '*' or a backslash for that character itself, any other character itself:
 //
 //     LinePattern(u"LISTEN", u"S?*").count()   // 120 lines begin with S
 //     LinePattern(u"A?B*", u"A\\?*")            // lines that begin "A?"
@@ -29,8 +28,6 @@
 // So counting matches before a line, and finding the j-th match, are one walk over the
 // places each: O(n k) for n characters of k kinds, whatever the list's length, no scan.
 // Counts are in 64 bits while the list's lines fit there, in ExactCount beyond.
-// The pattern that matches `text` itself: each '?', '*' and backslash escaped. O(length).
-std::u16string escapedPattern(std::u16string_view text);
 
 class LinePattern {
 public:

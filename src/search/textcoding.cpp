@@ -78,6 +78,14 @@ int sequenceAt(std::string_view bytes, std::size_t at, char32_t &code)
 
 } // namespace
 
+char32_t nextUtf8Character(std::string_view bytes, std::size_t &at)
+{
+    char32_t code = 0;
+    const int length = sequenceAt(bytes, at, code);
+    at += length == 0 ? 1 : std::size_t(length);
+    return length == 0 ? U'\uFFFD' : code;
+}
+
 std::u16string utf16FromUtf8(std::string_view bytes)
 {
     std::u16string out;

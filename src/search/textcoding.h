@@ -51,6 +51,10 @@ int utf8Bytes(char32_t code, std::uint32_t &bytes);
 // O(length).
 std::string utf8FromUtf16(std::u16string_view units);
 
+// The code point of the UTF-8 sequence at bytes[at] (at < bytes.size()); moves `at` past
+// it. A byte that begins no well-formed sequence is U+FFFD, and one byte long. O(1).
+char32_t nextUtf8Character(std::string_view bytes, std::size_t &at);
+
 // Each byte that does not begin a well-formed sequence becomes U+FFFD. O(length).
 std::u16string utf16FromUtf8(std::string_view bytes);
 

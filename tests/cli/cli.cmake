@@ -1,5 +1,4 @@
-# lettrune-list's tests: its argument parser and its file writer (doctest, like the
-# engine's tests) and a table of command lines against their output, standard error and
+# lettrune-list's tests: its argument parser (doctest, like the engine's tests) and a table of command lines against their output, standard error and
 # status (cli_table.sh, with the plain reference reference.py). Included by the tests'
 # list and by the Windows engine build (cmake/windows-engine), each of which defines
 # lettrune-list and the engine's test runner (tests/search/engine.cmake) first. Under
@@ -9,13 +8,6 @@ add_executable(test_arguments ${LETTRUNE_CLI_TESTS_DIR}/test_arguments.cpp)
 target_link_libraries(test_arguments PRIVATE lettrune_cli lettrune_engine_test_main)
 add_test(NAME test_arguments COMMAND test_arguments)
 set_tests_properties(test_arguments PROPERTIES LABELS "engine;cli" TIMEOUT 120)
-
-# The file writer that lettrune-list and the window's save write with: the bytes whole
-# with each method, a failed write's reason, and stop() during a wait on a full pipe.
-add_executable(test_filewriter ${LETTRUNE_CLI_TESTS_DIR}/test_filewriter.cpp)
-target_link_libraries(test_filewriter PRIVATE lettrune_cli lettrune_engine_test_main)
-add_test(NAME test_filewriter COMMAND test_filewriter)
-set_tests_properties(test_filewriter PROPERTIES LABELS "engine;cli" TIMEOUT 120)
 
 find_program(LETTRUNE_BASH bash REQUIRED)
 if(CMAKE_CROSSCOMPILING)

@@ -237,52 +237,57 @@ TEST_CASE("the version names the program and the project's version")
 
 TEST_CASE("--within and --phrases parse with their options, or to the problem")
 {
-    using Answers = ListRequest::Answers;
+    using AnswerKind = ListRequest::AnswerKind;
     struct AnswerRow {
         const char *name;
         std::vector<std::string> arguments;
         std::string error = {}; // empty: parsed
-        Answers answers = Answers::None;
+        AnswerKind answerKind = AnswerKind::None;
         Action action = Action::List;
         int minLength = 1;
         int maxWords = 0;
         int blanks = 0;
         bool fold = false;
-        std::vector<std::u16string> contain = {};
-        std::vector<std::u16string> exclude = {};
+        std::vector<std::string> contain = {};
+        std::vector<std::string> exclude = {};
         std::string wordList = "/usr/share/dict/words";
         ExactCount firstLine = 0;
         std::optional<std::uint64_t> lineCount = std::nullopt;
     };
     const AnswerRow rows[] = {
-        {.name = "phrases", .arguments = {"--phrases", "dirty", "room"}, .answers = Answers::Phrases},
+        {.name = "phrases", .arguments = {"--phrases", "dirty", "room"}, .answerKind = AnswerKind::Phrases},
         {.name = "phrases counted from a list",
          .arguments = {"--count", "--phrases", "--dict", "w.txt", "tea"},
-         .answers = Answers::Phrases,
+         .answerKind = AnswerKind::Phrases,
          .action = Action::Count,
          .wordList = "w.txt"},
         {.name = "phrases with every option",
          .arguments = {"--phrases", "--min-length=3", "--max-words", "4", "--contain", "Tea", "--contain=ate",
                        "--exclude", "eat", "--fold-accents", "teatea"},
-         .answers = Answers::Phrases,
+         .answerKind = AnswerKind::Phrases,
          .minLength = 3,
          .maxWords = 4,
          .fold = true,
-         .contain = {u"Tea", u"ate"},
-         .exclude = {u"eat"}},
+         .contain = {"Tea", "ate"},
+         .exclude = {"eat"}},
+        {.name = "blanks and commas separate the words given",
+         .arguments = {"--phrases", "--contain", "dirty room", "--contain=to,  it", "--exclude", " x, y ", "dormitory"},
+         .answerKind = AnswerKind::Phrases,
+         .contain = {"dirty", "room", "to", "it"},
+         .exclude = {"x", "y"}},
         {.name = "a slice of the phrases",
          .arguments = {"--phrases", "--from", "1,000", "--lines", "5", "tea"},
-         .answers = Answers::Phrases,
+         .answerKind = AnswerKind::Phrases,
          .firstLine = 999,
          .lineCount = 5},
         {.name = "words within with blanks",
          .arguments = {"--within", "--blanks", "2", "--min-length", "4", "tea"},
-         .answers = Answers::Within,
+         .answerKind = AnswerKind::Within,
          .minLength = 4,
          .blanks = 2},
         {.name = "words within counted",
          .arguments = {"--within", "--count", "tea"},
-         .answers = Answers::Within,
+         .answerKind = AnswerKind::Within,
          .action = Action::Count},
         {.name = "both",
          .arguments = {"--within", "--phrases", "tea"},
@@ -309,7 +314,7 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
          .error = "--blanks goes with --within"},
         {.name = "three blanks",
          .arguments = {"--within", "--blanks", "3", "tea"},
-         .error = "--blanks takes 0, 1 or 2, not '3'"},
+         .error = "--blanks takes 0 to 2, not '3'"},
         {.name = "min length zero",
          .arguments = {"--within", "--min-length", "0", "tea"},
          .error = "--min-length takes a number of letters from 1, not '0'"},
@@ -332,7 +337,7 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
         if (!parsed)
             continue;
         const ListRequest &request = *parsed;
-        CHECK(request.answers == row.answers);
+        CHECK(request.answerKind == row.answerKind);
         CHECK(request.action == row.action);
         CHECK(request.minLength == row.minLength);
         CHECK(request.maxWords == row.maxWords);

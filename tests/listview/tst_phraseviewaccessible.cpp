@@ -19,7 +19,7 @@ namespace {
 // more than the million rows the view holds at a time.
 PhraseList manyPhrases()
 {
-    const std::u16string word = u"ABCDEFGHIJKLMNOP";
+    const std::string word = "ABCDEFGHIJKLMNOP";
     std::string list;
     for (char a = 'a'; a <= 'p'; ++a) {
         list += std::string{a} + "\n";

@@ -90,9 +90,9 @@ private slots:
         options.minLength = minLength;
         options.maxWords = maxWords;
         if (!contain.isEmpty())
-            options.contain = {contain.toStdU16String()};
+            options.contain = {contain.toStdString()};
         if (!exclude.isEmpty())
-            options.exclude = {exclude.toStdU16String()};
+            options.exclude = {exclude.toStdString()};
         const PhraseList expected = enginePhrases(word, fixtureWords, options);
         QVERIFY(expected.count() > 0);
         QCOMPARE(panel->phrases()->countLabel()->text(),

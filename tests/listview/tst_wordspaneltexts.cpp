@@ -51,7 +51,7 @@ private slots:
         PhraseOptions threeLetters;
         threeLetters.minLength = 3;
         const PhraseList three = enginePhrases(QStringLiteral("DORMITORY"), fixtureWords, threeLetters);
-        QCOMPARE(panel->phrases()->countLabel()->text(), QString::fromStdU16String(phraseCountText(three.count())));
+        QCOMPARE(panel->phrases()->countLabel()->text(), QString::fromStdString(phraseCountText(three.count())));
         QVERIFY(panel->statusLabel()->text().endsWith(panel->phrases()->countLabel()->text()));
     }
 

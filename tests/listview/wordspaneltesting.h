@@ -18,7 +18,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -40,6 +42,15 @@ inline QString writeList(const QTemporaryDir &folder, const QString &name, const
     return path;
 }
 
+// Settings of the tests' own (the panel remembers its word list there) and the fixture
+// list written to `folder`: its path, or empty when it cannot be written.
+inline QString fixtureListIn(const QTemporaryDir &folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
+    return folder.isValid() ? writeList(folder, QStringLiteral("words"), fixtureWords) : QString();
+}
+
 inline SharedText computedList(const QString &letters)
 {
     const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
@@ -49,7 +60,7 @@ inline SharedText computedList(const QString &letters)
 // The same answers computed straight from the engine, as the panel's options ask.
 inline PhraseList enginePhrases(const QString &word, const QByteArray &list, const PhraseOptions &options)
 {
-    const std::u32string letters = lettersOf(word.toStdU16String(), options.foldAccents);
+    const std::u32string letters = lettersOf(word.toStdString(), options.foldAccents);
     std::istringstream stream(list.toStdString());
     const LetterWordReading reading = readLetterWords(letters, {0, options.foldAccents}, stream);
     return PhraseList(letters, reading.words, options);
@@ -57,7 +68,7 @@ inline PhraseList enginePhrases(const QString &word, const QByteArray &list, con
 
 inline std::vector<WordWithin> engineWithin(const QString &word, const QByteArray &list, int minLength, int blanks)
 {
-    const std::u32string letters = lettersOf(word.toStdU16String(), false);
+    const std::u32string letters = lettersOf(word.toStdString(), false);
     std::istringstream stream(list.toStdString());
     const LetterWordReading reading = readLetterWords(letters, {blanks, false}, stream);
     return wordsWithin(letters, reading.words, {minLength, blanks, false});

@@ -1,5 +1,6 @@
 #include "arrangementlist.h"
 #include "linepattern.h"
+#include "patternsyntax.h"
 #include "plainmatch.h"
 #include "testsupport.h"
 

@@ -47,6 +47,10 @@ printf 'add_library(lettrune_b STATIC b.cpp)\n' >"$work/src/b/CMakeLists.txt"
 expect "an include without its link fails" 1 "src/b includes src/a but its CMakeLists.txt does not link lettrune_a"
 
 clean_tree
+printf 'target_link_libraries(lettrune_a PUBLIC lettrune_b)\n' >>"$work/src/a/CMakeLists.txt"
+expect "a link with no include behind it fails" 1 "src/a links lettrune_b but includes nothing of src/b"
+
+clean_tree
 printf 'add_library(lettrune_b_extra INTERFACE)\n' >>"$work/src/b/CMakeLists.txt"
 expect "a second library in a folder fails" 1 "src/b builds [lettrune_b lettrune_b_extra] instead of the one library lettrune_b"
 

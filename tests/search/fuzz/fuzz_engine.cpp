@@ -325,7 +325,7 @@ std::string readingOf(const std::u16string &word, const std::u32string &letters,
         std::to_string(reading.entries) + " entries, " + std::to_string(reading.notUtf8) + " not UTF-8\n";
     for (const LetterWord &found : reading.words) {
         check(isUtf8(found.spelling), word, "a spelling kept that is not UTF-8");
-        check(found.letters == lettersOfUtf8(found.spelling, options.foldAccents), word, "a word's letters");
+        check(found.letters == lettersOf(found.spelling, options.foldAccents), word, "a word's letters");
         check(lettersFit(found.letters, letters, options.blanks), word, "a word that does not fit");
         text += found.spelling + "\n";
     }
@@ -378,7 +378,7 @@ void wordLists(const std::u16string &word, Bytes &bytes)
     // Longer lists cross the 64 KiB blocks, and the pipe's buffer.
     for (int copies = options >> 4; copies > 0 && list.size() < 40000; --copies)
         list += list;
-    const std::u32string letters = lettersOf(word, reading.foldAccents);
+    const std::u32string letters = lettersOf(utf8FromUtf16(word), reading.foldAccents);
     const std::u16string upper = upperCased(word);
 
     std::istringstream memory(list);

@@ -17,7 +17,7 @@
 using namespace PhraseTable;
 
 template<class Count>
-void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
+void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootTally,
                               const std::atomic<bool> *cancel, BuildProgress &progress)
 {
     std::vector<int> all(classes.size());
@@ -25,26 +25,26 @@ void PhraseList::Table::build(std::uint64_t rootRemainder, int rootWordsLeft, co
         all[c] = int(c);
     Builder<Count> builder(*this, cancel, progress);
     int letters = 0;
-    for (const int count : rootDigits)
+    for (const int count : rootTally)
         letters += count;
     std::uint64_t packedRoot = 0;
     if (packed) {
-        for (std::size_t kind = 0; kind < rootDigits.size(); ++kind)
-            packedRoot += std::uint64_t(rootDigits[kind]) << fieldShift[kind];
+        for (std::size_t kind = 0; kind < rootTally.size(); ++kind)
+            packedRoot += std::uint64_t(rootTally[kind]) << fieldShift[kind];
     }
     root =
-        builder.build(rootRemainder, rootWordsLeft, all, packed ? std::vector<int>() : rootDigits, packedRoot, letters);
+        builder.build(rootRemainder, rootWordsLeft, all, packed ? std::vector<int>() : rootTally, packedRoot, letters);
     total = ExactCount(countFrom<Count>(root, 0));
 }
 
 namespace {
 
-using Digits = std::vector<std::pair<int, int>>; // (kind, count) of a text's letters
+using Tally = std::vector<std::pair<int, int>>; // (kind, count) of a text's letters
 
 // The word's letters as the table counts them: kinds numbered in code point order, the
 // word's count of each kind, and the number of remainders (the product of count + 1)
 // while it is below 2^62.
-struct WordKinds {
+struct LetterKinds {
     std::map<char32_t, int> kindOf;
     std::vector<int> counts;
     std::uint64_t states = 1;
@@ -65,7 +65,7 @@ void drawWeights(PhraseList::Table &t, std::uint64_t seed)
 // Numbers the word's letter kinds and writes the remainders' keys into the table: their
 // mixed radix while the remainders (times the words left, under a maximum) stay below
 // 2^62, else weights that hash them (wide).
-void takeKinds(PhraseList::Table &t, std::u32string_view wordLetters, int maxWords, WordKinds &kinds)
+void takeKinds(PhraseList::Table &t, std::u32string_view wordLetters, int maxWords, LetterKinds &kinds)
 {
     constexpr std::uint64_t keyRange = std::uint64_t(1) << 62;
     std::map<char32_t, int> held;
@@ -88,8 +88,8 @@ void takeKinds(PhraseList::Table &t, std::u32string_view wordLetters, int maxWor
         drawWeights(t, 0);
 }
 
-// A text's letters as digits; false when it holds a letter the word lacks.
-bool digitsOf(const WordKinds &kinds, std::u32string_view letters, Digits &digits)
+// A text's letters as a tally; false when it holds a letter the word lacks.
+bool tallyOf(const LetterKinds &kinds, std::u32string_view letters, Tally &tally)
 {
     std::map<int, int> byKind;
     for (const char32_t letter : letters) {
@@ -98,15 +98,15 @@ bool digitsOf(const WordKinds &kinds, std::u32string_view letters, Digits &digit
             return false;
         ++byKind[kind->second];
     }
-    digits.assign(byKind.begin(), byKind.end());
+    tally.assign(byKind.begin(), byKind.end());
     return true;
 }
 
-// The key of the remainder that digits are: the sum of each count times its stride.
-std::uint64_t keyOf(const PhraseList::Table &t, const Digits &digits)
+// The key of the remainder a tally is: the sum of each count times its stride.
+std::uint64_t keyOf(const PhraseList::Table &t, const Tally &tally)
 {
     std::uint64_t key = 0;
-    for (const auto &[kind, count] : digits)
+    for (const auto &[kind, count] : tally)
         key += std::uint64_t(count) * t.stride[std::size_t(kind)];
     return key;
 }
@@ -119,34 +119,34 @@ std::uint64_t keyOf(const PhraseList::Table &t, const std::vector<int> &counts)
 }
 
 // What the phrase's free words spend: the word's letters less the contained words'
-// (as digits and as a remainder), and the contained words, each spelled as the list
+// (as a tally and as a remainder), and the contained words, each spelled as the list
 // first spells it where the list holds it.
 struct Root {
-    std::vector<int> digits;
+    std::vector<int> tally;
     std::uint64_t remainder = 0;
     std::vector<LetterWord> containedWords;
 };
 
 // False when the contained words need a letter the word lacks, or more of one than it has.
-bool takeContained(const PhraseList::Table &t, const WordKinds &kinds, const std::vector<LetterWord> &words,
+bool takeContained(const PhraseList::Table &t, const LetterKinds &kinds, const std::vector<LetterWord> &words,
                    const PhraseOptions &options, Root &root)
 {
-    root.digits = kinds.counts;
-    for (const std::u16string &text : options.contain) {
+    root.tally = kinds.counts;
+    for (const std::string &text : options.contain) {
         const std::u32string letters = lettersOf(text, options.foldAccents);
         if (letters.empty())
             continue;
-        Digits digits;
-        bool fits = digitsOf(kinds, letters, digits);
-        for (const auto &[kind, count] : digits)
-            fits = fits && (root.digits[std::size_t(kind)] -= count) >= 0;
+        Tally tally;
+        bool fits = tallyOf(kinds, letters, tally);
+        for (const auto &[kind, count] : tally)
+            fits = fits && (root.tally[std::size_t(kind)] -= count) >= 0;
         if (!fits)
             return false;
         const auto listed =
             std::find_if(words.begin(), words.end(), [&letters](const LetterWord &w) { return w.letters == letters; });
-        root.containedWords.push_back(listed != words.end() ? *listed : LetterWord{utf8FromUtf16(text), letters});
+        root.containedWords.push_back(listed != words.end() ? *listed : LetterWord{text, letters});
     }
-    root.remainder = keyOf(t, root.digits);
+    root.remainder = keyOf(t, root.tally);
     return true;
 }
 
@@ -154,26 +154,26 @@ bool takeContained(const PhraseList::Table &t, const WordKinds &kinds, const std
 // sorted letters, their letters, their spelling), and their classes: runs of words of
 // the same letters. A word too short, left out, or not within the root's letters is no
 // phrase word.
-void takeClasses(PhraseList::Table &t, const WordKinds &kinds, const std::vector<int> &rootDigits,
+void takeClasses(PhraseList::Table &t, const LetterKinds &kinds, const std::vector<int> &rootTally,
                  const std::vector<LetterWord> &words, const PhraseOptions &options)
 {
     std::unordered_set<std::u32string> excluded;
-    for (const std::u16string &text : options.exclude)
+    for (const std::string &text : options.exclude)
         excluded.insert(lettersOf(text, options.foldAccents));
     struct Candidate {
         std::u32string sorted;
         const LetterWord *word;
-        Digits digits;
+        Tally tally;
     };
     std::vector<Candidate> candidates;
     for (const LetterWord &word : words) {
         if (int(word.letters.size()) < options.minLength || excluded.count(word.letters) != 0)
             continue;
         Candidate candidate{word.letters, &word, {}};
-        if (!digitsOf(kinds, word.letters, candidate.digits))
+        if (!tallyOf(kinds, word.letters, candidate.tally))
             continue;
-        if (!std::all_of(candidate.digits.begin(), candidate.digits.end(), [&rootDigits](const std::pair<int, int> &d) {
-                return rootDigits[std::size_t(d.first)] >= d.second;
+        if (!std::all_of(candidate.tally.begin(), candidate.tally.end(), [&rootTally](const std::pair<int, int> &d) {
+                return rootTally[std::size_t(d.first)] >= d.second;
             }))
             continue;
         std::sort(candidate.sorted.begin(), candidate.sorted.end());
@@ -190,27 +190,27 @@ void takeClasses(PhraseList::Table &t, const WordKinds &kinds, const std::vector
     });
     for (std::size_t at = 0; at < candidates.size(); ++at) {
         if (at == 0 || candidates[at].sorted != candidates[at - 1].sorted)
-            t.classes.push_back({keyOf(t, candidates[at].digits), int(at), 0, candidates[at].digits});
+            t.classes.push_back({keyOf(t, candidates[at].tally), int(at), 0, candidates[at].tally});
         ++t.classes.back().members;
         t.words.push_back(*candidates[at].word);
     }
 }
 
-// The classes' digits flat and their lengths, for the building's inner loop; and, when
+// The classes' tallies flat and their lengths, for the building's inner loop; and, when
 // every kind's field (with a guard bit above it) fits 64 bits, each class's letters
 // packed in those fields, so that a fit is one subtraction.
 void layOutClasses(PhraseList::Table &t)
 {
     for (const PhraseList::Table::Class &cls : t.classes) {
-        t.digitStart.push_back(std::uint32_t(t.flatDigits.size()));
+        t.tallyStart.push_back(std::uint32_t(t.flatTally.size()));
         int letters = 0;
-        for (const auto &digit : cls.digits) {
-            t.flatDigits.push_back(digit);
-            letters += digit.second;
+        for (const auto &count : cls.tally) {
+            t.flatTally.push_back(count);
+            letters += count.second;
         }
         t.classLetters.push_back(letters);
     }
-    t.digitStart.push_back(std::uint32_t(t.flatDigits.size()));
+    t.tallyStart.push_back(std::uint32_t(t.flatTally.size()));
     int bits = 0;
     for (std::size_t kind = 0; kind < t.radix.size(); ++kind) {
         int width = 1;
@@ -225,7 +225,7 @@ void layOutClasses(PhraseList::Table &t)
     if (t.packed) {
         for (const PhraseList::Table::Class &cls : t.classes) {
             std::uint64_t value = 0;
-            for (const auto &[kind, count] : cls.digits)
+            for (const auto &[kind, count] : cls.tally)
                 value += std::uint64_t(count) << t.fieldShift[std::size_t(kind)];
             t.classPacked.push_back(value);
         }
@@ -242,7 +242,7 @@ void dropNodes(PhraseList::Table &t)
     t.exactHeapBytes = 0;
     t.nodeOf.clear();
     std::fill(t.denseNodeOf.begin(), t.denseNodeOf.end(), noNode);
-    t.wideDigits.clear();
+    t.wideTallies.clear();
 }
 
 // Builds the nodes from the root in 64-bit counts, and again in exact ones when a count
@@ -257,13 +257,13 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
     // The remainders there can be: every part of the root's letters (times the words
     // left, under a maximum).
     double possible = t.limited ? double(std::max(rootWordsLeft, 1)) : 1.0;
-    for (const int count : root.digits)
+    for (const int count : root.tally)
         possible *= double(count + 1);
     BuildProgress shown(progress, possible, t.memoryBytes(), memoryBudget);
     t.placeClass.setBlockSize(t.classes.size());
     t.counts64.setBlockSize(t.classes.size());
     t.countsExact.setBlockSize(t.classes.size());
-    const bool noLetters = std::all_of(root.digits.begin(), root.digits.end(), [](int count) { return count == 0; });
+    const bool noLetters = std::all_of(root.tally.begin(), root.tally.end(), [](int count) { return count == 0; });
     try {
         if (noLetters && t.contained.empty()) {
             t.root = noNode; // a word without letters has no phrases
@@ -274,11 +274,11 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
                 try {
                     try {
                         t.exact = false;
-                        t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
+                        t.build<std::uint64_t>(root.remainder, rootWordsLeft, root.tally, cancel, shown);
                     } catch (const Overflow &) {
                         dropNodes(t);
                         t.exact = true;
-                        t.build<ExactCount>(root.remainder, rootWordsLeft, root.digits, cancel, shown);
+                        t.build<ExactCount>(root.remainder, rootWordsLeft, root.tally, cancel, shown);
                     }
                     break;
                 } catch (const KeyCollision &) {
@@ -287,8 +287,8 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
                     dropNodes(t);
                     drawWeights(t, keying);
                     for (PhraseList::Table::Class &cls : t.classes)
-                        cls.key = keyOf(t, cls.digits);
-                    root.remainder = keyOf(t, root.digits);
+                        cls.key = keyOf(t, cls.tally);
+                    root.remainder = keyOf(t, root.tally);
                 }
             }
         }
@@ -308,7 +308,7 @@ void buildFromRoot(PhraseList::Table &t, Root root, int maxWords, const std::ato
         t.countsExact.clear();
         std::unordered_map<std::uint64_t, int>().swap(t.nodeOf);
         std::vector<int>().swap(t.denseNodeOf);
-        std::vector<std::uint32_t>().swap(t.wideDigits);
+        std::vector<std::uint32_t>().swap(t.wideTallies);
         t.dense = false;
         t.root = noNode;
         t.total = 0;
@@ -325,21 +325,21 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
     Table &t = *table;
     m_table = table;
 
-    WordKinds kinds;
+    LetterKinds kinds;
     takeKinds(t, wordLetters, options.maxWords, kinds);
     Root root;
     if (!takeContained(t, kinds, words, options, root)) {
         t.problem = Problem::ContainMissing;
         return;
     }
-    takeClasses(t, kinds, root.digits, words, options);
+    takeClasses(t, kinds, root.tally, words, options);
     layOutClasses(t);
     for (LetterWord &word : root.containedWords) {
         t.contained.push_back(int(t.words.size()));
         t.words.push_back(std::move(word));
     }
     for (const LetterWord &word : t.words)
-        t.upperWords.push_back(upperCased(utf16FromUtf8(word.spelling)));
+        t.upperWords.push_back(utf8FromUtf16(upperCased(utf16FromUtf8(word.spelling))));
     if (!t.wide && kinds.states * t.multiplier <= denseKeys) {
         t.dense = true;
         t.denseNodeOf.assign(kinds.states * t.multiplier, noNode);

@@ -66,17 +66,22 @@ void appendUpper(char32_t code, std::u32string &out)
 
 } // namespace
 
-std::u32string lettersOf(std::u16string_view text, bool foldAccents)
+std::u32string lettersOf(std::string_view text, bool foldAccents)
 {
     std::u32string upper;
     upper.reserve(text.size());
-    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x300; })) {
-        // Its own normal form, and so is its upper-casing (ß: SS, ǰ: J and a caron that
-        // composes with nothing).
-        for (const char16_t unit : text)
-            appendUpper(unit, upper);
+    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        // Its own normal form, and so is its upper-casing; likewise below U+0300 (ß: SS, ǰ:
+        // J and a caron that composes with nothing), whose upper-casing composes again.
+        for (const char byte : text)
+            appendUpper(char32_t(byte), upper);
     } else {
-        for (const char32_t code : composedForm(charactersOf(text)))
+        std::u32string codes;
+        codes.reserve(text.size());
+        for (std::size_t at = 0; at < text.size();)
+            codes += nextUtf8Character(text, at);
+        const bool composed = std::all_of(codes.begin(), codes.end(), [](char32_t code) { return code < 0x300; });
+        for (const char32_t code : composed ? codes : composedForm(codes))
             appendUpper(code, upper);
         if (std::any_of(upper.begin(), upper.end(), [](char32_t code) { return code >= 0x300; }))
             upper = composedForm(upper); // upper-casing may decompose (ΐ: Ι, two marks)
@@ -90,9 +95,4 @@ std::u32string lettersOf(std::u16string_view text, bool foldAccents)
             out.push_back(code);
     }
     return out;
-}
-
-std::u32string lettersOfUtf8(std::string_view text, bool foldAccents)
-{
-    return lettersOf(utf16FromUtf8(text), foldAccents);
 }

@@ -1,13 +1,10 @@
-#include "answers.h"
+#include "answeroutput.h"
 
-#include "letters.h"
-#include "letterwords.h"
+#include "answerrequest.h"
 #include "linechoice.h"
 #include "output.h"
-#include "phraselist.h"
 #include "textcoding.h"
 #include "wordlistfile.h"
-#include "wordswithin.h"
 
 #include <functional>
 #include <limits>
@@ -37,19 +34,27 @@ void writeChosen(const ListRequest &request, const ExactCount &total,
 
 } // namespace
 
-int runAnswers(const ListRequest &request)
+int writeAnswers(const ListRequest &request)
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
-    WordListStream list(wordListPath(request));
-    checkWordList(list, request);
-    const std::u32string letters = lettersOf(request.word, request.foldAccents);
-    const int blanks = request.answers == ListRequest::Answers::Within ? request.blanks : 0;
-    const LetterWordReading reading = readLetterWords(letters, {blanks, request.foldAccents}, list);
-    checkWordList(list, request);
-    noteEntriesNotUtf8(reading.notUtf8, request);
+    const bool within = request.answerKind == ListRequest::AnswerKind::Within;
+    AnswerRequest asked;
+    asked.word = utf8FromUtf16(request.word);
+    asked.wordList = wordListPath(request);
+    asked.blanks = within ? request.blanks : 0;
+    asked.foldAccents = request.foldAccents;
+    asked.minLength = request.minLength;
+    asked.maxWords = request.maxWords;
+    asked.contain = request.contain;
+    asked.exclude = request.exclude;
+    asked.wantWithin = within;
+    asked.wantPhrases = !within;
+    const AnswerResults results = answersFor(asked);
+    checkWordList(results.problem, request);
+    noteEntriesNotUtf8(results.notUtf8, request);
 
-    if (request.answers == ListRequest::Answers::Within) {
-        const std::vector<WordWithin> words = wordsWithin(letters, reading.words, {request.minLength, blanks, false});
+    if (within) {
+        const std::vector<WordWithin> &words = results.within;
         if (request.action == ListRequest::Action::Count) {
             Output::write(std::to_string(words.size()) + end);
             return 0;
@@ -65,21 +70,12 @@ int runAnswers(const ListRequest &request)
         return 0;
     }
 
-    PhraseOptions options;
-    options.minLength = request.minLength;
-    options.maxWords = request.maxWords;
-    options.contain = request.contain;
-    options.exclude = request.exclude;
-    options.foldAccents = request.foldAccents;
-    const PhraseList phrases(letters, reading.words, options);
+    const PhraseList &phrases = results.phrases;
     switch (phrases.problem()) {
     case PhraseList::Problem::ContainMissing: {
         std::string words;
-        for (const std::u16string &word : request.contain) {
-            if (!words.empty())
-                words += ' ';
-            words += utf8FromUtf16(word);
-        }
+        for (const std::string &word : request.contain)
+            words += (words.empty() ? "" : " ") + word;
         Output::fail("the letters of " + utf8FromUtf16(request.word) + " do not hold those of " + words, 1);
     }
     case PhraseList::Problem::TooLarge:

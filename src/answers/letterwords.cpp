@@ -100,7 +100,7 @@ public:
                 ++m_reading.notUtf8;
                 return;
             }
-            m_letters = lettersOfUtf8(line, m_options.foldAccents);
+            m_letters = lettersOf(line, m_options.foldAccents);
             for (const char32_t letter : m_letters) {
                 const int kind = m_kinds.kindOf(letter);
                 m_taken.push_back(kind);

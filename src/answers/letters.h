@@ -6,7 +6,7 @@
 
 // The letters of a text, as words within and phrases compare them.
 //
-//   lettersOf(u"O'clock", false) == U"OCLOCK";  lettersOf(u"Élan", true) == U"ELAN"
+//   lettersOf("O'clock", false) == U"OCLOCK";  lettersOf("Élan", true) == U"ELAN"
 //
 // Pieces: the text in its canonical composed form first (NFC, normalform.h), so that a
 // letter and the combining marks that follow it are one letter where Unicode composes
@@ -14,7 +14,8 @@
 // (uppercase.h, so ß becomes SS), composed again where that decomposed; then, when asked,
 // accent folding (a letter whose canonical decomposition is a base letter and combining
 // marks becomes that base letter: É, È, Ê = E; a lone combining mark is dropped), then
-// dropping every character that is not a letter. Letters are code points.
+// dropping every character that is not a letter. Texts are UTF-8 (a byte that begins no
+// well-formed sequence is U+FFFD, which is no letter); letters are code points.
 // Cost: O(length log table) per text, O(1) per character below U+0300.
 
 struct AccentFoldEntry {
@@ -37,5 +38,4 @@ bool isLetter(char32_t code);
 char32_t foldedAccent(char32_t code);
 
 // The letters of a text: upper-cased, folded when foldAccents, non-letters dropped.
-std::u32string lettersOf(std::u16string_view text, bool foldAccents);
-std::u32string lettersOfUtf8(std::string_view text, bool foldAccents);
+std::u32string lettersOf(std::string_view text, bool foldAccents);

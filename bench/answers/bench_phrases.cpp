@@ -42,7 +42,7 @@ const std::string &plainList()
     return list;
 }
 
-PhraseList phrasesOf(std::u16string_view word, int minLength)
+PhraseList phrasesOf(std::string_view word, int minLength)
 {
     const std::u32string letters = lettersOf(word, false);
     std::istringstream list(plainList());
@@ -54,7 +54,7 @@ PhraseList phrasesOf(std::u16string_view word, int minLength)
 
 const PhraseList &president()
 {
-    static const PhraseList list = phrasesOf(u"president of the united", 3);
+    static const PhraseList list = phrasesOf("president of the united", 3);
     return list;
 }
 
@@ -63,7 +63,7 @@ void countPresident(benchmark::State &state)
     if (plainList().empty())
         state.SkipWithError("no wamerican");
     for (auto _ : state) {
-        const PhraseList list = phrasesOf(u"president of the united", 3);
+        const PhraseList list = phrasesOf("president of the united", 3);
         benchmark::DoNotOptimize(list.count());
         state.counters["phrases"] = double(list.count64());
         state.counters["MiB"] = double(list.memoryBytes()) / (1 << 20);
@@ -88,7 +88,7 @@ void screenful(benchmark::State &state)
         k = (k + 7777777) % list.count64();
         PhraseList::Cursor cursor = list.cursorAt(k);
         for (int line = 0; line < 40 && !cursor.atEnd(); ++line, cursor.next())
-            benchmark::DoNotOptimize(list.text(cursor.phrase()));
+            benchmark::DoNotOptimize(list.utf8(cursor.phrase()));
     }
 }
 
@@ -96,7 +96,7 @@ void screenful(benchmark::State &state)
 void findNext(benchmark::State &state)
 {
     const PhraseList &list = president();
-    const TextPattern pattern(u"*united*");
+    const PhrasePattern pattern("*united*");
     for (auto _ : state) {
         const std::optional<ExactCount> first = list.findNext(pattern, 0);
         benchmark::DoNotOptimize(list.findNext(pattern, *first + 1));
@@ -109,7 +109,7 @@ void findNext(benchmark::State &state)
 void findScanMillion(benchmark::State &state)
 {
     const PhraseList &list = president();
-    const TextPattern pattern(u"* * * * * * * *");
+    const PhrasePattern pattern("* * * * * * * *");
     for (auto _ : state)
         benchmark::DoNotOptimize(list.findNext(pattern, list.count() / 2, nullptr, nullptr, 1000000));
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 1000000);
@@ -117,7 +117,7 @@ void findScanMillion(benchmark::State &state)
 
 void streamShakespeare(benchmark::State &state)
 {
-    const PhraseList list = phrasesOf(u"william shakespeare", 3);
+    const PhraseList list = phrasesOf("william shakespeare", 3);
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         list.write(0, std::nullopt, false, [&bytes](std::string_view chunk) {
@@ -131,7 +131,7 @@ void streamShakespeare(benchmark::State &state)
 
 void withinInterrogation(benchmark::State &state)
 {
-    const std::u32string letters = lettersOf(u"interrogation", false);
+    const std::u32string letters = lettersOf("interrogation", false);
     for (auto _ : state) {
         std::ifstream list(wamerican, std::ios::binary);
         if (!list)

@@ -2,7 +2,7 @@
 
 #include "exactcount.h"
 #include "letterwords.h"
-#include "textpattern.h"
+#include "phrasepattern.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +17,7 @@
 // the word's letters, counted exactly, each reachable by its number, stepped through in
 // order, searched and streamed, without ever being stored.
 //
-//   std::u32string letters = lettersOf(u"dormitory", false);
+//   std::u32string letters = lettersOf("dormitory", false);
 //   LetterWordReading read = readLetterWords(letters, {}, list);
 //   PhraseList phrases(letters, read.words, {.minLength = 3});
 //   phrases.count();                      // exact, before anything is listed
@@ -33,7 +33,8 @@
 // Order of the words: most letters first, then by the letter multiset's sorted letters,
 // then (within a class) by letters, then by spelling. A phrase is written in that order,
 // its words separated by single blanks, as the list spells them; contained words
-// (PhraseOptions::contain) come first, in the order given.
+// (PhraseOptions::contain) come first, in the order given, as the list spells them (as
+// given where the list lacks them).
 // Order of the phrases: by their first class (in word order); among those, more words of
 // that class first; then by which members of the class (as sorted tuples, in order); then
 // by the rest of the phrase, in the same order. Where classes have one member each (most
@@ -55,11 +56,11 @@
 // from several threads at once (build it off the interface thread, read it on it).
 
 struct PhraseOptions {
-    int minLength = 1;                   // letters of every phrase word (not contained words)
-    int maxWords = 0;                    // most words a phrase has, contained words included; 0: any
-    std::vector<std::u16string> contain; // words every phrase holds (each once per mention)
-    std::vector<std::u16string> exclude; // words (by their letters) no phrase holds
-    bool foldAccents = false;            // how contain and exclude become letters
+    int minLength = 1;                // letters of every phrase word (not contained words)
+    int maxWords = 0;                 // most words a phrase has, contained words included; 0: any
+    std::vector<std::string> contain; // words every phrase holds (each once per mention), UTF-8
+    std::vector<std::string> exclude; // words (by their letters) no phrase holds, UTF-8
+    bool foldAccents = false;         // how contain and exclude become letters
 };
 
 class PhraseList {
@@ -93,13 +94,11 @@ public:
 
     // Phrase `index` (0-based, below count()): its word indexes in phrase order.
     std::vector<int> phraseAt(const ExactCount &index) const;
-    // Its text: spellings joined by single blanks, as UTF-8 or UTF-16, or upper-cased
-    // UTF-16 as find compares it.
+    // Its text: spellings joined by single blanks, or upper-cased as find compares it; UTF-8.
     std::string utf8(const std::vector<int> &phrase) const;
-    std::u16string text(const std::vector<int> &phrase) const;
-    std::u16string upperText(const std::vector<int> &phrase) const;
+    std::string upperText(const std::vector<int> &phrase) const;
 
-    // The table the list and its cursors share (phraselist.cpp).
+    // The table the list and its cursors share (phrasetable.h).
     struct Table;
 
     // A place in the list that steps forward: O(1) amortised per phrase. Holds the list's
@@ -113,10 +112,10 @@ public:
     private:
         friend class PhraseList;
         struct Frame {
-            int node = 0;              // the remainder's entry in the table
-            int position = 0;          // the class chosen, as a place in the node's classes
-            int copies = 0;            // words of that class
-            std::uint64_t members = 0; // which members, a rank below C(m + copies - 1, copies)
+            int node = 0;             // the remainder's entry in the table
+            int place = 0;            // the class chosen, as a place in the node's classes
+            int copies = 0;           // words of that class
+            std::uint64_t choice = 0; // which of its members, a rank below C(m + copies - 1, copies)
         };
         std::shared_ptr<const Table> m_table;
         std::vector<Frame> m_frames;
@@ -137,10 +136,10 @@ public:
     // pattern's longest run of plain characters without a blank must lie within one word,
     // so where no word left to choose holds it, the phrases that follow in the same
     // stretch are skipped. O(phrases examined); a few million a second.
-    std::optional<ExactCount> findNext(const TextPattern &pattern, const ExactCount &from,
+    std::optional<ExactCount> findNext(const PhrasePattern &pattern, const ExactCount &from,
                                        const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr,
                                        std::uint64_t span = UINT64_MAX) const;
-    std::optional<ExactCount> findPrevious(const TextPattern &pattern, const ExactCount &before,
+    std::optional<ExactCount> findPrevious(const PhrasePattern &pattern, const ExactCount &before,
                                            const std::atomic<bool> *cancel = nullptr, bool *cancelled = nullptr,
                                            std::uint64_t span = UINT64_MAX) const;
 
@@ -156,12 +155,12 @@ public:
 
 private:
     // The first (or the last) match in [from, end).
-    std::optional<ExactCount> scan(const TextPattern &pattern, const ExactCount &from, const ExactCount &end, bool last,
-                                   const std::atomic<bool> *cancel, bool *cancelled) const;
+    std::optional<ExactCount> scan(const PhrasePattern &pattern, const ExactCount &from, const ExactCount &end,
+                                   bool last, const std::atomic<bool> *cancel, bool *cancelled) const;
     ExactCount rankOf(const Cursor &cursor) const;
 
     std::shared_ptr<const Table> m_table;
 };
 
-// The count as the panel shows it: "31220 phrases" (plain digits), "1 phrase".
-std::u16string phraseCountText(const ExactCount &count);
+// The count as the panel shows it: "31220 phrases" (plain decimal digits), "1 phrase".
+std::string phraseCountText(const ExactCount &count);

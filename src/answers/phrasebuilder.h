@@ -25,12 +25,12 @@ public:
     }
 
     // The root's node and every node it reaches. allClasses: every class, longest first.
-    // digits: the remainder's count by kind, or, when the table packs them, empty and
+    // tally: the remainder's count by kind, or, when the table packs them, empty and
     // `packed` the remainder's letters in fields. letters: the remainder's length.
-    int build(std::uint64_t remainder, int wordsLeft, const std::vector<int> &allClasses,
-              const std::vector<int> &digits, std::uint64_t packed, int letters)
+    int build(std::uint64_t remainder, int wordsLeft, const std::vector<int> &allClasses, const std::vector<int> &tally,
+              std::uint64_t packed, int letters)
     {
-        int made = enter(0, remainder, wordsLeft, allClasses, digits, packed, letters);
+        int made = enter(0, remainder, wordsLeft, allClasses, tally, packed, letters);
         if (made != unbuilt)
             return made;
         for (;;) {
@@ -54,7 +54,7 @@ private:
         std::uint64_t packed = 0;
         int wordsLeft = 0;
         int letters = 0;
-        std::vector<int> digits;
+        std::vector<int> tally;
         // its classes that fit, longest first, and the phrases that spend each first
         std::vector<int> fitting;
         std::vector<Count> blocks;
@@ -65,7 +65,7 @@ private:
         std::uint64_t child = 0;
         std::uint64_t childPacked = 0;
         int childLetters = 0;
-        std::vector<int> childDigits;
+        std::vector<int> childTally;
         std::size_t bytes = 0; // its lists, for the memory budget
     };
 
@@ -74,7 +74,7 @@ private:
     // `unbuilt`, its frame made at depth `at`: the classes of parentClasses (the parent's,
     // longest first) that fit it.
     int enter(std::size_t at, std::uint64_t remainder, int wordsLeft, const std::vector<int> &parentClasses,
-              const std::vector<int> &digits, std::uint64_t packed, int letters)
+              const std::vector<int> &tally, std::uint64_t packed, int letters)
     {
         PhraseList::Table &t = m_table;
         if (letters == 0) {
@@ -84,9 +84,9 @@ private:
         }
         if (t.limited && wordsLeft <= 0)
             return noNode;
-        const std::uint64_t key = remainder * t.multiplier + std::uint64_t(t.limited ? wordsLeft : 0);
+        const std::uint64_t key = t.nodeKey(remainder, wordsLeft);
         if (const int found = t.lookUp(key); found != noNode) {
-            if (t.wide && !sameRemainder(found, digits, wordsLeft))
+            if (t.wide && !sameRemainder(found, tally, wordsLeft))
                 throw KeyCollision{};
             return found;
         }
@@ -103,12 +103,12 @@ private:
         f.packed = packed;
         f.letters = letters;
         if (!t.packed)
-            f.digits.assign(digits.begin(), digits.end());
+            f.tally.assign(tally.begin(), tally.end());
         fittingClasses(f, parentClasses);
         f.blocks.assign(f.fitting.size(), Count(0));
         f.place = f.fitting.size();
         f.inClass = false;
-        f.bytes = (f.digits.size() * 2 + f.fitting.size()) * sizeof(int) + f.blocks.size() * sizeof(Count);
+        f.bytes = (f.tally.size() * 2 + f.fitting.size()) * sizeof(int) + f.blocks.size() * sizeof(Count);
         m_frameBytes += f.bytes;
         m_depth = at + 1;
         return unbuilt;
@@ -120,18 +120,18 @@ private:
         --m_depth;
     }
 
-    // Whether node `found` is the remainder of these digits with these words left.
-    bool sameRemainder(int found, const std::vector<int> &digits, int wordsLeft) const
+    // Whether node `found` is the remainder of this tally with these words left.
+    bool sameRemainder(int found, const std::vector<int> &tally, int wordsLeft) const
     {
         const PhraseList::Table &t = m_table;
-        const std::uint32_t *own = t.wideDigits.data() + std::size_t(found) * t.kindCount;
+        const std::uint32_t *own = t.wideTallies.data() + std::size_t(found) * t.kindCount;
         return (!t.limited || t.nodes[std::size_t(found)].wordsLeft == wordsLeft)
-               && std::equal(digits.begin(), digits.end(), own,
-                             [](int digit, std::uint32_t kept) { return std::uint32_t(digit) == kept; });
+               && std::equal(tally.begin(), tally.end(), own,
+                             [](int count, std::uint32_t kept) { return std::uint32_t(count) == kept; });
     }
 
     // The parent's classes that fit the frame's remainder: those no longer than it
-    // (classes come longest first) whose digits its digits cover; with one word left, only
+    // (classes come longest first) whose tally its tally covers; with one word left, only
     // the class of the whole remainder. In the parent's order.
     void fittingClasses(Frame &f, const std::vector<int> &parentClasses) const
     {
@@ -141,8 +141,8 @@ private:
             return t.classLetters[std::size_t(c)] > f.letters;
         });
         const auto coveredBy = [&t, &f](int c) {
-            for (std::uint32_t d = t.digitStart[std::size_t(c)]; d < t.digitStart[std::size_t(c) + 1]; ++d)
-                if (f.digits[std::size_t(t.flatDigits[d].first)] < t.flatDigits[d].second)
+            for (std::uint32_t d = t.tallyStart[std::size_t(c)]; d < t.tallyStart[std::size_t(c) + 1]; ++d)
+                if (f.tally[std::size_t(t.flatTally[d].first)] < t.flatTally[d].second)
                     return false;
             return true;
         };
@@ -153,9 +153,8 @@ private:
                     f.fitting.push_back(*at);
         } else if (t.packed) {
             const std::uint64_t *classPacked = t.classPacked.data();
-            const std::uint64_t guarded = f.packed | t.guards;
             for (auto at = shortEnough; at != parentClasses.end(); ++at)
-                if (((guarded - classPacked[*at]) & t.guards) == t.guards)
+                if (t.packedFits(f.packed, classPacked[*at]))
                     f.fitting.push_back(*at);
         } else {
             for (auto at = shortEnough; at != parentClasses.end(); ++at)
@@ -185,7 +184,7 @@ private:
                 f.childPacked = f.packed;
                 f.childLetters = f.letters;
                 if (!t.packed)
-                    f.childDigits.assign(f.digits.begin(), f.digits.end());
+                    f.childTally.assign(f.tally.begin(), f.tally.end());
             }
             const int c = f.fitting[f.place];
             bool fits = !t.limited || f.k < f.wordsLeft;
@@ -193,8 +192,8 @@ private:
                 fits = t.packedFits(f.childPacked, t.classPacked[std::size_t(c)]);
                 f.childPacked -= t.classPacked[std::size_t(c)];
             } else if (fits) {
-                for (std::uint32_t d = t.digitStart[std::size_t(c)]; fits && d < t.digitStart[std::size_t(c) + 1]; ++d)
-                    fits = (f.childDigits[std::size_t(t.flatDigits[d].first)] -= t.flatDigits[d].second) >= 0;
+                for (std::uint32_t d = t.tallyStart[std::size_t(c)]; fits && d < t.tallyStart[std::size_t(c) + 1]; ++d)
+                    fits = (f.childTally[std::size_t(t.flatTally[d].first)] -= t.flatTally[d].second) >= 0;
             }
             if (!fits) {
                 f.inClass = false;
@@ -204,7 +203,7 @@ private:
             f.child -= t.classes[std::size_t(c)].key;
             f.childLetters -= t.classLetters[std::size_t(c)];
             const int childNode =
-                enter(index + 1, f.child, f.wordsLeft - f.k, f.fitting, f.childDigits, f.childPacked, f.childLetters);
+                enter(index + 1, f.child, f.wordsLeft - f.k, f.fitting, f.childTally, f.childPacked, f.childLetters);
             if (childNode == unbuilt)
                 return true;
             take(f, childNode);
@@ -227,7 +226,7 @@ private:
 
     // Keeps the frame's node: the classes whose block is not empty, each with the phrases
     // from it on (suffix sums of the blocks), as one run of the table; remembers it under
-    // its key (wide: with its digits).
+    // its key (wide: with its tally).
     int store(const Frame &f)
     {
         PhraseList::Table &t = m_table;
@@ -255,7 +254,7 @@ private:
                 t.exactHeapBytes += count > UINT64_MAX ? std::size_t(msb(count) / 8 + 16) : 0;
         }
         if (t.wide)
-            t.wideDigits.insert(t.wideDigits.end(), f.digits.begin(), f.digits.end());
+            t.wideTallies.insert(t.wideTallies.end(), f.tally.begin(), f.tally.end());
         t.nodes.push_back(made);
         const int index = int(t.nodes.size() - 1);
         t.remember(f.key, index);

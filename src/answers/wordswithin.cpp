@@ -60,17 +60,16 @@ std::string markedSpelling(const WordWithin &word, bool foldAccents)
         return word.spelling;
     // Stretch by stretch of the spelling (a character and the marks that compose with
     // it), whose letters are the spelling's letters in turn.
-    const std::u32string characters = charactersOf(utf16FromUtf8(word.spelling));
-    std::u16string marked;
+    const std::string_view spelling = word.spelling;
+    std::string marked;
     std::size_t letters = 0;
     std::size_t blank = 0;
-    for (std::size_t at = 0; at < characters.size();) {
-        std::size_t end = at + 1;
-        while (end < characters.size() && !beginsStretch(characters[end]))
-            ++end;
-        std::u16string stretch;
-        for (std::size_t c = at; c < end; ++c)
-            appendCode(stretch, characters[c]);
+    for (std::size_t at = 0; at < spelling.size();) {
+        std::size_t end = at;
+        nextUtf8Character(spelling, end);
+        for (std::size_t next = end; next < spelling.size() && !beginsStretch(nextUtf8Character(spelling, next));)
+            end = next;
+        const std::string_view stretch = spelling.substr(at, end - at);
         letters += lettersOf(stretch, foldAccents).size();
         bool isBlank = false;
         while (blank < word.blankPlaces.size() && std::size_t(word.blankPlaces[blank]) < letters) {
@@ -78,11 +77,11 @@ std::string markedSpelling(const WordWithin &word, bool foldAccents)
             ++blank;
         }
         if (isBlank)
-            marked.push_back(u'[');
+            marked += '[';
         marked += stretch;
         if (isBlank)
-            marked.push_back(u']');
+            marked += ']';
         at = end;
     }
-    return utf8FromUtf16(marked);
+    return marked;
 }

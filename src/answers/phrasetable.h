@@ -129,7 +129,7 @@ struct PhraseList::Table {
         std::uint64_t key = 0; // its letter multiset as a remainder's key
         int first = 0;         // its first word
         int members = 0;
-        std::vector<std::pair<int, int>> digits; // (kind, count) of its letters
+        std::vector<std::pair<int, int>> tally; // its letters: (kind, count), by kind
     };
     // Remainders packed in one 64-bit word while they fit: a field per kind, wide enough for
     // the word's count of it, and a guard bit above it, set in `guards`. A class fits a
@@ -142,10 +142,10 @@ struct PhraseList::Table {
     {
         return (((remainder | guards) - cls) & guards) == guards;
     }
-    // The classes' letters and (kind, count) digits, flat, for the building's inner loop.
+    // The classes' letters and (kind, count) tallies, flat, for the building's inner loop.
     std::vector<int> classLetters;
-    std::vector<std::uint32_t> digitStart; // by class, and one past the last
-    std::vector<std::pair<int, int>> flatDigits;
+    std::vector<std::uint32_t> tallyStart; // by class, and one past the last
+    std::vector<std::pair<int, int>> flatTally;
     struct Node {
         std::uint64_t remainder = 0;
         int wordsLeft = 0;
@@ -155,20 +155,20 @@ struct PhraseList::Table {
 
     Problem problem = Problem::None;
     std::vector<LetterWord> words;
-    std::vector<std::u16string> upperWords;
+    std::vector<std::string> upperWords; // the words upper-cased as find compares them, UTF-8
     std::vector<int> contained;
     std::vector<Class> classes;
-    // A remainder's key is the sum of its digits times the strides. While the remainders
+    // A remainder's key is the sum of its tally times the strides. While the remainders
     // (times the words left) stay below 2^62, the strides are their mixed radix, so a key
-    // is the remainder itself and a digit is read off it. Past that (`wide`), the strides
-    // are pseudo-random weights: the key is a hash of the digits, still one subtraction
-    // per class spent, and each node keeps its digits; the building checks every key it
-    // meets against the digits and keys the table again on a collision.
+    // is the remainder itself and a count is read off it. Past that (`wide`), the strides
+    // are pseudo-random weights: the key is a hash of the tally, still one subtraction
+    // per class spent, and each node keeps its tally; the building checks every key it
+    // meets against the tally and keys the table again on a collision.
     std::vector<std::uint64_t> stride;
     std::vector<int> radix;
     bool wide = false;
     std::size_t kindCount = 0;
-    std::vector<std::uint32_t> wideDigits; // wide: each node's digits, kindCount a node
+    std::vector<std::uint32_t> wideTallies; // wide: each node's tally, kindCount a node
     bool limited = false;
     std::uint64_t multiplier = 1;
     std::vector<Node> nodes;
@@ -179,7 +179,13 @@ struct PhraseList::Table {
     Runs<ExactCount> countsExact;
     bool exact = false;
     std::size_t exactHeapBytes = 0;
-    // The node of a key (remainder × multiplier + words left): a dense table while the keys
+    // The key of a node: its remainder's, times the multiplier, plus the words it has left
+    // to spend when they are limited.
+    std::uint64_t nodeKey(std::uint64_t remainder, int wordsLeft) const
+    {
+        return remainder * multiplier + std::uint64_t(limited ? wordsLeft : 0);
+    }
+    // The node of a key (nodeKey): a dense table while the keys
     // are few (denseKeys), a hash map beyond.
     std::unordered_map<std::uint64_t, int> nodeOf;
     std::vector<int> denseNodeOf;
@@ -202,19 +208,19 @@ struct PhraseList::Table {
     ExactCount total = 0;
 
     // The count of a kind of letter in a node's remainder.
-    int digitOf(int node, int kind) const
+    int letterCount(int node, int kind) const
     {
         if (wide)
-            return int(wideDigits[std::size_t(node) * kindCount + std::size_t(kind)]);
+            return int(wideTallies[std::size_t(node) * kindCount + std::size_t(kind)]);
         return int(nodes[std::size_t(node)].remainder / stride[std::size_t(kind)]
                    % std::uint64_t(radix[std::size_t(kind)]));
     }
     // The count of a kind of letter in class c.
-    int classDigit(int c, int kind) const
+    int classLetterCount(int c, int kind) const
     {
-        const auto &digits = classes[std::size_t(c)].digits;
-        const auto found = std::lower_bound(digits.begin(), digits.end(), std::make_pair(kind, 0));
-        return found != digits.end() && found->first == kind ? found->second : 0;
+        const auto &tally = classes[std::size_t(c)].tally;
+        const auto found = std::lower_bound(tally.begin(), tally.end(), std::make_pair(kind, 0));
+        return found != tally.end() && found->first == kind ? found->second : 0;
     }
     // The most words of class c that a node's remainder holds (and its words left allow).
     int mostCopies(int node, int c) const
@@ -222,11 +228,11 @@ struct PhraseList::Table {
         int most = INT32_MAX;
         const Node &n = nodes[std::size_t(node)];
         if (wide) {
-            const std::uint32_t *own = wideDigits.data() + std::size_t(node) * kindCount;
-            for (const auto &[kind, count] : classes[std::size_t(c)].digits)
+            const std::uint32_t *own = wideTallies.data() + std::size_t(node) * kindCount;
+            for (const auto &[kind, count] : classes[std::size_t(c)].tally)
                 most = std::min(most, int(own[kind]) / count);
         } else {
-            for (const auto &[kind, count] : classes[std::size_t(c)].digits)
+            for (const auto &[kind, count] : classes[std::size_t(c)].tally)
                 most = std::min(most,
                                 int(n.remainder / stride[std::size_t(kind)] % std::uint64_t(radix[std::size_t(kind)]))
                                     / count);
@@ -239,7 +245,7 @@ struct PhraseList::Table {
             return emptyNode;
         if (limited && wordsLeft <= 0)
             return noNode;
-        return lookUp(remainder * multiplier + std::uint64_t(limited ? wordsLeft : 0));
+        return lookUp(nodeKey(remainder, wordsLeft));
     }
     // The first place of `node` whose class comes after class c.
     int placeAfter(int node, int c) const
@@ -294,16 +300,36 @@ struct PhraseList::Table {
     }
     int classAt(int node, int place) const { return placeClass.run(nodes[std::size_t(node)].begin)[place]; }
 
+    // A phrase's words joined by single blanks, as the list spells them or upper-cased as
+    // find compares them: the one joining of a phrase, for its text, find and the stream.
+    void appendSpelling(std::string &out, const std::vector<int> &phrase) const
+    {
+        appendJoined(out, phrase, [this](std::size_t w) -> const std::string & { return words[w].spelling; });
+    }
+    void appendUpper(std::string &out, const std::vector<int> &phrase) const
+    {
+        appendJoined(out, phrase, [this](std::size_t w) -> const std::string & { return upperWords[w]; });
+    }
+    template<class TextOf>
+    static void appendJoined(std::string &out, const std::vector<int> &phrase, const TextOf &textOf)
+    {
+        for (std::size_t at = 0; at < phrase.size(); ++at) {
+            if (at > 0)
+                out += ' ';
+            out += textOf(std::size_t(phrase[at]));
+        }
+    }
+
     std::size_t memoryBytes() const
     {
         // an exact count past 64 bits holds its digits in the heap: counted at its place
         return nodes.capacity() * sizeof(Node) + placeClass.bytes() + counts64.bytes() + countsExact.bytes()
                + exactHeapBytes + nodeOf.size() * 48 + denseNodeOf.capacity() * sizeof(int)
-               + wideDigits.capacity() * sizeof(std::uint32_t);
+               + wideTallies.capacity() * sizeof(std::uint32_t);
     }
 
     template<class Count>
-    void build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootDigits,
+    void build(std::uint64_t rootRemainder, int rootWordsLeft, const std::vector<int> &rootTally,
                const std::atomic<bool> *cancel, BuildProgress &progress);
     template<class Count>
     void unrank(Count index, std::vector<Cursor::Frame> &frames) const;
@@ -319,7 +345,7 @@ struct PhraseList::Table {
         std::vector<char> wordHolds; // by word
         std::vector<int> holdingClasses;
     };
-    FindPruning pruningFor(const std::u16string &upperPattern) const;
+    FindPruning pruningFor(const PhrasePattern &pattern) const;
     // Whether a class after frame's own, holding the run, fits what the frame leaves.
     bool restMayHold(const FindPruning &pruning, const Cursor::Frame &frame) const;
 };

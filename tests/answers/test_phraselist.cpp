@@ -32,7 +32,7 @@ std::vector<PlainWord> plainWords(const std::string &list, bool foldAccents)
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::u32string letters = lettersOfUtf8(line, foldAccents);
+        const std::u32string letters = lettersOf(line, foldAccents);
         if (!letters.empty() && seen.insert(letters).second)
             words.push_back({line, letters});
     }
@@ -85,18 +85,18 @@ std::multiset<std::string> reference(const Case &row)
     std::vector<PlainWord> all = plainWords(row.list, row.options.foldAccents);
     std::vector<PlainWord> words;
     std::set<std::u32string> excluded;
-    for (const std::u16string &text : row.options.exclude)
+    for (const std::string &text : row.options.exclude)
         excluded.insert(lettersOf(text, row.options.foldAccents));
     for (const PlainWord &w : all)
         if (int(w.letters.size()) >= row.options.minLength && !excluded.count(w.letters))
             words.push_back(w);
-    std::u32string left = sorted(lettersOf(row.word, row.options.foldAccents));
+    std::u32string left = sorted(lettersOf(utf8FromUtf16(row.word), row.options.foldAccents));
     std::vector<std::string> chosen;
-    for (const std::u16string &text : row.options.contain) {
+    for (const std::string &text : row.options.contain) {
         const std::u32string letters = lettersOf(text, row.options.foldAccents);
         const auto listed =
             std::find_if(all.begin(), all.end(), [&](const PlainWord &w) { return w.letters == letters; });
-        chosen.push_back(listed != all.end() ? listed->spelling : utf8FromUtf16(text));
+        chosen.push_back(listed != all.end() ? listed->spelling : text);
         const std::u32string need = sorted(letters);
         std::u32string rest;
         if (!std::includes(left.begin(), left.end(), need.begin(), need.end()))
@@ -116,7 +116,7 @@ std::multiset<std::string> reference(const Case &row)
 
 PhraseList build(const Case &row)
 {
-    const std::u32string letters = lettersOf(row.word, row.options.foldAccents);
+    const std::u32string letters = lettersOf(utf8FromUtf16(row.word), row.options.foldAccents);
     std::istringstream stream(row.list);
     const LetterWordReading reading = readLetterWords(letters, {0, row.options.foldAccents}, stream);
     return PhraseList(letters, reading.words, row.options);
@@ -170,15 +170,15 @@ std::vector<Case> cases()
         {"dormitory, min 3", u"dormitory", smallList, {3, 0, {}, {}, false}},
         {"dormitory, at most 2 words", u"dormitory", smallList, {1, 2, {}, {}, false}},
         {"dormitory, at most 3 words, min 2", u"dormitory", smallList, {2, 3, {}, {}, false}},
-        {"dormitory, contain room", u"dormitory", smallList, {1, 0, {u"room"}, {}, false}},
-        {"dormitory, contain ROOM and O", u"dormitory", smallList, {1, 3, {u"ROOM", u"o"}, {}, false}},
-        {"dormitory, contain an unlisted word", u"dormitory", smallList, {2, 0, {u"tiy"}, {}, false}},
-        {"dormitory, contain what it lacks", u"dormitory", smallList, {1, 0, {u"zoo"}, {}, false}},
-        {"dormitory, exclude room and or", u"dormitory", smallList, {1, 0, {}, {u"room", u"OR"}, false}},
+        {"dormitory, contain room", u"dormitory", smallList, {1, 0, {"room"}, {}, false}},
+        {"dormitory, contain ROOM and O", u"dormitory", smallList, {1, 3, {"ROOM", "o"}, {}, false}},
+        {"dormitory, contain an unlisted word", u"dormitory", smallList, {2, 0, {"tiy"}, {}, false}},
+        {"dormitory, contain what it lacks", u"dormitory", smallList, {1, 0, {"zoo"}, {}, false}},
+        {"dormitory, exclude room and or", u"dormitory", smallList, {1, 0, {}, {"room", "OR"}, false}},
         {"blanks and capitals in the word", u"Dirty  Room!", smallList, {3, 0, {}, {}, false}},
         {"case variants are one word", u"teaseat", caseList, {}},
         {"case variants, at most 3", u"tea tea", caseList, {1, 3, {}, {}, false}},
-        {"case variants, contain eat", u"seatate", caseList, {1, 0, {u"eat"}, {}, false}},
+        {"case variants, contain eat", u"seatate", caseList, {1, 0, {"eat"}, {}, false}},
         {"accents kept", u"\u00E9t\u00E9te", accentList, {}},
         {"accents folded", u"etete", accentList, {1, 0, {}, {}, true}},
         {"accents folded both sides", u"\u00C9T\u00C9te", accentList, {1, 0, {}, {}, true}},
@@ -188,8 +188,8 @@ std::vector<Case> cases()
         {"empty word", u"", smallList, {}},
         {"word of no letters", u"--- '", smallList, {}},
         {"no words fit", u"xyz", smallList, {}},
-        {"contain every letter", u"room", smallList, {1, 0, {u"room"}, {}, false}},
-        {"contain more than max words", u"room", smallList, {1, 1, {u"mo", u"or"}, {}, false}},
+        {"contain every letter", u"room", smallList, {1, 0, {"room"}, {}, false}},
+        {"contain more than max words", u"room", smallList, {1, 1, {"mo", "or"}, {}, false}},
         // 36 kinds of letter need more than 64 bits of fields: remainders as digit vectors
         {"many kinds of letter",
          u"abcdefghijklmnopqrstuvwxyz\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BAab",
@@ -206,7 +206,7 @@ std::vector<Case> cases()
         {"five alphabets, one contained",
          alphabet + alphabet + alphabet + alphabet + alphabet,
          wideList,
-         {1, 0, {alphabet}, {}, false}},
+         {1, 0, {utf8FromUtf16(alphabet)}, {}, false}},
         // one chain of 1202 remainders
         {"a phrase of 1202 words", std::u16string(1202, u'a'), "a\n", {}},
         {"a phrase of 1202 words or of longer ones", std::u16string(1202, u'a'), "a\naaa\n", {1, 0, {}, {}, false}},
@@ -318,12 +318,12 @@ TEST_CASE("find goes to the next and the previous phrase whose text matches, cas
 {
     const Case row{"dormitory", u"dormitory", smallList, {}};
     const PhraseList phrases = build(row);
-    std::vector<std::u16string> all;
+    std::vector<std::string> all;
     for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next())
         all.push_back(phrases.upperText(cursor.phrase()));
-    for (const std::u16string pattern : {u"dirty room", u"*room*", u"?o* *", u"*T? *", u"x*", u"* * * *"}) {
-        CAPTURE(utf8FromUtf16(pattern));
-        const TextPattern compiled(pattern);
+    for (const std::string pattern : {"dirty room", "*room*", "?o* *", "*T? *", "x*", "* * * *"}) {
+        CAPTURE(pattern);
+        const PhrasePattern compiled(pattern);
         for (std::size_t from = 0; from <= all.size(); ++from) {
             std::optional<ExactCount> next, previous;
             for (std::size_t k = from; k < all.size() && !next; ++k)
@@ -343,22 +343,7 @@ TEST_CASE("find goes to the next and the previous phrase whose text matches, cas
     }
     std::atomic<bool> cancel{true};
     bool cancelled = false;
-    CHECK(!phrases.findNext(TextPattern(u"x*"), 0, &cancel, &cancelled));
-}
-
-TEST_CASE("text patterns: '?' one unit, '*' any run, upper-cased")
-{
-    struct Row {
-        std::u16string pattern, text;
-        bool matches;
-    };
-    for (const Row &row : {Row{u"dirty room", u"DIRTY ROOM", true}, Row{u"d*m", u"DIRTY ROOM", true},
-                           Row{u"d*m?", u"DIRTY ROOM", false}, Row{u"*", u"", true}, Row{u"?", u"", false},
-                           Row{u"*r*r*", u"DIRTY ROOM", true}, Row{u"*r*r*r*", u"DIRTY ROOM", false},
-                           Row{u"stra\u00DF*", u"STRASSE", true}, Row{u"a*b*c", u"AXBXBXC", true}}) {
-        CAPTURE(utf8FromUtf16(row.pattern));
-        CHECK(TextPattern(row.pattern).matches(row.text) == row.matches);
-    }
+    CHECK(!phrases.findNext(PhrasePattern("x*"), 0, &cancel, &cancelled));
 }
 
 TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
@@ -368,8 +353,7 @@ TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
     std::string list;
     for (int length = 1; length <= 60; ++length)
         list += std::string(std::size_t(length), 'a') + "\n";
-    const std::u16string word(1000, u'a');
-    const std::u32string letters = lettersOf(word, false);
+    const std::u32string letters = lettersOf(std::string(1000, 'a'), false);
     std::istringstream stream(list);
     const PhraseList phrases(letters, readLetterWords(letters, {}, stream).words, {});
     std::vector<ExactCount> ways(1001, 0);
@@ -387,10 +371,10 @@ TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
     CHECK(phrases.utf8(phrases.phraseAt(0)) == first + std::string(40, 'a'));
     CHECK(phrases.utf8(phrases.phraseAt(phrases.count() - 1)).size() == 1999); // 1000 × "a"
     // find steps back over several stretches to the first phrase, and forward past 2^64
-    const TextPattern firstOnly(utf16FromUtf8(first + std::string(40, 'a')));
+    const PhrasePattern firstOnly(first + std::string(40, 'a'));
     CHECK(phrases.findPrevious(firstOnly, 50000) == ExactCount(0));
     CHECK(!phrases.findNext(firstOnly, 1, nullptr, nullptr, 20000));
-    const TextPattern allA(u"A* A"); // a phrase ending in the word "a"
+    const PhrasePattern allA("A* A"); // a phrase ending in the word "a"
     const std::optional<ExactCount> endsInA = phrases.findNext(allA, phrases.count() / 2);
     REQUIRE(endsInA);
     CHECK(*endsInA > UINT64_MAX);
@@ -406,7 +390,7 @@ TEST_CASE("a count past 64 bits is exact, and its phrases unrank")
 
 TEST_CASE("building stops at the cancel flag and reports it")
 {
-    const std::u32string letters = lettersOf(u"dormitory", false);
+    const std::u32string letters = lettersOf("dormitory", false);
     std::istringstream stream(smallList);
     const auto words = readLetterWords(letters, {}, stream).words;
     std::atomic<bool> cancel{true};
@@ -415,7 +399,7 @@ TEST_CASE("building stops at the cancel flag and reports it")
     for (char a = 'a'; a <= 'z'; ++a)
         for (char b = 'a'; b <= 'z'; ++b)
             list += std::string{a, b} + "\n" + std::string{a} + "\n";
-    const std::u32string many = lettersOf(u"abcdefghijklmnopqrstuvwxyzabcdefgh", false);
+    const std::u32string many = lettersOf("abcdefghijklmnopqrstuvwxyzabcdefgh", false);
     std::istringstream big(list);
     const PhraseList cancelled(many, readLetterWords(many, {}, big).words, {}, &cancel);
     CHECK(cancelled.problem() == PhraseList::Problem::Cancelled);
@@ -477,7 +461,7 @@ TEST_CASE("build progress is the larger of remainders and memory, rising, 1 only
 
 TEST_CASE("a contained word the letters lack is a problem with no phrases")
 {
-    const Case row{"lacks", u"room", smallList, {1, 0, {u"rooms"}, {}, false}};
+    const Case row{"lacks", u"room", smallList, {1, 0, {"rooms"}, {}, false}};
     const PhraseList phrases = build(row);
     CHECK(phrases.problem() == PhraseList::Problem::ContainMissing);
     CHECK(phrases.count() == 0);
@@ -504,9 +488,9 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
         row.options.minLength = 1 + int(random() % 2);
         row.options.maxWords = int(random() % 4);
         if (random() % 4 == 0)
-            row.options.contain.push_back(std::u16string(1, char16_t(alphabet[random() % 6])));
+            row.options.contain.push_back(std::string(1, alphabet[random() % 6]));
         if (random() % 4 == 0)
-            row.options.exclude.push_back(std::u16string(1, char16_t(alphabet[random() % 6])));
+            row.options.exclude.push_back(std::string(1, alphabet[random() % 6]));
         CAPTURE(list);
         CAPTURE(utf8FromUtf16(word));
         CAPTURE(row.options.minLength);
@@ -515,7 +499,7 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
         const std::multiset<std::string> expected = reference(row);
         REQUIRE(phrases.count() == expected.size());
         std::multiset<std::string> listed;
-        std::vector<std::u16string> texts;
+        std::vector<std::string> texts;
         std::uint64_t k = 0;
         for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next(), ++k) {
             listed.insert(sortedWords(phrases.utf8(cursor.phrase())));
@@ -524,12 +508,12 @@ TEST_CASE("random small lists and words agree with the brute-force reference, ev
         }
         CHECK(listed == expected);
         // find, with a pattern holding a run of plain letters, from every phrase both ways
-        std::u16string pattern = u"*";
+        std::string pattern = "*";
         for (int j = 0, n = 1 + int(random() % 3); j < n; ++j)
-            pattern += char16_t(u"ABCDE ?"[random() % 7]);
-        pattern += random() % 2 ? u"*" : u"";
-        const TextPattern compiled(pattern);
-        CAPTURE(utf8FromUtf16(pattern));
+            pattern += "ABCDE ?"[random() % 7];
+        pattern += random() % 2 ? "*" : "";
+        const PhrasePattern compiled(pattern);
+        CAPTURE(pattern);
         for (std::size_t from = 0; from <= texts.size(); ++from) {
             std::optional<ExactCount> next, previous;
             for (std::size_t at = from; at < texts.size() && !next; ++at)
@@ -600,7 +584,11 @@ TEST_CASE("a small problem is counted whatever its size: many kinds of letter, m
     const Row rows[] = {
         {"130 letters of 26 kinds", five, fiveList, {}, utf8FromUtf16(five)},
         {"130 letters of 26 kinds, one word", five, fiveList, {1, 1, {}, {}, false}, utf8FromUtf16(five)},
-        {"130 letters of 26 kinds, the word contained", five, fiveList, {1, 0, {five}, {}, false}, utf8FromUtf16(five)},
+        {"130 letters of 26 kinds, the word contained",
+         five,
+         fiveList,
+         {1, 0, {utf8FromUtf16(five)}, {}, false},
+         utf8FromUtf16(five)},
         {"1202 words", std::u16string(1202, u'a'), "a\n", {}, manyA(1202)},
         {"20000 words", std::u16string(20000, u'a'), "a\n", {}, manyA(20000)},
     };
@@ -621,8 +609,8 @@ TEST_CASE("a small problem is counted whatever its size: many kinds of letter, m
 
 TEST_CASE("the count's text: plain digits and the noun")
 {
-    CHECK(phraseCountText(31220) == u"31220 phrases");
-    CHECK(phraseCountText(1) == u"1 phrase");
-    CHECK(phraseCountText(0) == u"0 phrases");
-    CHECK(phraseCountText(ExactCount(1) << 70) == u"1180591620717411303424 phrases");
+    CHECK(phraseCountText(31220) == "31220 phrases");
+    CHECK(phraseCountText(1) == "1 phrase");
+    CHECK(phraseCountText(0) == "0 phrases");
+    CHECK(phraseCountText(ExactCount(1) << 70) == "1180591620717411303424 phrases");
 }

@@ -2,7 +2,6 @@
 #include "letterwords.h"
 #include "testsupport.h"
 #include "textcoding.h"
-#include "wordlists.h"
 #include "wordswithin.h"
 
 #include <filesystem>
@@ -11,8 +10,7 @@
 #include <set>
 #include <sstream>
 
-// Letters, the reading of word lists, the installed lists and words within, against plain
-// references.
+// Letters, the reading of word lists and words within, against plain references.
 
 namespace {
 
@@ -27,7 +25,7 @@ std::vector<std::string> spellings(const std::vector<LetterWord> &words)
 std::vector<LetterWord> read(std::u16string_view word, const std::string &list, LetterWordOptions options = {})
 {
     std::istringstream stream(list);
-    return readLetterWords(lettersOf(word, options.foldAccents), options, stream).words;
+    return readLetterWords(lettersOf(utf8FromUtf16(word), options.foldAccents), options, stream).words;
 }
 
 // Whether `letters` fits the word's with at most `blanks` others: counted by a map.
@@ -78,8 +76,7 @@ TEST_CASE("letters: upper-cased as the window does, non-letters dropped, accents
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
-        CHECK(lettersOf(row.text, row.fold) == row.letters);
-        CHECK(lettersOfUtf8(utf8FromUtf16(row.text), row.fold) == row.letters);
+        CHECK(lettersOf(utf8FromUtf16(row.text), row.fold) == row.letters);
     }
 }
 
@@ -158,7 +155,8 @@ TEST_CASE("entries that are not UTF-8 are left out and counted: none stands for 
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
         std::istringstream stream(row.list);
-        const LetterWordReading reading = readLetterWords(lettersOf(row.word, false), {row.blanks, false}, stream);
+        const LetterWordReading reading =
+            readLetterWords(lettersOf(utf8FromUtf16(row.word), false), {row.blanks, false}, stream);
         CHECK(spellings(reading.words) == row.words);
         CHECK(reading.notUtf8 == row.notUtf8);
         for (const LetterWord &word : reading.words)
@@ -185,11 +183,11 @@ TEST_CASE("reading agrees with a plain fit for random entries, across blocks and
     }
     for (const int blanks : {0, 1, 2}) {
         CAPTURE(blanks);
-        const std::u32string word = lettersOf(u"abracadabrast", false);
+        const std::u32string word = lettersOf("abracadabrast", false);
         std::vector<std::string> expected;
         std::set<std::u32string> seen;
         for (const std::string &entry : entries) {
-            const std::u32string letters = lettersOfUtf8(entry, false);
+            const std::u32string letters = lettersOf(entry, false);
             if (!letters.empty() && entry.size() <= 64 * 1024 && plainFits(letters, word, blanks)
                 && seen.insert(letters).second)
                 expected.push_back(entry);
@@ -208,7 +206,7 @@ TEST_CASE("reading stops at the cancel flag")
         list += "tea\n";
     std::atomic<bool> cancel{true};
     std::istringstream stream(list);
-    const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream, &cancel);
+    const LetterWordReading reading = readLetterWords(lettersOf("tea", false), {}, stream, &cancel);
     CHECK(reading.cancelled);
     CHECK(reading.entries == 0);
 }
@@ -225,7 +223,7 @@ TEST_CASE("lettersFit counts the letters beyond the word's against the blanks")
 TEST_CASE("words within: longest first, then by letters; letters left over; blanks marked")
 {
     const std::string list = "dirty\nroom\ndormitory\nrid\nmoo\nroomy\nDirt\ntoy\nmy\nI\nrooms\nstormy\n";
-    const std::u32string letters = lettersOf(u"dormitory", false);
+    const std::u32string letters = lettersOf("dormitory", false);
     std::istringstream stream(list);
     const auto words = readLetterWords(letters, {2, false}, stream).words;
     struct Row {
@@ -286,7 +284,7 @@ TEST_CASE("a list saved decomposed reads as one saved composed, and its blanks m
     };
     for (const Row &row : rows) {
         CAPTURE(std::string(row.name));
-        const std::u32string letters = lettersOf(row.word, row.fold);
+        const std::u32string letters = lettersOf(utf8FromUtf16(row.word), row.fold);
         std::istringstream stream(list);
         const auto words = readLetterWords(letters, {row.blanks, row.fold}, stream).words;
         std::vector<std::string> got;
@@ -301,36 +299,13 @@ TEST_CASE("a list saved decomposed reads as one saved composed, and its blanks m
 
 TEST_CASE("a blank's mark covers the character whose upper-casing gave it")
 {
-    const std::u32string letters = lettersOf(u"strae", false);
+    const std::u32string letters = lettersOf("strae", false);
     std::istringstream stream("stra\xC3\x9F"
                               "e\n");
     const auto words = readLetterWords(letters, {2, false}, stream).words;
     const auto within = wordsWithin(letters, words, {1, 2, false});
     REQUIRE(within.size() == 1);
     CHECK(markedSpelling(within[0], false) == "stra[\xC3\x9F]e");
-}
-
-TEST_CASE("installed lists by name, and lists that cannot be read named with the reason")
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lettrune-test-wordlists";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "sub");
-    for (const char *name : {"words", "french", "README.select-wordlist", "old.gz", "backup~"})
-        std::ofstream(folder / name) << "tea\n";
-    const auto lists = wordListsIn(folder);
-    std::vector<std::string> names;
-    for (const WordListFile &list : lists)
-        names.push_back(list.name);
-    CHECK(names == std::vector<std::string>{"french", "words"});
-    CHECK(lists.front().path == folder / "french");
-    CHECK(wordListProblem(folder / "words").empty());
-    const std::string directory = wordListProblem(folder / "sub");
-    CHECK(directory.find("cannot read the word list " + utf8Path(folder / "sub") + ": ") == 0);
-    CHECK(directory.size() > utf8Path(folder / "sub").size() + 25); // the reason follows
-    const std::string missing = wordListProblem(folder / "none");
-    CHECK(missing.find("cannot read the word list " + utf8Path(folder / "none") + ": ") == 0);
-    CHECK(wordListsIn(folder / "none").empty());
-    std::filesystem::remove_all(folder);
 }
 
 namespace {
@@ -375,7 +350,7 @@ TEST_CASE("a 100 MB line is read through in proportion and left out, the entries
         CAPTURE(fill);
         LongLine source(std::uint64_t(100) << 20, fill, "ab\ntea\nAte\n");
         std::istream stream(&source);
-        const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+        const LetterWordReading reading = readLetterWords(lettersOf("tea", false), {}, stream);
         CHECK(spellings(reading.words) == std::vector<std::string>{"tea", "Ate"});
         CHECK(reading.entries == 3);
     }
@@ -387,7 +362,7 @@ TEST_CASE("a list of a million entries is read whole")
     for (int i = 0; i < 1000000; ++i)
         list += (i % 1000 == 999 ? "tea" : "x") + std::to_string(i % 7) + "\n";
     std::istringstream stream(list);
-    const LetterWordReading reading = readLetterWords(lettersOf(u"tea", false), {}, stream);
+    const LetterWordReading reading = readLetterWords(lettersOf("tea", false), {}, stream);
     CHECK(reading.entries == 1000000);
     CHECK(spellings(reading.words)
           == std::vector<std::string>{"tea5"}); // digits are no letters: the first tea (999) is the word
@@ -395,7 +370,7 @@ TEST_CASE("a list of a million entries is read whole")
 
 TEST_CASE("whole words with blanks use every letter and every blank")
 {
-    const std::u32string letters = lettersOf(u"dormitor", false);
+    const std::u32string letters = lettersOf("dormitor", false);
     std::istringstream stream("dormitory\ndormitor\nroomy\ndormitories\n");
     const auto words = readLetterWords(letters, {2, false}, stream).words;
     struct Row {
