@@ -316,7 +316,8 @@ struct BestPhrases::Search {
         }
     }
 
-    // Whether any phrase costs at least lo (the walk's first such leaf ends it).
+    // Whether any phrase costs at least lo (the walk's first such leaf ends it; branches
+    // that cannot be finished at all are left at once).
     bool anyFrom(std::size_t depth, int summary, long long spent, int previous, int previousPivot)
     {
         if (stopped())
@@ -332,6 +333,7 @@ struct BestPhrases::Search {
                 spent + classes[c].cost + (p == previousPivot && c == previous ? shape.repeatCost : 0);
             std::uint64_t *after = at(depth + 1);
             if (packing.take(at(depth), &needs[c * packing.words], after)
+                && reach(depth + 1, FinishBound::unfinishable) < FinishBound::unfinishable
                 && anyFrom(depth + 1, shape.next[summary * shape.forms + classes[c].form], cost, c, p))
                 return true;
         }
