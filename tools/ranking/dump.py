@@ -2,7 +2,7 @@
 """What the reference score makes of a word, line by line, for comparing with
 dumpscore (the C++ score) on the same input.
 
-    dump.py [--no-related] [--phrases N] WORD LIST
+    dump.py [--no-related] [--phrases N] [--scowl DIR] [--wordnet DIR] WORD LIST
 
 For each class of the list whose letters fit WORD, in the order the list first
 spells each class, one line:
@@ -16,7 +16,8 @@ program's list order and every tie at the N-th cost included:
     = cost <tab> spelling spelling ...
 
 (the words in the program's class order). --no-related reads the words
-without their relatedness to WORD.
+without their relatedness to WORD; --scowl and --wordnet name the data's
+folders (a missing one: the score without it).
 """
 
 import argparse
@@ -61,16 +62,18 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--no-related", action="store_true")
     ap.add_argument("--phrases", type=int, default=0)
+    ap.add_argument("--scowl", default=score.SCOWL_DIR)
+    ap.add_argument("--wordnet", default=score.WORDNET_DIR)
     ap.add_argument("word")
     ap.add_argument("list")
     args = ap.parse_args()
-    lex = score.Lexicon()
+    lex = score.Lexicon(args.scowl, args.wordnet)
     everything = score.read_classes(args.list)
     english = score.is_english(lex, everything)
     fit = score.read_classes(args.list, args.word)
     related = None
     if english and not args.no_related:
-        related = relatedness.Relatedness(lex, args.word)
+        related = relatedness.Relatedness(lex, args.word, relatedness.Synsets(args.wordnet))
     words = {}
     out = sys.stdout
     for key, spellings in fit.items():
