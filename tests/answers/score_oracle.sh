@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The C++ phrase score (dumpscore) against its Python reference (tools/ranking/dump.py):
 # for each case, every fitting class's spelling, word cost and form, line for line, on
-# the default list, the other Debian lists, and without scowl or WordNet.
+# the default list, the other Debian lists, and without scowl or WordNet; with and without
+# each word's relatedness to the input.
 # Usage: score_oracle.sh DUMPSCORE
 # Exit status 0 when every case passes, 1 with each failure named.
 set -uo pipefail
@@ -48,6 +49,13 @@ French list|président|/usr/share/dict/french|--no-related
 German list|Straße|/usr/share/dict/ngerman|--no-related
 without scowl|Albert Einstein|$words|--no-related --scowl $work/none
 without WordNet|Albert Einstein|$words|--no-related --wordnet $work/none
+related: a gloss's word|dormitory|$words|
+related: a collocation|debit card|$words|
+related: a word whose gloss names the input|the Morse code|$words|
+related: a name|Albert Einstein|$words|
+related: echoes of plurals|election results|$words|
+related: a sentence|president of the united|$words|
+related, without WordNet|dormitory|$words|--wordnet $work/none
 EOF_CASES
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

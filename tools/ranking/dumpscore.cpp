@@ -6,16 +6,19 @@
 // class: "LETTERS <tab> spelling <tab> cost <tab> form". --stats writes to standard error the
 // time and the bytes each part read.
 #include "englishlist.h"
+#include "relatedness.h"
 #include "scowlranks.h"
 #include "spellingcase.h"
 #include "wordcost.h"
 #include "wordnetindex.h"
+#include "wordnetsynsets.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,8 +136,16 @@ int main(int argc, char **argv)
     const double listMs = millisecondsSince(start);
 
     start = Clock::now();
+    WordNetSynsets synsets(wordnetDir);
+    std::optional<Relatedness> relatedness;
     WordReading reading{scowl, wordnet, english, {}};
-    (void)related;
+    if (english && related) {
+        relatedness.emplace(wordnet, synsets, word);
+        reading.relationOf = [&](std::string_view spelling) { return relatedness->tier(spelling); };
+    }
+    const double inputMs = millisecondsSince(start);
+    const std::size_t inputBytes = synsets.bytesRead(), inputReads = synsets.reads();
+    start = Clock::now();
     std::vector<ScoredWord> words;
     for (const Class &c : list.fitting)
         words.push_back(readWord(reading, spellingLetterCount(c.letters), c.spellings));
@@ -146,8 +157,9 @@ int main(int argc, char **argv)
     if (stats)
         std::fprintf(stderr,
                      "scowl %.1f ms %zu bytes; wordnet index %.1f ms %zu bytes; list %.1f ms %zu bytes;"
-                     " %zu words %.1f ms\n",
-                     scowlMs, scowl.bytesRead(), wordnetMs, wordnet.bytesRead(), listMs, list.bytes, words.size(),
-                     wordsMs);
+                     " the input's synsets %.1f ms %zu lines %zu bytes; %zu words %.1f ms, %zu lines %zu bytes\n",
+                     scowlMs, scowl.bytesRead(), wordnetMs, wordnet.bytesRead(), listMs, list.bytes, inputMs,
+                     inputReads, inputBytes, words.size(), wordsMs, synsets.reads() - inputReads,
+                     synsets.bytesRead() - inputBytes);
     return 0;
 }
