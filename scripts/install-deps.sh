@@ -18,6 +18,9 @@ case "${1:-run}" in
     # Words within and phrases: the French and German lists they are tested with, and
     # Debian's anagram program `an`, run as a black-box peer by tests/cli/phrases_peer.sh.
     packages+=(wfrench wngerman an)
+    # The phrase score's data (English commonness levels, WordNet) and the reference it is
+    # checked against (tools/ranking, Python).
+    packages+=(scowl wordnet-base)
     # The engine's tests as Windows programs: the mingw-w64 cross compiler, and wine to run them.
     packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
     # The engine's fuzzer: clang with libFuzzer and its sanitizer runtimes.
