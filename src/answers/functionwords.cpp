@@ -1,5 +1,7 @@
 #include "functionwords.h"
 
+#include "datalines.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -32,17 +34,9 @@ const std::unordered_map<std::string, FunctionRole> &roles()
 {
     static const std::unordered_map<std::string, FunctionRole> table = [] {
         std::unordered_map<std::string, FunctionRole> out;
-        for (const RoleWords &row : roleWords) {
-            const std::string_view words = row.words;
-            std::size_t at = 0;
-            while (at < words.size()) {
-                std::size_t end = words.find(' ', at);
-                if (end == std::string_view::npos)
-                    end = words.size();
-                out.try_emplace(std::string(words.substr(at, end - at)), row.role);
-                at = end + 1;
-            }
-        }
+        for (const RoleWords &row : roleWords)
+            for (const std::string_view word : fieldsOf(row.words))
+                out.try_emplace(std::string(word), row.role);
         return out;
     }();
     return table;

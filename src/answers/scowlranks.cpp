@@ -1,5 +1,7 @@
 #include "scowlranks.h"
 
+#include "datalines.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -60,11 +62,6 @@ std::optional<FileName> parseName(std::string_view name)
     return FileName{std::string(category), std::string(kind), std::stoi(std::string(size))};
 }
 
-bool endsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool isUtf8(std::string_view s)
 {
     std::size_t at = 0;
@@ -101,8 +98,6 @@ std::string latin1ToUtf8(std::string_view s)
     return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 } // namespace
 
 ScowlRanks::ScowlRanks(const std::string &directory)
@@ -117,9 +112,9 @@ ScowlRanks::ScowlRanks(const std::string &directory)
         if (!parsed)
             continue;
         int size = parsed->size;
-        if (endsWith(parsed->category, "variant_2"))
+        if (parsed->category.ends_with("variant_2"))
             size = std::max(size, 60);
-        else if (endsWith(parsed->category, "variant_3"))
+        else if (parsed->category.ends_with("variant_3"))
             size = std::max(size, 80);
         const int rank = rankOfSize(size);
         std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
@@ -130,23 +125,14 @@ ScowlRanks::ScowlRanks(const std::string &directory)
         int kind = int(std::find(m_kinds.begin(), m_kinds.end(), parsed->kind) - m_kinds.begin());
         if (kind == int(m_kinds.size()))
             m_kinds.push_back(parsed->kind);
-        std::size_t from = 0;
-        while (from < text.size()) {
-            std::size_t end = text.find('\n', from);
-            if (end == std::string::npos)
-                end = text.size();
-            std::size_t first = from, last = end;
-            while (first < last && isBlank(text[first]))
-                ++first;
-            while (last > first && isBlank(text[last - 1]))
-                --last;
-            if (last > first) {
-                auto [at, added] = m_entries.try_emplace(text.substr(first, last - first), Entry{rank, kind});
-                if (!added && rank < at->second.rank)
-                    at->second = Entry{rank, kind};
-            }
-            from = end + 1;
-        }
+        forEachLine(text, [&](std::string_view line) {
+            const std::string_view entry = trimmed(line);
+            if (entry.empty())
+                return;
+            auto [at, added] = m_entries.try_emplace(std::string(entry), Entry{rank, kind});
+            if (!added && rank < at->second.rank)
+                at->second = Entry{rank, kind};
+        });
     }
 }
 

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int tagCap = 8; // halvings of the tag count that still cost
 
-bool endsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // The capitalised function words that are still the ordinary word.
 bool isCapitalFunction(std::string_view spelling)
 {
@@ -75,7 +70,7 @@ ScoredWord readSpelling(const WordReading &reading, int letters, std::string_vie
         reading.english ? reading.scowl.lookup(spelling) : std::optional<ScowlEntry>();
     w.rank = found ? found->rank : ScowlRanks::unknownRank;
     const bool listedAbbreviation = found && found->kind == "abbreviations";
-    const std::string_view base = endsWith(spelling, "'s") ? spelling.substr(0, spelling.size() - 2) : spelling;
+    const std::string_view base = spelling.ends_with("'s") ? spelling.substr(0, spelling.size() - 2) : spelling;
     const std::optional<FunctionRole> role = functionRole(low);
     if (spellingLetterCount(base) == 1 && (base != spelling || (low != "a" && low != "i"))) {
         w.kind = WordKind::letter;

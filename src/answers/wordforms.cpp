@@ -1,4 +1,5 @@
 #include "wordforms.h"
+#include "datalines.h"
 #include "wordnetindex.h"
 
 namespace {
@@ -38,18 +39,10 @@ const AttributeRow attributeRows[] = {
 
 Attributes attributesOf(std::string_view lowerCase)
 {
-    for (const AttributeRow &row : attributeRows) {
-        const std::string_view words = row.words;
-        std::size_t at = 0;
-        while (at < words.size()) {
-            std::size_t end = words.find(' ', at);
-            if (end == std::string_view::npos)
-                end = words.size();
-            if (words.substr(at, end - at) == lowerCase)
+    for (const AttributeRow &row : attributeRows)
+        for (const std::string_view word : fieldsOf(row.words))
+            if (word == lowerCase)
                 return row.attributes;
-            at = end + 1;
-        }
-    }
     return {};
 }
 
@@ -71,11 +64,6 @@ WordForm functionForm(std::string_view lowerCase, FunctionRole role)
     if (!parts.empty())
         form.name += ":" + parts;
     return form;
-}
-
-bool endsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
 } // namespace
@@ -130,7 +118,7 @@ std::string contentFormName(const WordNetIndex &wordnet, std::string_view lowerC
         return number.empty() ? "n" : std::string(number);
     if (!number.empty())
         return std::string(category) + "_" + std::string(number);
-    if (category == "v" && !wordnet.lemma(lowerCase, WordNetIndex::verb) && endsWith(lowerCase, "s")
+    if (category == "v" && !wordnet.lemma(lowerCase, WordNetIndex::verb) && lowerCase.ends_with("s")
         && !wordnet.baseForms(lowerCase, WordNetIndex::verb).empty())
         return "vs";
     return std::string(category);

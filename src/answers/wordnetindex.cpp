@@ -1,5 +1,7 @@
 #include "wordnetindex.h"
 
+#include "datalines.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -23,56 +25,6 @@ const std::array<std::vector<Detachment>, WordNetIndex::posCount> detachments{{
     {},
 }};
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::vector<std::string_view> fieldsOf(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && isBlank(line[at]))
-            ++at;
-        const std::size_t from = at;
-        while (at < line.size() && !isBlank(line[at]))
-            ++at;
-        if (at > from)
-            out.push_back(line.substr(from, at - from));
-    }
-    return out;
-}
-
-// A whole number as the files write it; false when it is not one.
-bool parseNumber(std::string_view s, long long &value)
-{
-    if (s.empty() || s.size() > 18)
-        return false;
-    value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-template<typename Each>
-void forEachLine(const std::string &text, Each each)
-{
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        each(std::string_view(text).substr(from, end - from));
-        from = end + 1;
-    }
-}
-
-bool endsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 } // namespace
 
 WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory)
@@ -87,14 +39,14 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
         forEachLine(readWhole(indexFiles[p]), [&](std::string_view line) {
             const std::vector<std::string_view> fields = fieldsOf(line);
             long long synsets = 0;
-            if (line.empty() || line[0] == ' ' || fields.size() < 4 || !parseNumber(fields[2], synsets)
+            if (line.empty() || line[0] == ' ' || fields.size() < 4 || !parseNumber(fields[2], 10, 18, synsets)
                 || synsets > static_cast<long long>(fields.size()))
                 return;
             Lemma lemma;
             lemma.senses = int(synsets);
             for (std::size_t k = fields.size() - synsets; k < fields.size(); ++k) {
                 long long offset = 0;
-                if (parseNumber(fields[k], offset))
+                if (parseNumber(fields[k], 10, 18, offset))
                     lemma.offsets.push_back(std::uint32_t(offset));
             }
             m_lemmas[p].insert_or_assign(std::string(fields[0]), std::move(lemma));
@@ -112,7 +64,7 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
     forEachLine(readWhole("cntlist.rev"), [&](std::string_view line) {
         const std::vector<std::string_view> fields = fieldsOf(line);
         long long count = 0;
-        if (fields.size() != 3 || !parseNumber(fields[2], count))
+        if (fields.size() != 3 || !parseNumber(fields[2], 10, 18, count))
             return;
         const std::size_t percent = fields[0].find('%');
         if (percent == std::string_view::npos || percent + 1 >= fields[0].size())
@@ -152,7 +104,7 @@ std::vector<std::string> WordNetIndex::baseForms(std::string_view word, Pos pos)
             keep(base);
     for (const Detachment &rule : detachments[pos]) {
         const std::string_view suffix = rule.suffix;
-        if (endsWith(word, suffix) && word.size() > suffix.size())
+        if (word.ends_with(suffix) && word.size() > suffix.size())
             keep(std::string(word.substr(0, word.size() - suffix.size())) + rule.ending);
     }
     return found;

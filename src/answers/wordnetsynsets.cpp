@@ -1,4 +1,5 @@
 #include "wordnetsynsets.h"
+#include "datalines.h"
 #include "spellingcase.h"
 
 #include <filesystem>
@@ -6,50 +7,6 @@
 namespace {
 
 constexpr const char *dataFiles[] = {"data.noun", "data.verb", "data.adj", "data.adv"};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::vector<std::string_view> fieldsOf(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && isBlank(line[at]))
-            ++at;
-        const std::size_t from = at;
-        while (at < line.size() && !isBlank(line[at]))
-            ++at;
-        if (at > from)
-            out.push_back(line.substr(from, at - from));
-    }
-    return out;
-}
-
-bool parseNumber(std::string_view s, int base, long long &value)
-{
-    if (s.empty() || s.size() > 15)
-        return false;
-    value = 0;
-    for (const char c : s) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : 99;
-        if (digit >= base)
-            return false;
-        value = value * base + digit;
-    }
-    return true;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // "offset lex_filenum ss_type w_cnt word lex_id ... p_cnt ptr... | gloss"
 WordNetSynset parseLine(std::string_view line)
@@ -60,7 +17,7 @@ WordNetSynset parseLine(std::string_view line)
     if (bar != std::string_view::npos)
         synset.gloss = trimmed(line.substr(bar + 3));
     long long count = 0;
-    if (fields.size() < 4 || !parseNumber(fields[3], 16, count) || fields.size() < std::size_t(5 + 2 * count))
+    if (fields.size() < 4 || !parseNumber(fields[3], 16, 15, count) || fields.size() < std::size_t(5 + 2 * count))
         return synset;
     for (long long i = 0; i < count; ++i) {
         std::string_view lemma = fields[4 + 2 * i];
@@ -71,13 +28,13 @@ WordNetSynset parseLine(std::string_view line)
     }
     const std::size_t at = 4 + 2 * count;
     long long pointers = 0;
-    if (!parseNumber(fields[at], 10, pointers) || fields.size() < at + 1 + 4 * pointers)
+    if (!parseNumber(fields[at], 10, 15, pointers) || fields.size() < at + 1 + 4 * pointers)
         return synset;
     for (long long i = 0; i < pointers; ++i) {
         const std::string_view *p = &fields[at + 1 + 4 * i];
         long long offset = 0, source = 0, target = 0;
-        if (!parseNumber(p[1], 10, offset) || p[2].size() != 1 || p[3].size() != 4
-            || !parseNumber(p[3].substr(0, 2), 16, source) || !parseNumber(p[3].substr(2), 16, target))
+        if (!parseNumber(p[1], 10, 15, offset) || p[2].size() != 1 || p[3].size() != 4
+            || !parseNumber(p[3].substr(0, 2), 16, 15, source) || !parseNumber(p[3].substr(2), 16, 15, target))
             continue;
         const char pos = p[2][0];
         const WordNetIndex::Pos part = pos == 'n'   ? WordNetIndex::noun
