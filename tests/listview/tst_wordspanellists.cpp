@@ -6,6 +6,7 @@
 #include "resulttools.h"
 #include "resultview.h"
 #include "wordspanel.h"
+#include "wordspaneltesting.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,15 +31,6 @@
 using namespace ListView;
 
 namespace {
-
-QString writeList(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
 
 QString makeFifo(const QTemporaryDir &folder)
 {
@@ -106,46 +98,14 @@ private:
     std::thread m_thread;
 };
 
-struct Window {
-    QDialog dialog;
-    ResultView *view = new ResultView(&dialog);
-    ResultTools *tools = new ResultTools(view);
-
-    Window(const QString &word, const QString &wordList)
-    {
-        auto *column = new QVBoxLayout(&dialog);
-        column->addWidget(view);
-        const auto list = std::make_shared<const ArrangementList>(word.toStdU16String());
-        view->setText(SharedText(list, list->unitsOfLines(list->lineCount())));
-        dialog.resize(320, 260);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        view->setFocus();
-        bar()->setWordListPath(wordList);
-    }
-    FindBar *bar() const { return tools->findBar(); }
-    // Opens the panel through the strip's Words, and waits for its count.
-    WordsPanel *openPanel()
-    {
-        press(view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(bar()->wordsButton(), Qt::LeftButton);
-        WordsPanel *panel = bar()->wordsPanel();
-        return panel && waitForCount(panel) ? panel : nullptr;
-    }
-    static bool waitForCount(WordsPanel *panel)
-    {
-        QSignalSpy ended(panel, &WordsPanel::countEnded);
-        return panel->isCounting() ? ended.wait(20000) : true;
-    }
-    // Chooses "Other file…" in the panel's list of word lists, answered with `path`.
-    static void chooseOtherFile(WordsPanel *panel, const QString &path)
-    {
-        panel->AskWordList = [path] { return path; };
-        const int other = panel->wordListBox()->count() - 1;
-        panel->wordListBox()->setCurrentIndex(other);
-        emit panel->wordListBox()->activated(other);
-    }
-};
+// Chooses "Other file…" in the panel's list of word lists, answered with `path`.
+void chooseOtherFile(WordsPanel *panel, const QString &path)
+{
+    panel->AskWordList = [path] { return path; };
+    const int other = panel->wordListBox()->count() - 1;
+    panel->wordListBox()->setCurrentIndex(other);
+    emit panel->wordListBox()->activated(other);
+}
 
 } // namespace
 
@@ -191,7 +151,7 @@ private slots:
         QVERIFY(panel);
 
         late.arm(1000);
-        Window::chooseOtherFile(panel, fifo);
+        chooseOtherFile(panel, fifo);
         QVERIFY(!late.came()); // the choice did not wait for a writer
         late.disarm();
         QCOMPARE(panel->wordListPath(), fifo);
@@ -232,7 +192,7 @@ private slots:
         FifoWriter writer(fifo, "dirty\nroom\ndormitory\nmoor\nxyz\n", true);
         writer.arm(0);
         QSignalSpy ended(panel, &WordsPanel::countEnded);
-        Window::chooseOtherFile(panel, fifo);
+        chooseOtherFile(panel, fifo);
         QVERIFY(ended.wait(20000));
         QVERIFY(writer.came());
         QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("3 phrases"));
@@ -270,12 +230,12 @@ private slots:
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
         QSignalSpy ended(panel, &WordsPanel::countEnded);
-        Window::chooseOtherFile(panel, path);
+        chooseOtherFile(panel, path);
         QVERIFY(ended.wait(20000));
         QVERIFY(panel->statusLabel()->text().contains(path));
         QVERIFY(!settings().contains(WordsPanel::wordListKey()));
         // A list that can be read is remembered once read.
-        Window::chooseOtherFile(panel, m_list);
+        chooseOtherFile(panel, m_list);
         QVERIFY(ended.wait(20000));
         QCOMPARE(settings().value(WordsPanel::wordListKey()).toString(), m_list);
     }
