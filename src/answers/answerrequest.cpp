@@ -2,11 +2,13 @@
 
 #include "letters.h"
 #include "listentries.h"
+#include "scoreweights.h"
 #include "textcoding.h"
 #include "typednumber.h"
 #include "wordliststream.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 namespace {
@@ -85,6 +87,12 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
         return results;
     }
     const std::u32string letters = lettersOf(request.word, request.foldAccents);
+    results.letters = letters;
+    // The score's data loads beside the reading of the list.
+    std::shared_future<std::shared_ptr<const ScoreData>> scoreData;
+    if (request.wantPhrases && request.wantScores)
+        scoreData = request.scoreData ? std::async(std::launch::deferred, [&request] { return request.scoreData; })
+                                      : std::async(std::launch::async, ScoreData::standard);
     results.reading = request.reading && serves(*request.reading, request)
                           ? request.reading
                           : readList(request, letters, cancel, results);
@@ -109,11 +117,14 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
                                     .maxWords = request.maxWords,
                                     .contain = request.contain,
                                     .exclude = request.exclude,
-                                    .foldAccents = request.foldAccents};
+                                    .foldAccents = request.foldAccents,
+                                    .counted = request.countPhrases};
         results.phrases = PhraseList(letters, exact, options, &cancel, [&progress](double share) {
             progress = readingShare + int(share * (1000 - readingShare));
         });
         results.cancelled = results.phrases.problem() == PhraseList::Problem::Cancelled;
+        if (scoreData.valid() && !results.cancelled)
+            results.scoredWords = scorePhraseWords(*scoreData.get(), results.phrases, request.word);
     }
     progress = 1000;
     return results;
@@ -124,6 +135,21 @@ AnswerResults answersFor(const AnswerRequest &request)
     const std::atomic<bool> cancel{false};
     std::atomic<int> progress{0};
     return answersFor(request, cancel, progress);
+}
+
+std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const AnswerRequest &request,
+                                         const std::atomic<bool> *cancel)
+{
+    if (results.scoredWords.size() != results.phrases.wordCount())
+        return nullptr;
+    std::vector<long long> scores;
+    scores.reserve(results.scoredWords.size());
+    for (const ScoredWord &word : results.scoredWords)
+        scores.push_back(word.cost);
+    return std::make_unique<RankedPhrases>(results.phrases, results.letters, std::move(scores),
+                                           RankedPhrases::Options{.repeatCost = scoreWeights[int(Feature::repeat)],
+                                                                  .maxWords = request.maxWords,
+                                                                  .cancel = cancel});
 }
 
 std::vector<std::string> typedWords(std::string_view text)

@@ -2,6 +2,8 @@
 
 #include "letterwords.h"
 #include "phraselist.h"
+#include "phrasescore.h"
+#include "rankedphrases.h"
 #include "wordmatch.h"
 #include "wordswithin.h"
 
@@ -62,6 +64,13 @@ struct AnswerRequest {
     bool wantLineWords = false;
     bool wantWithin = true;
     bool wantPhrases = true;
+    // With phrases: build their table (the count and the list order; false: the phrase words
+    // only, for a best-first walk that needs no count), and read their words as the score
+    // does (AnswerResults::scoredWords, for bestFirst). The score's data is read while the
+    // list is, the first time (ScoreData::standard()), unless given.
+    bool countPhrases = true;
+    bool wantScores = false;
+    std::shared_ptr<const ScoreData> scoreData;
     // An earlier reading, counted from when it serves (same word, list, blanks, folding).
     std::shared_ptr<const ListReading> reading;
 };
@@ -80,8 +89,10 @@ struct AnswerResults {
     // The whole words that no line of the word is: those using the letters only once
     // accents are folded (with folding), then those needing 1 to `blanks` blanks.
     std::vector<WordWithin> wholeBeyondLines;
-    std::vector<WordWithin> within; // wordsWithin, longest first
-    PhraseList phrases;             // its problem() says why it has none
+    std::vector<WordWithin> within;      // wordsWithin, longest first
+    PhraseList phrases;                  // its problem() says why it has none
+    std::u32string letters;              // the word's letters the phrases use
+    std::vector<ScoredWord> scoredWords; // with wantScores: one per word of `phrases`
 };
 
 // The most blanks a request may ask for: tiles standing for any letter.
@@ -90,6 +101,12 @@ inline constexpr int mostBlanks = 2;
 // `progress`: thousandths done, rising; `cancel` ends the work early (cancelled).
 AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress);
 AnswerResults answersFor(const AnswerRequest &request);
+
+// The phrases of results asked for with wantScores, best first (RankedPhrases: by the sum
+// of their words' scores and the repeat weight, ties in list order), limited to the
+// request's maxWords. Null when there are no phrases to rank. The results must outlive it.
+std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const AnswerRequest &request,
+                                         const std::atomic<bool> *cancel = nullptr);
 
 // The words typed into a Contain or Leave out field, or given to --contain or --exclude:
 // blanks (white space) and commas separate them; empty pieces are dropped.

@@ -346,7 +346,11 @@ struct BestPhrases::Search {
         band.clear();
         handed = 0;
         while (band.empty() && !finished) {
-            const long long hi = lo + width;
+            if (lo >= options.ceiling) {
+                finished = true;
+                break;
+            }
+            const long long hi = std::min(lo + width, options.ceiling);
             overflowed = false;
             std::copy(full.begin(), full.end(), at(0));
             walk(0, 0, 0, -1, -1, hi);

@@ -2,6 +2,7 @@
 
 #include "letters.h"
 #include "listentries.h"
+#include "spellingcase.h"
 #include "textcoding.h"
 
 #include <algorithm>
@@ -117,6 +118,8 @@ public:
         const auto [place, added] = m_seen.try_emplace(m_letters, m_reading.words.size());
         if (added)
             m_reading.words.push_back({std::string(line), m_letters});
+        else if (std::string &kept = m_reading.words[place->second].spelling; !isUsualForm(kept) && isUsualForm(line))
+            kept = line;
     }
 
     LetterWordReading m_reading;

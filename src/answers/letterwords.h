@@ -13,7 +13,7 @@
 //
 //   std::istringstream list("Tea\ntea\neat\ntoast\n");
 //   LetterWordReading read = readLetterWords(lettersOf(u"tea", false), {}, list);
-//   // read.words: {"Tea", U"TEA"}, {"eat", U"EAT"}   ("toast" needs letters TEA lacks)
+//   // read.words: {"tea", U"TEA"}, {"eat", U"EAT"}   ("toast" needs letters TEA lacks)
 //
 // Pieces: one pass over the list in blocks of 64 KiB; each line an entry (UTF-8; a final
 // carriage return dropped; an entry that is not well-formed UTF-8 is left out, and
@@ -21,8 +21,9 @@
 // for a word the list also spells well), its letters by letters.h; an entry is kept when its letters
 // fit the word's letters plus `blanks` letters of any kind (each letter at most as often
 // as the word holds it, the excess at most `blanks`) and it has at least one letter.
-// Entries with the same letter sequence are one word, spelled as the first of them;
-// "eat" and "tea" are two words of one letter multiset.
+// Entries with the same letter sequence are one word, spelled as the first of them in its
+// usual form (isUsualForm: "moor" of "Moor" and "moor", "I" of "I" and "i"), or as the first
+// where none is; "eat" and "tea" are two words of one letter multiset.
 // Cost: O(bytes of the list), O(1) per byte of an ASCII entry; an entry is dropped at its
 // first letter that cannot fit, so the rest of its line costs only the scan for its end.
 // Memory: the kept words, one block and at most 64 KiB of one line: an entry longer than
@@ -30,7 +31,7 @@
 
 // A word of the list: its letters and its spelling.
 struct LetterWord {
-    std::string spelling;   // UTF-8, as the list first spells it
+    std::string spelling;   // UTF-8, as the list spells it (in its usual form where it can)
     std::u32string letters; // lettersOf(spelling)
 };
 

@@ -340,6 +340,10 @@ PhraseList::PhraseList(std::u32string_view wordLetters, const std::vector<Letter
     }
     for (const LetterWord &word : t.words)
         t.upperWords.push_back(utf8FromUtf16(upperCased(utf16FromUtf8(word.spelling))));
+    if (!options.counted) {
+        t.problem = Problem::NotCounted;
+        return;
+    }
     if (!t.wide && kinds.states * t.multiplier <= denseKeys) {
         t.dense = true;
         t.denseNodeOf.assign(kinds.states * t.multiplier, noNode);

@@ -94,6 +94,7 @@ PhraseList::Problem PhraseList::problem() const { return m_table->problem; }
 const ExactCount &PhraseList::count() const { return m_table->total; }
 std::uint64_t PhraseList::count64() const { return saturated(m_table->total); }
 std::size_t PhraseList::wordCount() const { return m_table->words.size(); }
+std::size_t PhraseList::containedCount() const { return m_table->contained.size(); }
 const LetterWord &PhraseList::word(std::size_t index) const { return m_table->words[index]; }
 std::size_t PhraseList::memoryBytes() const { return m_table->memoryBytes(); }
 

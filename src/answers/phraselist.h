@@ -61,6 +61,7 @@ struct PhraseOptions {
     std::vector<std::string> contain; // words every phrase holds (each once per mention), UTF-8
     std::vector<std::string> exclude; // words (by their letters) no phrase holds, UTF-8
     bool foldAccents = false;         // how contain and exclude become letters
+    bool counted = true;              // false: the phrase words only, no table (Problem::NotCounted)
 };
 
 class PhraseList {
@@ -71,6 +72,7 @@ public:
         TooLarge,       // the table would pass its memory budget (256 MiB in all)
         TooManyChoices, // the ways to choose repeated words of one class pass 2^64
         ContainMissing, // a contained word's letters are not among the word's
+        NotCounted,     // PhraseOptions::counted was false: the words are there, the table is not
     };
 
     // wordLetters: lettersOf(word, foldAccents); words: a reading of a list against them.
@@ -81,7 +83,9 @@ public:
                const std::atomic<bool> *cancel = nullptr, const std::function<void(double)> &progress = {});
     PhraseList(); // no phrases
 
-    // With a problem the count is 0.
+    // With a problem the count is 0. With TooLarge, TooManyChoices and NotCounted the
+    // phrase words are still there (wordCount, word, containedCount), for a walk that
+    // needs no table (RankedPhrases).
     Problem problem() const;
     const ExactCount &count() const;
     // The count in 64 bits, the largest value standing for every count beyond.
@@ -91,6 +95,7 @@ public:
     // indexes are wordCount() − contained words .. wordCount() − 1).
     std::size_t wordCount() const;
     const LetterWord &word(std::size_t index) const;
+    std::size_t containedCount() const;
 
     // Phrase `index` (0-based, below count()): its word indexes in phrase order.
     std::vector<int> phraseAt(const ExactCount &index) const;

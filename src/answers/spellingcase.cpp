@@ -161,3 +161,11 @@ int spellingLetterCount(std::string_view spelling)
     });
     return count;
 }
+
+bool isUsualForm(std::string_view spelling)
+{
+    const std::string low = lowerSpelling(spelling);
+    if (low == "i" || low.rfind("i'", 0) == 0)
+        return spelling == "I" + low.substr(1);
+    return spelling == low;
+}

@@ -52,14 +52,6 @@ Feature kindFeature(WordKind kind)
 
 } // namespace
 
-bool isUsualForm(std::string_view spelling)
-{
-    const std::string low = lowerSpelling(spelling);
-    if (low == "i" || low.rfind("i'", 0) == 0)
-        return spelling == "I" + low.substr(1);
-    return spelling == low;
-}
-
 ScoredWord readSpelling(const WordReading &reading, int letters, std::string_view spelling)
 {
     ScoredWord w;

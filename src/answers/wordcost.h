@@ -57,5 +57,3 @@ struct ScoredWord {
 ScoredWord readSpelling(const WordReading &reading, int letters, std::string_view spelling);
 ScoredWord readWord(const WordReading &reading, int letters, const std::vector<std::string> &spellings);
 Features wordFeatures(const ScoredWord &word, bool english);
-// "I" and its contractions with the capital, everything else in lower case.
-bool isUsualForm(std::string_view spelling);

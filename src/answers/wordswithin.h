@@ -25,7 +25,7 @@ struct WithinOptions {
 };
 
 struct WordWithin {
-    std::string spelling; // UTF-8, as the list first spells it
+    std::string spelling; // UTF-8, as the list spells it (LetterWord's)
     std::u32string letters;
     std::u32string lettersLeft;   // the word's letters it does not use, in the word's order,
                                   // then a '?' for each blank it does not use

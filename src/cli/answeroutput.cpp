@@ -3,11 +3,14 @@
 #include "answerrequest.h"
 #include "linechoice.h"
 #include "output.h"
+#include "scoreweights.h"
 #include "textcoding.h"
 #include "wordlistfile.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace {
@@ -32,6 +35,83 @@ void writeChosen(const ListRequest &request, const ExactCount &total,
     }
 }
 
+// Writes the phrases in list order, each with its score after a tab (--scores without
+// --best): the runs writeChosen asks for, stepped with a cursor.
+void writeScored(const ListRequest &request, const AnswerResults &results, Output::Gathered &out)
+{
+    const std::string end = request.crlf ? "\r\n" : "\n";
+    const long long repeat = scoreWeights[int(Feature::repeat)];
+    std::vector<long long> scores;
+    for (const ScoredWord &word : results.scoredWords)
+        scores.push_back(word.cost);
+    writeChosen(request, results.phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
+        PhraseList::Cursor cursor = results.phrases.cursorAt(from);
+        for (std::uint64_t line = 0; line < lines && !cursor.atEnd(); ++line, cursor.next()) {
+            const std::vector<int> &words = cursor.phrase();
+            out.add(results.phrases.utf8(words) + "\t"
+                    + std::to_string(phraseScore(results.phrases, scores, words, repeat)) + end);
+        }
+    });
+}
+
+// Writes the phrases best first (--best), the runs writeChosen asks for: walked once from
+// the best, in order, each phrase with its score after a tab with --scores. Runs that do
+// not come in order (--sample --shuffle) are gathered first, then written in their order.
+void writeBest(const ListRequest &request, const AnswerResults &results, const AnswerRequest &asked,
+               Output::Gathered &out)
+{
+    const std::string end = request.crlf ? "\r\n" : "\n";
+    std::vector<std::pair<ExactCount, std::uint64_t>> runs;
+    writeChosen(request, results.phrases.count(),
+                [&runs](const ExactCount &from, std::uint64_t lines) { runs.emplace_back(from, lines); });
+    const std::unique_ptr<RankedPhrases> ranked = bestFirst(results, asked);
+    if (!ranked)
+        return;
+    const auto text = [&](const RankedPhrase &phrase) {
+        std::string line = results.phrases.utf8(phrase.words);
+        if (request.scores)
+            line += "\t" + std::to_string(phrase.score);
+        return line + end;
+    };
+    ExactCount at = 0; // the phrase `ranked` gives next
+    const auto skipTo = [&](const ExactCount &index) {
+        for (; at < index; ++at)
+            if (!ranked->next())
+                return false;
+        return true;
+    };
+    const bool inOrder = std::is_sorted(runs.begin(), runs.end());
+    if (inOrder) {
+        for (const auto &[from, lines] : runs) {
+            if (!skipTo(from))
+                return;
+            for (std::uint64_t line = 0; line < lines; ++line, ++at) {
+                const std::optional<RankedPhrase> phrase = ranked->next();
+                if (!phrase)
+                    return;
+                out.add(text(*phrase));
+            }
+        }
+        return;
+    }
+    std::vector<ExactCount> wanted;
+    for (const auto &run : runs)
+        wanted.push_back(run.first);
+    std::sort(wanted.begin(), wanted.end());
+    std::map<ExactCount, std::string> texts;
+    for (const ExactCount &index : wanted) {
+        if (!skipTo(index))
+            break;
+        const std::optional<RankedPhrase> phrase = ranked->next();
+        ++at;
+        if (!phrase)
+            break;
+        texts[index] = text(*phrase);
+    }
+    for (const auto &run : runs)
+        out.add(texts[run.first]);
+}
+
 } // namespace
 
 int writeAnswers(const ListRequest &request)
@@ -49,6 +129,10 @@ int writeAnswers(const ListRequest &request)
     asked.exclude = request.exclude;
     asked.wantWithin = within;
     asked.wantPhrases = !within;
+    asked.wantScores = request.best || request.scores;
+    // Best first needs no count, unless one is asked for or a share is taken of it.
+    asked.countPhrases =
+        !request.best || request.action == ListRequest::Action::Count || request.jobs != 0 || request.sample;
     const AnswerResults results = answersFor(asked);
     checkWordList(results.problem, request);
     noteEntriesNotUtf8(results.notUtf8, request);
@@ -79,6 +163,8 @@ int writeAnswers(const ListRequest &request)
         Output::fail("the letters of " + utf8FromUtf16(request.word) + " do not hold those of " + words, 1);
     }
     case PhraseList::Problem::TooLarge:
+        if (request.best && !asked.countPhrases)
+            break;
         Output::fail("the table of phrases would need more than 256 MiB: try a longer --min-length"
                          + std::string(request.maxWords > 0 ? " or a smaller --max-words" : " or a --max-words"),
                      1);
@@ -87,6 +173,7 @@ int writeAnswers(const ListRequest &request)
                          + std::string(request.maxWords > 0 ? ": try a smaller --max-words" : ": try a --max-words"),
                      1);
     case PhraseList::Problem::Cancelled:
+    case PhraseList::Problem::NotCounted:
     case PhraseList::Problem::None:
         break;
     }
@@ -95,12 +182,18 @@ int writeAnswers(const ListRequest &request)
         return 0;
     }
     Output::Gathered out;
-    writeChosen(request, phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
-        phrases.write(from, lines, request.crlf, [&](std::string_view chunk) {
-            out.add(chunk);
-            return true;
+    if (request.best) {
+        writeBest(request, results, asked, out);
+    } else if (request.scores) {
+        writeScored(request, results, out);
+    } else {
+        writeChosen(request, phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
+            phrases.write(from, lines, request.crlf, [&](std::string_view chunk) {
+                out.add(chunk);
+                return true;
+            });
         });
-    });
+    }
     out.flush();
     return 0;
 }

@@ -31,6 +31,8 @@ struct Given {
     std::optional<std::string> seed;
     bool within = false;
     bool phrases = false;
+    bool best = false;
+    bool scores = false;
     bool foldAccents = false;
     std::optional<std::string> minLength;
     std::optional<std::string> maxWords;
@@ -73,6 +75,8 @@ constexpr Option options[] = {
     {"--shuffle", &Given::shuffle},
     {"--within", &Given::within},
     {"--phrases", &Given::phrases},
+    {"--best", &Given::best},
+    {"--scores", &Given::scores},
     {"--min-length", &Given::minLength},
     {"--max-words", &Given::maxWords},
     {"--contain", &Given::contain},
@@ -157,6 +161,10 @@ std::string combinationProblem(const Given &given)
         return "--max-words, --contain and --exclude go with --phrases";
     if (given.phrases && given.blanks)
         return "--blanks goes with --within";
+    if ((given.best || given.scores) && !given.phrases)
+        return "--best and --scores go with --phrases";
+    if (given.scores && given.count)
+        return "--scores goes with the phrases listed, not with --count";
     if (given.dict && !given.words && !answers)
         return "--dict names the word list of --words, --within and --phrases";
     if ((given.job || given.sample) && (given.count || given.rank || given.words))
@@ -281,6 +289,8 @@ ParsedArguments parseArguments(const std::vector<std::string> &arguments)
             std::ranges::copy(typedWords(words), std::back_inserter(request.contain));
         for (const std::string &words : given.exclude)
             std::ranges::copy(typedWords(words), std::back_inserter(request.exclude));
+        request.best = given.best;
+        request.scores = given.scores;
         if (given.count)
             request.action = ListRequest::Action::Count;
     } else if (given.rank) {
@@ -338,6 +348,11 @@ std::string helpText()
         "                      one a line, its words separated by single blanks; with\n"
         "                      --count their number, with --from/--lines a slice, both\n"
         "                      by arithmetic\n"
+        "  --best              the phrases best first: fewer, commoner words that read\n"
+        "                      as English first, names and abbreviations later (the\n"
+        "                      same phrases, ties in list order); goes with --count,\n"
+        "                      --from, --lines, --job and --sample\n"
+        "  --scores            each phrase's score after a tab (lower is better)\n"
         "  --min-length M      only words of at least M letters (default 1)\n"
         "  --max-words N       phrases of at most N words (contained words included)\n"
         "  --contain WORDS     phrases holding WORDS (repeatable; blanks, commas separate)\n"

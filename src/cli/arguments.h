@@ -45,6 +45,8 @@ struct ListRequest {
     int maxWords = 0;                 // --max-words; 0: any number
     int blanks = 0;                   // --blanks (--within)
     bool foldAccents = false;         // --fold-accents
+    bool best = false;                // --best: the phrases best first
+    bool scores = false;              // --scores: each phrase's score after a tab
     std::vector<std::string> contain; // --contain, each split into words (typedWords), UTF-8
     std::vector<std::string> exclude; // --exclude, likewise
 };

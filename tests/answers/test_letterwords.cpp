@@ -80,7 +80,7 @@ TEST_CASE("letters: upper-cased as the window does, non-letters dropped, accents
     }
 }
 
-TEST_CASE("reading a list keeps the entries that fit, one word per letter sequence, spelled as first")
+TEST_CASE("reading a list keeps the entries that fit, one word per letter sequence, in its usual spelling")
 {
     struct Row {
         const char *name;
@@ -90,7 +90,14 @@ TEST_CASE("reading a list keeps the entries that fit, one word per letter sequen
         std::vector<std::string> words;
     };
     const Row rows[] = {
-        {"case variants", u"tea", "Tea\ntea\nTEA\neat\nate\nteat\nat\n\n-\n", {}, {"Tea", "eat", "ate", "at"}},
+        {"case variants", u"tea", "Tea\ntea\nTEA\neat\nate\nteat\nat\n\n-\n", {}, {"tea", "eat", "ate", "at"}},
+        {"lower case after capitals, the place kept",
+         u"dormitory",
+         "Moor\ndirty\nmoor\nDirty\nMOOR\nRT\n",
+         {},
+         {"moor", "dirty", "RT"}},
+        {"the first of several lower-case spellings", u"cant", "Cant\ncan't\ncant\n", {}, {"can't"}},
+        {"I keeps its capital", u"mid", "i\nI\nI'd\nid\nID\nMi\n", {}, {"I", "I'd", "Mi"}},
         {"carriage returns and a last line without end", u"tea", "tea\r\neat\r\nate", {}, {"tea", "eat", "ate"}},
         {"apostrophes",
          u"o'clock",

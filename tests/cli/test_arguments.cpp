@@ -253,6 +253,8 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
         std::string wordList = "/usr/share/dict/words";
         ExactCount firstLine = 0;
         std::optional<std::uint64_t> lineCount = std::nullopt;
+        bool best = false;
+        bool scores = false;
     };
     const AnswerRow rows[] = {
         {.name = "phrases", .arguments = {"--phrases", "dirty", "room"}, .answerKind = AnswerKind::Phrases},
@@ -280,6 +282,26 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
          .answerKind = AnswerKind::Phrases,
          .firstLine = 999,
          .lineCount = 5},
+        {.name = "the best phrases with their scores, a slice",
+         .arguments = {"--phrases", "--best", "--scores", "--lines", "20", "dormitory"},
+         .answerKind = AnswerKind::Phrases,
+         .lineCount = 20,
+         .best = true,
+         .scores = true},
+        {.name = "the best phrases counted",
+         .arguments = {"--phrases", "--count", "--best", "dormitory"},
+         .answerKind = AnswerKind::Phrases,
+         .action = Action::Count,
+         .best = true},
+        {.name = "best without phrases",
+         .arguments = {"--within", "--best", "tea"},
+         .error = "--best and --scores go with --phrases"},
+        {.name = "scores of arrangements",
+         .arguments = {"--scores", "tea"},
+         .error = "--best and --scores go with --phrases"},
+        {.name = "scores of a count",
+         .arguments = {"--phrases", "--best", "--scores", "--count", "tea"},
+         .error = "--scores goes with the phrases listed, not with --count"},
         {.name = "words within with blanks",
          .arguments = {"--within", "--blanks", "2", "--min-length", "4", "tea"},
          .answerKind = AnswerKind::Within,
@@ -348,5 +370,7 @@ TEST_CASE("--within and --phrases parse with their options, or to the problem")
         CHECK(request.wordList == row.wordList);
         CHECK(request.firstLine == row.firstLine);
         CHECK(request.lineCount == row.lineCount);
+        CHECK(request.best == row.best);
+        CHECK(request.scores == row.scores);
     }
 }
