@@ -24,3 +24,10 @@ if(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME phrases_peer COMMAND ${LETTRUNE_BASH} ${LETTRUNE_CLI_TESTS_DIR}/phrases_peer.sh $<TARGET_FILE:lettrune-list>)
   set_tests_properties(phrases_peer PROPERTIES LABELS "cli" TIMEOUT 900)
 endif()
+
+# --phrases --best against a brute-force sort of the list order by --scores, on the English
+# list (with scowl and WordNet) and fixtures; the long phrases ranked without the table.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME best_phrases COMMAND ${LETTRUNE_BASH} ${LETTRUNE_CLI_TESTS_DIR}/best_phrases.sh $<TARGET_FILE:lettrune-list>)
+  set_tests_properties(best_phrases PROPERTIES LABELS "cli" TIMEOUT 900)
+endif()
