@@ -15,6 +15,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The default word list, and what the phrases' best-first order reads: how common a word
+# is (scowl) and its parts of speech (WordNet). Without them the program works with less.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wamerican | wordlist, scowl, wordnet-base")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/lettrune/lettrune")
 # The control file's long Description (cpack puts the summary above it and indents it).
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -91,8 +91,9 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
     // The score's data loads beside the reading of the list.
     std::shared_future<std::shared_ptr<const ScoreData>> scoreData;
     if (request.wantPhrases && request.wantScores)
-        scoreData = request.scoreData ? std::async(std::launch::deferred, [&request] { return request.scoreData; })
-                                      : std::async(std::launch::async, ScoreData::standard);
+        scoreData = std::async(std::launch::async, [&request, &letters] {
+            return ScoreData::load(letters, request.foldAccents, request.scoreSources);
+        });
     results.reading = request.reading && serves(*request.reading, request)
                           ? request.reading
                           : readList(request, letters, cancel, results);
@@ -137,16 +138,21 @@ AnswerResults answersFor(const AnswerRequest &request)
     return answersFor(request, cancel, progress);
 }
 
+std::vector<long long> wordScores(const AnswerResults &results)
+{
+    std::vector<long long> scores;
+    scores.reserve(results.scoredWords.size());
+    for (const ScoredWord &word : results.scoredWords)
+        scores.push_back(std::max<long long>(0, word.cost));
+    return scores;
+}
+
 std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const AnswerRequest &request,
                                          const std::atomic<bool> *cancel)
 {
     if (results.scoredWords.size() != results.phrases.wordCount())
         return nullptr;
-    std::vector<long long> scores;
-    scores.reserve(results.scoredWords.size());
-    for (const ScoredWord &word : results.scoredWords)
-        scores.push_back(word.cost);
-    return std::make_unique<RankedPhrases>(results.phrases, results.letters, std::move(scores),
+    return std::make_unique<RankedPhrases>(results.phrases, results.letters, wordScores(results),
                                            RankedPhrases::Options{.repeatCost = scoreWeights[int(Feature::repeat)],
                                                                   .maxWords = request.maxWords,
                                                                   .cancel = cancel});

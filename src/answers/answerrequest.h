@@ -66,11 +66,11 @@ struct AnswerRequest {
     bool wantPhrases = true;
     // With phrases: build their table (the count and the list order; false: the phrase words
     // only, for a best-first walk that needs no count), and read their words as the score
-    // does (AnswerResults::scoredWords, for bestFirst). The score's data is read while the
-    // list is, the first time (ScoreData::standard()), unless given.
+    // does (AnswerResults::scoredWords, for bestFirst), from scoreSources, read while the
+    // list is.
     bool countPhrases = true;
     bool wantScores = false;
-    std::shared_ptr<const ScoreData> scoreData;
+    ScoreSources scoreSources;
     // An earlier reading, counted from when it serves (same word, list, blanks, folding).
     std::shared_ptr<const ListReading> reading;
 };
@@ -101,6 +101,11 @@ inline constexpr int mostBlanks = 2;
 // `progress`: thousandths done, rising; `cancel` ends the work early (cancelled).
 AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress);
 AnswerResults answersFor(const AnswerRequest &request);
+
+// The score of each word of results.phrases (asked for with wantScores): its cost by the
+// score's weights, or 0 where the weights take it below (a long word close to the input's
+// meaning), so that adding a word never makes a phrase better. Empty without scores.
+std::vector<long long> wordScores(const AnswerResults &results);
 
 // The phrases of results asked for with wantScores, best first (RankedPhrases: by the sum
 // of their words' scores and the repeat weight, ties in list order), limited to the

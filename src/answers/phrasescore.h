@@ -11,23 +11,31 @@
 
 class PhraseList;
 
-// The data the phrase score reads: scowl's commonness levels and WordNet's index, loaded
-// once and shared by every request of the process (they never change while it runs).
+// Where the phrase score reads its data: Debian's scowl and wordnet-base.
+struct ScoreSources {
+    std::string scowlDir = "/usr/share/dict/scowl";
+    std::string wordnetDir = "/usr/share/wordnet";
+};
+
+// The data the phrase score reads for one word's phrases: scowl's commonness levels of the
+// spellings within its letters, and WordNet's index (read once a process per folder and
+// shared, as it never changes while the program runs).
 //
-//     std::shared_ptr<const ScoreData> data = ScoreData::standard();
+//     std::shared_ptr<const ScoreData> data = ScoreData::load(letters, false, {});
 //     std::vector<ScoredWord> words = scorePhraseWords(*data, phrases, "dormitory");
 //
-// Without Debian's scowl or wordnet-base the folders are empty, and the score falls back to
-// what it can read (every word uncommon, no parts of speech). Cost: standard() reads about
-// 16 MB the first time (about a second) and nothing after; it is safe to call from any
-// thread.
+// Without scowl or WordNet the folders are empty, and the score falls back to what it can
+// read (every word uncommon, no parts of speech). Cost: scowl's files are scanned whole
+// (8.5 MB) and only the spellings whose letters fit are kept; WordNet's index is read the
+// first time only (7.3 MB, some 40 MB of tables). Safe to call from any thread.
 struct ScoreData {
     ScowlRanks scowl;
-    WordNetIndex wordnet;
+    std::shared_ptr<const WordNetIndex> wordnet;
     std::string wordnetDir;
 
-    ScoreData(const std::string &scowlDir, const std::string &wordnetDir);
-    static std::shared_ptr<const ScoreData> standard(); // /usr/share/dict/scowl, /usr/share/wordnet
+    // For the words whose letters (lettersOf(spelling, foldAccents)) fit in `letters`.
+    static std::shared_ptr<const ScoreData> load(std::u32string_view letters, bool foldAccents,
+                                                 const ScoreSources &sources);
 };
 
 // The score's reading of every word of a PhraseList (its phrase words and contained words, in

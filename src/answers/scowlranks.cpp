@@ -100,7 +100,7 @@ std::string latin1ToUtf8(std::string_view s)
 
 } // namespace
 
-ScowlRanks::ScowlRanks(const std::string &directory)
+ScowlRanks::ScowlRanks(const std::string &directory, const std::function<bool(std::string_view)> &keep)
 {
     std::error_code error;
     std::vector<std::string> names;
@@ -118,7 +118,14 @@ ScowlRanks::ScowlRanks(const std::string &directory)
             size = std::max(size, 80);
         const int rank = rankOfSize(size);
         std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string text;
+        std::error_code sizeError;
+        const std::uintmax_t bytes = std::filesystem::file_size(std::filesystem::path(directory) / name, sizeError);
+        if (!sizeError) {
+            text.resize(std::size_t(bytes));
+            file.read(text.data(), std::streamsize(text.size()));
+            text.resize(std::size_t(file.gcount()));
+        }
         m_bytesRead += text.size();
         if (!isUtf8(text))
             text = latin1ToUtf8(text);
@@ -127,7 +134,7 @@ ScowlRanks::ScowlRanks(const std::string &directory)
             m_kinds.push_back(parsed->kind);
         forEachLine(text, [&](std::string_view line) {
             const std::string_view entry = trimmed(line);
-            if (entry.empty())
+            if (entry.empty() || (keep && !keep(entry)))
                 return;
             auto [at, added] = m_entries.try_emplace(std::string(entry), Entry{rank, kind});
             if (!added && rank < at->second.rank)

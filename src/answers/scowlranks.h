@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ public:
     static constexpr int unknownRank = 9;
 
     ScowlRanks() = default;
-    explicit ScowlRanks(const std::string &directory);
+    // keep, when given: only the spellings it accepts are held (the rest read as unknown),
+    // for a reader that asks about a few words only, such as those within a word's letters.
+    explicit ScowlRanks(const std::string &directory, const std::function<bool(std::string_view)> &keep = {});
 
     std::optional<ScowlEntry> lookup(std::string_view spelling) const;
     std::size_t bytesRead() const { return m_bytesRead; }

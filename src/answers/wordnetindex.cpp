@@ -30,13 +30,21 @@ const std::array<std::vector<Detachment>, WordNetIndex::posCount> detachments{{
 WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory)
 {
     const auto readWhole = [&](const char *name) {
-        std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::filesystem::path path = std::filesystem::path(directory) / name;
+        std::ifstream file(path, std::ios::binary);
+        std::error_code error;
+        std::string text(std::size_t(std::filesystem::file_size(path, error)), '\0');
+        if (error)
+            text.clear();
+        file.read(text.data(), std::streamsize(text.size()));
+        text.resize(std::size_t(file.gcount()));
         m_bytesRead += text.size();
         return text;
     };
     for (int p = 0; p < posCount; ++p) {
-        forEachLine(readWhole(indexFiles[p]), [&](std::string_view line) {
+        const std::string text = readWhole(indexFiles[p]);
+        m_lemmas[p].reserve(std::size_t(std::count(text.begin(), text.end(), '\n')));
+        forEachLine(text, [&](std::string_view line) {
             const std::vector<std::string_view> fields = fieldsOf(line);
             long long synsets = 0;
             if (line.empty() || line[0] == ' ' || fields.size() < 4 || !parseNumber(fields[2], 10, 18, synsets)
@@ -81,10 +89,21 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
         if (at != m_lemmas[p].end())
             at->second.tags += count;
     });
+    // Every lemma's hash in a small bit table, so that most words that are no lemma
+    // (morphy's candidates mostly) are told without a probe into the large tables.
+    m_hashed.assign(hashedBits / 64, 0);
+    for (const auto &lemmas : m_lemmas)
+        for (const auto &entry : lemmas) {
+            const std::size_t bit = std::hash<std::string_view>{}(entry.first) & (hashedBits - 1);
+            m_hashed[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
 }
 
 const WordNetIndex::Lemma *WordNetIndex::lemma(std::string_view word, Pos pos) const
 {
+    const std::size_t bit = std::hash<std::string_view>{}(word) & (hashedBits - 1);
+    if (m_hashed.empty() || !(m_hashed[bit / 64] >> (bit % 64) & 1))
+        return nullptr;
     const auto at = m_lemmas[pos].find(std::string(word));
     return at == m_lemmas[pos].end() ? nullptr : &at->second;
 }

@@ -22,9 +22,9 @@
 // Without the folder (or some of its files) WordNet knows no word, or fewer: every word then
 // has no senses and no tags, reads as a noun, and is related to nothing.
 // Pieces: per part of speech, one hash table lemma → senses, offsets, tags; one of
-// exceptions. Cost: reads the four index files, the four exception lists and cntlist.rev
-// once, whole (7.3 MB for WordNet 3.0, some 40 MB of tables); baseForms is at most a dozen
-// hashes.
+// exceptions; a bit table of the lemmas' hashes that answers most misses. Cost: reads the four index files, the four
+// exception lists and cntlist.rev once, whole (7.3 MB for WordNet 3.0, some 40 MB of tables); baseForms is at most a
+// dozen hashes.
 class WordNetIndex {
 public:
     enum Pos { noun, verb, adjective, adverb, posCount };
@@ -57,4 +57,6 @@ private:
     std::array<std::unordered_map<std::string, Lemma>, posCount> m_lemmas;
     std::array<std::unordered_map<std::string, std::vector<std::string>>, posCount> m_exceptions;
     std::size_t m_bytesRead = 0;
+    static constexpr std::size_t hashedBits = std::size_t(1) << 21; // 256 KiB
+    std::vector<std::uint64_t> m_hashed;                            // a bit per lemma hash, of every part of speech
 };

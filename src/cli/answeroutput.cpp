@@ -41,9 +41,7 @@ void writeScored(const ListRequest &request, const AnswerResults &results, Outpu
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
     const long long repeat = scoreWeights[int(Feature::repeat)];
-    std::vector<long long> scores;
-    for (const ScoredWord &word : results.scoredWords)
-        scores.push_back(word.cost);
+    const std::vector<long long> scores = wordScores(results);
     writeChosen(request, results.phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
         PhraseList::Cursor cursor = results.phrases.cursorAt(from);
         for (std::uint64_t line = 0; line < lines && !cursor.atEnd(); ++line, cursor.next()) {

@@ -182,7 +182,7 @@ TEST_CASE("answers ranked through the request: the same phrases as the list, bes
     request.wantWithin = false;
     request.wantScores = true;
     // No scowl or WordNet: every word is uncommon, and fewer words are better.
-    request.scoreData = std::make_shared<const ScoreData>("/nonexistent", "/nonexistent");
+    request.scoreSources = {"/nonexistent", "/nonexistent"};
     const AnswerResults counted = answersFor(request);
     REQUIRE(counted.scoredWords.size() == counted.phrases.wordCount());
     const std::unique_ptr<RankedPhrases> best = bestFirst(counted, request);

@@ -3,7 +3,8 @@
 every multiset of the list's words whose letters are exactly the word's, found by trying
 every word at every step (a word's letters: upper-cased, accents folded on request by
 canonical decomposition, non-letters dropped; entries of the same letters are one word,
-spelled as the first). Slow and obvious, for short words.
+spelled as the first in its usual form, else as the first). Slow and obvious, for short
+words.
 
   phrases_reference.py phrases LIST WORD MIN MAXWORDS FOLD [CONTAIN...]
         each phrase with its words sorted, the phrases sorted, one a line
@@ -29,6 +30,16 @@ def letters(text, fold):
     return "".join(out)
 
 
+def usual(spelling):
+    """A word's usual form: lower case (ASCII and Latin-1 letters), "I" and its
+    contractions with the capital."""
+    low = "".join(chr(ord(c) + 32) if "A" <= c <= "Z" or ("\xc0" <= c <= "\xde" and c != "\xd7") else c
+                  for c in spelling)
+    if low == "i" or low.startswith("i'"):
+        return spelling == "I" + low[1:]
+    return spelling == low
+
+
 def words_of(path, fold):
     seen = {}
     with open(path, encoding="utf-8", errors="replace", newline="\n") as f:
@@ -37,7 +48,7 @@ def words_of(path, fold):
             if line.endswith("\r"):
                 line = line[:-1]
             key = letters(line, fold)
-            if key and key not in seen:
+            if key and (key not in seen or (not usual(seen[key]) and usual(line))):
                 seen[key] = line
     return [(key, spelling) for key, spelling in seen.items()]
 
