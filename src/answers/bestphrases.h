@@ -19,7 +19,8 @@
 // Cost of a phrase: the sum of its classes' costs, PhraseShape::repeatCost for each class
 // that occurs again ("is is" is one repeat), and the term of its shape (phraseshape.h):
 // adding a class of form f moves each factor of the shape on, and the finished phrase costs
-// the sum of its factors' terms more, or nothing more when one of them is bare.
+// the sum of its factors' terms more, or nothing more when one of them is bare. The
+// grammar's shape is phraseGrammar() (phrasegrammar.h).
 // Order: by cost, then by the phrase's class indices (ascending, repeats included)
 // compared as sequences; callers number the classes in the order ties should take.
 //

@@ -1,5 +1,7 @@
 #include "bestphrases.h"
 #include "finishbound.h"
+#include "phrasegrammar.h"
+#include "wordforms.h"
 
 #include <doctest/doctest.h>
 
@@ -162,6 +164,34 @@ TEST_CASE("every phrase once, cheapest first, ties by class indices")
         CAPTURE(round);
         const Problem p = randomProblem(random);
         requireSame(listed(p), reference(p));
+    }
+}
+
+TEST_CASE("the grammar's shape lists every phrase once, cheapest first")
+{
+    // Words of any of the grammar's forms at costs like the score's: the grammar's bounds
+    // (three factors, a phrase of one word without a term) keep the walk exact, and each
+    // phrase costs its words, repeats and weighed features.
+    std::mt19937 random(44);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int forms = int(wordForms().size());
+    for (int round = 0; round < 300; ++round) {
+        CAPTURE(round);
+        Problem p = randomProblem(random);
+        p.shape = phraseGrammar(60);
+        for (BestClass &c : p.classes)
+            c.form = pick(0, forms - 1), c.cost = pick(40, 200);
+        const std::vector<BestPhrase> want = reference(p);
+        requireSame(listed(p), want);
+        for (const BestPhrase &phrase : want) {
+            long long cost = 0;
+            std::vector<int> phraseForms;
+            for (std::size_t i = 0; i < phrase.classes.size(); ++i) {
+                cost += p.classes[phrase.classes[i]].cost + (i > 0 && phrase.classes[i] == phrase.classes[i - 1]) * 60;
+                phraseForms.push_back(p.classes[phrase.classes[i]].form);
+            }
+            CHECK(phrase.cost == cost + weigh(phraseFeatures(phraseForms)));
+        }
     }
 }
 
