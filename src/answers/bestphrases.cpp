@@ -133,41 +133,21 @@ private:
     std::vector<char> m_used;
 };
 
-std::vector<BestClass> checked(std::vector<BestClass> classes, std::size_t kinds)
+std::vector<BestClass> checked(std::vector<BestClass> classes, std::size_t kinds, int forms)
 {
     for (const BestClass &c : classes)
-        if (c.cost < 0 || c.need.size() != kinds
+        if (c.cost < 0 || c.need.size() != kinds || c.form < 0 || c.form >= forms
             || std::none_of(c.need.begin(), c.need.end(), [](int n) { return n > 0; })
             || std::any_of(c.need.begin(), c.need.end(), [](int n) { return n < 0; }))
-            throw std::invalid_argument("a word class with a negative cost or no letters");
+            throw std::invalid_argument("a word class with a negative cost, no letters or no form");
     return classes;
 }
 
-PhraseShape checked(PhraseShape shape)
+int checkedRepeat(int repeatCost)
 {
-    const std::size_t summaries = shape.term.size();
-    if (shape.repeatCost < 0 || shape.forms < 1 || summaries == 0 || shape.next.size() != summaries * shape.forms
-        || std::any_of(shape.next.begin(), shape.next.end(),
-                       [&](int s) { return s < 0 || std::size_t(s) >= summaries; }))
-        throw std::invalid_argument("a phrase shape that does not close");
-    return shape;
-}
-
-// The least term any phrase reaching summary s, or one that goes on from it, can end with.
-std::vector<long long> leastTerms(const PhraseShape &shape)
-{
-    const std::size_t summaries = shape.term.size();
-    std::vector<long long> least(shape.term.begin(), shape.term.end());
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t s = 0; s < summaries; ++s)
-            for (int f = 0; f < shape.forms; ++f) {
-                const long long after = least[shape.next[s * shape.forms + f]];
-                if (after < least[s])
-                    least[s] = after, changed = true;
-            }
-    }
-    return least;
+    if (repeatCost < 0)
+        throw std::invalid_argument("a negative cost of a repeat");
+    return repeatCost;
 }
 
 } // namespace
@@ -175,14 +155,14 @@ std::vector<long long> leastTerms(const PhraseShape &shape)
 struct BestPhrases::Search {
     Packing packing;
     std::vector<BestClass> classes;
-    PhraseShape shape;
+    PhraseSummaries summaries;
+    int repeatCost;
     Options options;
     std::vector<std::uint64_t> needs;      // packed, classes × words
     std::vector<int> pivotOrder;           // letter kinds, fewest classes first
     std::vector<std::vector<int>> byPivot; // per kind: its classes, cheapest first
     FinishBound finish;                    // a lower bound per remainder
     std::vector<int> counts;               // a remainder's counts, for finish
-    std::vector<long long> least;          // per summary
     BoundTable bounds;
     std::vector<std::uint64_t> full, scratch; // the word's letters; remainders per depth
     long long lo = 0, width = 16;
@@ -193,8 +173,9 @@ struct BestPhrases::Search {
     std::vector<int> path;
 
     Search(std::vector<int> held, std::vector<BestClass> c, PhraseShape s, Options o)
-        : packing(held), classes(checked(std::move(c), held.size())), shape(checked(std::move(s))), options(o),
-          finish(held, classes, o.boundStates), counts(held.size()), bounds(packing.words, o.memoEntries)
+        : packing(held), classes(checked(std::move(c), held.size(), s.forms)), summaries(s),
+          repeatCost(checkedRepeat(s.repeatCost)), options(o), finish(held, classes, o.boundStates),
+          counts(held.size()), bounds(packing.words, o.memoEntries)
     {
         const int kinds = int(held.size());
         needs.resize(classes.size() * packing.words);
@@ -216,12 +197,11 @@ struct BestPhrases::Search {
         }
         for (std::vector<int> &list : byPivot)
             std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return classes[a].cost < classes[b].cost; });
-        least = leastTerms(shape);
         full.resize(packing.words);
         packing.pack(held, full.data());
         const long long start = finishBound(full.data());
         finished = packing.empty(full.data()) || start >= FinishBound::unfinishable;
-        lo = finished ? 0 : start + *std::min_element(least.begin(), least.end());
+        lo = finished ? 0 : start + summaries.least(0);
     }
 
     int pivot(const std::uint64_t *rem) const
@@ -285,7 +265,7 @@ struct BestPhrases::Search {
             return;
         const std::uint64_t *rem = at(depth);
         if (packing.empty(rem)) {
-            const long long cost = spent + shape.term[summary];
+            const long long cost = spent + summaries.term(summary);
             if (cost >= lo && cost < hi) {
                 BestPhrase phrase{path, cost};
                 std::sort(phrase.classes.begin(), phrase.classes.end());
@@ -300,13 +280,13 @@ struct BestPhrases::Search {
                 continue;
             long long cost = spent + classes[c].cost;
             if (p == previousPivot && c == previous)
-                cost += shape.repeatCost;
-            const int next = shape.next[summary * shape.forms + classes[c].form];
+                cost += repeatCost;
+            const int next = summaries.after(summary, classes[c].form);
             std::uint64_t *after = at(depth + 1);
             if (!packing.take(at(depth), &needs[c * packing.words], after))
                 continue;
-            const long long budget = packing.empty(after) ? 1 : hi - cost - least[next];
-            if (packing.empty(after) ? cost + shape.term[next] >= hi : reach(depth + 1, budget) >= budget)
+            const long long budget = packing.empty(after) ? 1 : hi - cost - summaries.least(next);
+            if (packing.empty(after) ? cost + summaries.term(next) >= hi : reach(depth + 1, budget) >= budget)
                 continue;
             path.push_back(c);
             walk(depth + 1, next, cost, c, p, hi);
@@ -324,17 +304,16 @@ struct BestPhrases::Search {
             return false;
         const std::uint64_t *rem = at(depth);
         if (packing.empty(rem))
-            return spent + shape.term[summary] >= lo;
+            return spent + summaries.term(summary) >= lo;
         const int p = pivot(rem);
         for (int c : byPivot[p]) {
             if (p == previousPivot && c > previous)
                 continue;
-            const long long cost =
-                spent + classes[c].cost + (p == previousPivot && c == previous ? shape.repeatCost : 0);
+            const long long cost = spent + classes[c].cost + (p == previousPivot && c == previous ? repeatCost : 0);
             std::uint64_t *after = at(depth + 1);
             if (packing.take(at(depth), &needs[c * packing.words], after)
                 && reach(depth + 1, FinishBound::unfinishable) < FinishBound::unfinishable
-                && anyFrom(depth + 1, shape.next[summary * shape.forms + classes[c].form], cost, c, p))
+                && anyFrom(depth + 1, summaries.after(summary, classes[c].form), cost, c, p))
                 return true;
         }
         return false;

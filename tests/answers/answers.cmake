@@ -1,7 +1,7 @@
 # The answers engine's tests: words within and phrases against a brute-force enumeration
 # (test_phraselist), letters and the reading of word lists (test_letterwords), find
 # patterns over phrases (test_phrasepattern), requests and their results
-# (test_answerrequest). doctest,
+# (test_answerrequest), the phrase grammar and reading order (test_phrasegrammar). doctest,
 # like the engine's tests; included by this folder's list and by the Windows engine build
 # (cmake/windows-engine), each of which defines lettrune_answers and the engine's test
 # runner (tests/search/engine.cmake) first.
@@ -19,4 +19,5 @@ lettrune_add_answers_test(test_letterwords)
 lettrune_add_answers_test(test_phrasepattern)
 lettrune_add_answers_test(test_bestphrases)
 lettrune_add_answers_test(test_rankedphrases)
+lettrune_add_answers_test(test_phrasegrammar)
 lettrune_add_answers_test(test_answerrequest)

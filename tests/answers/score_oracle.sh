@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The C++ phrase score (dumpscore) against its Python reference (tools/ranking/dump.py):
-# for each case, every fitting class's spelling, word cost and form, line for line, on
-# the default list, the other Debian lists, and without scowl or WordNet; with and without
-# each word's relatedness to the input.
+# for each case, every fitting class's spelling, word cost and form, then the first phrases
+# by their cost (word costs, repeats and the grammar's term), line for line, on the default
+# list, the other Debian lists, and without scowl or WordNet; with and without each word's
+# relatedness to the input; and once the grammar's tables, state by state.
 # Usage: score_oracle.sh DUMPSCORE
 # Exit status 0 when every case passes, 1 with each failure named.
 set -uo pipefail
@@ -40,22 +41,22 @@ while IFS='|' read -r name word list options; do
   # shellcheck disable=SC2086
   compare "$name" "$word" "$list" $options
 done <<EOF_CASES
-short word|listen|$words|--no-related
-contractions and pronouns|I'm a dot, he'd|$words|--no-related
-name|Albert Einstein|$words|--no-related
-sentence|president of the united|$words|--no-related
-accented letters|Bogotá Asunción|$words|--no-related
-French list|président|/usr/share/dict/french|--no-related
-German list|Straße|/usr/share/dict/ngerman|--no-related
-without scowl|Albert Einstein|$words|--no-related --scowl $work/none
-without WordNet|Albert Einstein|$words|--no-related --wordnet $work/none
-related: a gloss's word|dormitory|$words|
-related: a collocation|debit card|$words|
-related: a word whose gloss names the input|the Morse code|$words|
-related: a name|Albert Einstein|$words|
-related: echoes of plurals|election results|$words|
-related: a sentence|president of the united|$words|
-related, without WordNet|dormitory|$words|--wordnet $work/none
+short word|listen|$words|--no-related --phrases 20 --grammar
+contractions and pronouns|I'm a dot, he'd|$words|--no-related --phrases 20
+name|Albert Einstein|$words|--no-related --phrases 20
+sentence|president of the united|$words|--no-related --phrases 20
+accented letters|Bogotá Asunción|$words|--no-related --phrases 20
+French list|président|/usr/share/dict/french|--no-related --phrases 20
+German list|Straße|/usr/share/dict/ngerman|--no-related --phrases 20
+without scowl|Albert Einstein|$words|--no-related --scowl $work/none --phrases 20
+without WordNet|Albert Einstein|$words|--no-related --wordnet $work/none --phrases 20
+related: a gloss's word|dormitory|$words|--phrases 20
+related: a collocation|debit card|$words|--phrases 20
+related: a word whose gloss names the input|the Morse code|$words|--phrases 20
+related: a name|Albert Einstein|$words|--phrases 20
+related: echoes of plurals|election results|$words|--phrases 20
+related: a sentence|president of the united|$words|--phrases 20
+related, without WordNet|dormitory|$words|--wordnet $work/none --phrases 20
 EOF_CASES
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -2,7 +2,7 @@
 """What the reference score makes of a word, line by line, for comparing with
 dumpscore (the C++ score) on the same input.
 
-    dump.py [--no-related] [--phrases N] [--scowl DIR] [--wordnet DIR] WORD LIST
+    dump.py [--no-related] [--phrases N] [--grammar] [--scowl DIR] [--wordnet DIR] WORD LIST
 
 For each class of the list whose letters fit WORD, in the order the list first
 spells each class, one line:
@@ -15,7 +15,13 @@ program's list order and every tie at the N-th cost included:
 
     = cost <tab> spelling spelling ...
 
-(the words in the program's class order). --no-related reads the words
+(the words in the program's class order). --grammar first writes the
+grammar's forms on one line, then each factor's reachable states in order,
+one a line:
+
+    factor part,part,... weighed-term bare state-after-each-form...
+
+(bare: 1 where a phrase has no term at all). --no-related reads the words
 without their relatedness to WORD; --scowl and --wordnet name the data's
 folders (a missing one: the score without it).
 """
@@ -26,6 +32,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import grammar  # noqa: E402
 import phrases  # noqa: E402
 import relatedness  # noqa: E402
 import score  # noqa: E402
@@ -58,10 +65,24 @@ def search_can_grow(search, found, budget):
     return budget < most
 
 
+def write_grammar(out):
+    """The grammar's forms and each factor's table, as the search numbers them."""
+    out.write(" ".join(grammar.forms()) + "\n")
+    tables = phrases.factor_tables()
+    forms = len(grammar.forms())
+    for f, (states, nxt) in zip(grammar.FACTORS, tables):
+        for i, s in enumerate(states):
+            bare = f is grammar.Shape and sum(s[:4]) <= 1  # as score.term_features
+            out.write("%s %s %d %d %s\n" % (
+                f.name, ",".join(map(str, s)), score.weigh(f.features(s), score.PARAMS), bare,
+                " ".join(map(str, nxt[i * forms:(i + 1) * forms]))))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--no-related", action="store_true")
     ap.add_argument("--phrases", type=int, default=0)
+    ap.add_argument("--grammar", action="store_true")
     ap.add_argument("--scowl", default=score.SCOWL_DIR)
     ap.add_argument("--wordnet", default=score.WORDNET_DIR)
     ap.add_argument("word")
@@ -76,6 +97,8 @@ def main():
         related = relatedness.Relatedness(lex, args.word, relatedness.Synsets(args.wordnet))
     words = {}
     out = sys.stdout
+    if args.grammar:
+        write_grammar(out)
     for key, spellings in fit.items():
         w = score.read_word(lex, key, spellings, english, score.PARAMS, related)
         words[key] = w
