@@ -2,9 +2,12 @@
 
 #include "letters.h"
 #include "listentries.h"
+#include "phrasegrammar.h"
+#include "readingorder.h"
 #include "scoreweights.h"
 #include "textcoding.h"
 #include "typednumber.h"
+#include "wordforms.h"
 #include "wordliststream.h"
 
 #include <algorithm>
@@ -138,13 +141,28 @@ AnswerResults answersFor(const AnswerRequest &request)
     return answersFor(request, cancel, progress);
 }
 
-std::vector<long long> wordScores(const AnswerResults &results)
+PhraseScoring phraseScoring(const AnswerResults &results)
 {
-    std::vector<long long> scores;
-    scores.reserve(results.scoredWords.size());
-    for (const ScoredWord &word : results.scoredWords)
-        scores.push_back(std::max<long long>(0, word.cost));
-    return scores;
+    PhraseScoring scoring;
+    scoring.shape = phraseGrammar(scoreWeights[int(Feature::repeat)]);
+    for (const ScoredWord &word : results.scoredWords) {
+        scoring.wordScores.push_back(word.cost);
+        scoring.wordForms.push_back(formIndex(word.form));
+    }
+    return scoring;
+}
+
+std::vector<int> inReadingOrder(const AnswerResults &results, const std::vector<int> &words)
+{
+    std::vector<const ScoredWord *> scored;
+    scored.reserve(words.size());
+    for (const int word : words)
+        scored.push_back(&results.scoredWords[std::size_t(word)]);
+    std::vector<int> ordered;
+    ordered.reserve(words.size());
+    for (const int place : readingOrder(scored))
+        ordered.push_back(words[std::size_t(place)]);
+    return ordered;
 }
 
 std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const AnswerRequest &request,
@@ -152,10 +170,8 @@ std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const Ans
 {
     if (results.scoredWords.size() != results.phrases.wordCount())
         return nullptr;
-    return std::make_unique<RankedPhrases>(results.phrases, results.letters, wordScores(results),
-                                           RankedPhrases::Options{.repeatCost = scoreWeights[int(Feature::repeat)],
-                                                                  .maxWords = request.maxWords,
-                                                                  .cancel = cancel});
+    return std::make_unique<RankedPhrases>(results.phrases, results.letters, phraseScoring(results),
+                                           RankedPhrases::Options{.maxWords = request.maxWords, .cancel = cancel});
 }
 
 std::vector<std::string> typedWords(std::string_view text)

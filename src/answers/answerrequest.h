@@ -102,14 +102,19 @@ inline constexpr int mostBlanks = 2;
 AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress);
 AnswerResults answersFor(const AnswerRequest &request);
 
-// The score of each word of results.phrases (asked for with wantScores): its cost by the
-// score's weights, or 0 where the weights take it below (a long word close to the input's
-// meaning), so that adding a word never makes a phrase better. Empty without scores.
-std::vector<long long> wordScores(const AnswerResults &results);
+// How results.phrases are scored (asked for with wantScores): each word's cost by the score's
+// weights and its form, the phrase grammar (phrasegrammar.h) and the repeat weight. Empty
+// scores and forms without scores.
+PhraseScoring phraseScoring(const AnswerResults &results);
 
-// The phrases of results asked for with wantScores, best first (RankedPhrases: by the sum
-// of their words' scores and the repeat weight, ties in list order), limited to the
-// request's maxWords. Null when there are no phrases to rank. The results must outlive it.
+// A phrase's words (word indexes of results.phrases, with scores) in the order they read
+// best (readingOrder: "I'm a dot in place"), as the best-first view writes them. The same
+// words; O(n log n).
+std::vector<int> inReadingOrder(const AnswerResults &results, const std::vector<int> &words);
+
+// The phrases of results asked for with wantScores, best first (RankedPhrases, by
+// phraseScoring, ties in list order), limited to the request's maxWords. Null without
+// scores. The results must outlive it.
 std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const AnswerRequest &request,
                                          const std::atomic<bool> *cancel = nullptr);
 

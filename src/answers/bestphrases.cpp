@@ -274,6 +274,8 @@ struct BestPhrases::Search {
             }
             return;
         }
+        if (options.maxWords > 0 && depth >= std::size_t(options.maxWords))
+            return;
         const int p = pivot(rem);
         for (int c : byPivot[p]) {
             if (p == previousPivot && c > previous)
@@ -305,6 +307,8 @@ struct BestPhrases::Search {
         const std::uint64_t *rem = at(depth);
         if (packing.empty(rem))
             return spent + summaries.term(summary) >= lo;
+        if (options.maxWords > 0 && depth >= std::size_t(options.maxWords))
+            return false;
         const int p = pivot(rem);
         for (int c : byPivot[p]) {
             if (p == previousPivot && c > previous)
@@ -325,11 +329,7 @@ struct BestPhrases::Search {
         band.clear();
         handed = 0;
         while (band.empty() && !finished) {
-            if (lo >= options.ceiling) {
-                finished = true;
-                break;
-            }
-            const long long hi = std::min(lo + width, options.ceiling);
+            const long long hi = lo + width;
             overflowed = false;
             std::copy(full.begin(), full.end(), at(0));
             walk(0, 0, 0, -1, -1, hi);

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -60,9 +59,9 @@ public:
     struct Options {
         std::size_t memoEntries = std::size_t(1) << 22;
         std::size_t bandPhrases = std::size_t(1) << 14;
-        std::size_t boundStates = std::size_t(1) << 18;            // FinishBound's table
-        const std::atomic<bool> *cancel = nullptr;                 // when set, next() ends the list
-        long long ceiling = std::numeric_limits<long long>::max(); // phrases costing this or more are not listed
+        std::size_t boundStates = std::size_t(1) << 18; // FinishBound's table
+        const std::atomic<bool> *cancel = nullptr;      // when set, next() ends the list
+        int maxWords = 0; // phrases of more classes (repeats included) are not listed; 0: any
     };
 
     BestPhrases(std::vector<int> held, std::vector<BestClass> classes, PhraseShape shape);

@@ -3,39 +3,66 @@
 #include "phraselist.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <stdexcept>
 
 namespace {
 
-// The score of a phrase past maxWords words: above every phrase that is listed (a word
-// scores a few hundred at most), and the walk's ceiling, so that it never reaches one.
-constexpr int tooManyWords = 1 << 30;
-
-// A shape that counts the free words up to `allowed`, then stays in a last state that
-// costs tooManyWords.
-PhraseShape wordCountShape(int allowed)
+// The shape as it goes on from the contained words' forms: in each factor, the state they
+// reach and state 0 trade numbers, so that the walk's start (state 0) is where they leave it.
+PhraseShape startedAfter(PhraseShape shape, const std::vector<int> &forms)
 {
-    PhraseShape shape;
-    shape.forms = 1;
-    for (int s = 0; s <= allowed + 1; ++s) {
-        shape.next.push_back(std::min(s + 1, allowed + 1));
-        shape.term.push_back(s <= allowed ? 0 : tooManyWords);
+    for (ShapeFactor &factor : shape.factors) {
+        int start = 0;
+        for (const int form : forms)
+            start = factor.next[std::size_t(start) * std::size_t(shape.forms) + std::size_t(form)];
+        if (start == 0)
+            continue;
+        const auto renumbered = [start](int s) { return s == start ? 0 : s == 0 ? start : s; };
+        for (int &s : factor.next)
+            s = renumbered(s);
+        for (int f = 0; f < shape.forms; ++f)
+            std::swap(factor.next[std::size_t(f)], factor.next[std::size_t(start) * std::size_t(shape.forms) + f]);
+        std::swap(factor.term[0], factor.term[std::size_t(start)]);
+        if (!factor.bare.empty())
+            std::swap(factor.bare[0], factor.bare[std::size_t(start)]);
     }
     return shape;
 }
 
 } // namespace
 
+PhraseScorer::PhraseScorer(const PhraseList &phrases, PhraseScoring scoring)
+    : m_phrases(phrases), m_scoring(std::move(scoring)), m_summaries(m_scoring.shape)
+{
+    if (m_scoring.wordScores.size() != phrases.wordCount() || m_scoring.wordForms.size() != phrases.wordCount())
+        throw std::invalid_argument("one score and one form per word of the list");
+}
+
+long long PhraseScorer::score(const std::vector<int> &words) const
+{
+    const std::size_t firstContained = m_phrases.wordCount() - m_phrases.containedCount();
+    long long score = 0;
+    int summary = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t word = std::size_t(words[i]);
+        score += m_scoring.wordScores[word];
+        summary = m_summaries.after(summary, m_scoring.wordForms[word]);
+        if (word < firstContained
+            && std::find(words.begin(), words.begin() + std::ptrdiff_t(i), words[i])
+                   != words.begin() + std::ptrdiff_t(i))
+            score += m_scoring.shape.repeatCost;
+    }
+    return score + m_summaries.term(summary);
+}
+
 struct RankedPhrases::State {
     const PhraseList &phrases;
-    std::size_t freeWords = 0;
     std::vector<int> contained; // the contained words' indexes
-    long long containedScore = 0;
-    std::vector<int> classOf; // free word → its class (runs of words of the same letters)
+    long long offset = 0;       // the score of a phrase less the walk's cost of it
+    std::vector<int> classOf;   // free word → its class (runs of words of the same letters)
     std::unique_ptr<BestPhrases> best;
-    bool onlyContained = false; // the contained words use every letter: one phrase, of them
+    std::optional<RankedPhrase> alone; // the contained words use every letter: the one phrase
     std::optional<BestPhrase> ahead;
     std::vector<RankedPhrase> run; // a run of equal scores, in list order, handed from `handed`
     std::size_t handed = 0;
@@ -43,62 +70,75 @@ struct RankedPhrases::State {
     explicit State(const PhraseList &list) : phrases(list) {}
 };
 
-RankedPhrases::RankedPhrases(const PhraseList &phrases, std::u32string_view wordLetters,
-                             std::vector<long long> wordScores, Options options)
+RankedPhrases::RankedPhrases(const PhraseList &phrases, std::u32string_view wordLetters, const PhraseScoring &scoring,
+                             Options options)
     : m_state(std::make_unique<State>(phrases))
 {
     State &s = *m_state;
-    if (wordScores.size() != phrases.wordCount())
-        throw std::invalid_argument("one score per word of the list");
+    const PhraseScorer scorer(phrases, scoring); // checks the scoring's sizes
     if (phrases.problem() == PhraseList::Problem::ContainMissing || phrases.problem() == PhraseList::Problem::Cancelled)
         return;
     const std::size_t all = phrases.wordCount();
-    s.freeWords = all - phrases.containedCount();
+    const std::size_t freeWords = all - phrases.containedCount();
     std::map<char32_t, int> held;
     for (const char32_t letter : wordLetters)
         ++held[letter];
-    for (std::size_t i = s.freeWords; i < all; ++i) {
+    std::vector<int> containedForms;
+    for (std::size_t i = freeWords; i < all; ++i) {
         s.contained.push_back(int(i));
-        s.containedScore += wordScores[i];
+        s.offset += scoring.wordScores[i];
+        containedForms.push_back(scoring.wordForms[i]);
         for (const char32_t letter : phrases.word(i).letters)
             --held[letter];
     }
     const int allowed = options.maxWords > 0 ? options.maxWords - int(s.contained.size()) : -1;
     if (options.maxWords > 0 && allowed < 0)
         return;
-
     std::vector<char32_t> kinds;
     std::vector<int> counts;
+    int letters = 0;
     for (const auto &[letter, count] : held)
         if (count > 0) {
             kinds.push_back(letter);
             counts.push_back(count);
+            letters += count;
         }
     if (kinds.empty()) {
-        s.onlyContained = !s.contained.empty();
+        if (!s.contained.empty())
+            s.alone = RankedPhrase{s.contained, scorer.score(s.contained)};
         return;
     }
+    // A fixed amount per letter that lifts every word's cost to 0 or more; every phrase
+    // spends all the letters, so it adds the same to each.
+    long long perLetter = 0;
+    for (std::size_t i = 0; i < freeWords; ++i) {
+        const long long size = std::max<long long>(1, (long long)phrases.word(i).letters.size());
+        perLetter = std::max(perLetter, (-scoring.wordScores[i] + size - 1) / size);
+    }
+    s.offset -= perLetter * letters;
     std::vector<BestClass> classes;
-    classes.reserve(s.freeWords);
+    classes.reserve(freeWords);
     std::u32string previous;
-    for (std::size_t i = 0; i < s.freeWords; ++i) {
+    for (std::size_t i = 0; i < freeWords; ++i) {
         const LetterWord &word = phrases.word(i);
         BestClass cls;
         cls.need.assign(kinds.size(), 0);
         for (const char32_t letter : word.letters)
             ++cls.need[std::size_t(std::lower_bound(kinds.begin(), kinds.end(), letter) - kinds.begin())];
-        cls.cost = int(wordScores[i]);
+        cls.cost = int(scoring.wordScores[i] + perLetter * (long long)word.letters.size());
+        cls.form = scoring.wordForms[i];
         classes.push_back(std::move(cls));
         std::u32string sorted = word.letters;
         std::sort(sorted.begin(), sorted.end());
         s.classOf.push_back(i == 0 ? 0 : s.classOf.back() + (sorted != previous));
         previous = std::move(sorted);
     }
-    PhraseShape shape = allowed >= 0 ? wordCountShape(allowed) : PhraseShape{1, {0}, {0}, 0};
-    shape.repeatCost = int(options.repeatCost);
     BestPhrases::Options walk;
     walk.cancel = options.cancel;
-    walk.ceiling = tooManyWords;
+    if (allowed == 0)
+        return; // letters left and no word to spend them
+    walk.maxWords = std::max(allowed, 0);
+    PhraseShape shape = startedAfter(scoring.shape, containedForms);
     s.best = std::make_unique<BestPhrases>(std::move(counts), std::move(classes), std::move(shape), walk);
 }
 
@@ -129,9 +169,10 @@ bool RankedPhrases::listOrderBefore(const std::vector<int> &a, const std::vector
 std::optional<RankedPhrase> RankedPhrases::next()
 {
     State &s = *m_state;
-    if (s.onlyContained) {
-        s.onlyContained = false;
-        return RankedPhrase{s.contained, s.containedScore};
+    if (s.alone) {
+        std::optional<RankedPhrase> phrase = std::move(s.alone);
+        s.alone.reset();
+        return phrase;
     }
     if (s.handed < s.run.size())
         return std::move(s.run[s.handed++]);
@@ -143,9 +184,9 @@ std::optional<RankedPhrase> RankedPhrases::next()
         s.ahead = s.best->next();
     if (!s.ahead)
         return std::nullopt;
-    const long long score = s.ahead->cost;
+    const long long cost = s.ahead->cost;
     std::vector<std::vector<int>> tied;
-    while (s.ahead && s.ahead->cost == score) {
+    while (s.ahead && s.ahead->cost == cost) {
         tied.push_back(std::move(s.ahead->classes));
         s.ahead = s.best->next();
     }
@@ -154,26 +195,7 @@ std::optional<RankedPhrase> RankedPhrases::next()
     for (std::vector<int> &words : tied) {
         std::vector<int> phrase = s.contained;
         phrase.insert(phrase.end(), words.begin(), words.end());
-        s.run.push_back({std::move(phrase), score + s.containedScore});
+        s.run.push_back({std::move(phrase), cost + s.offset});
     }
     return std::move(s.run[s.handed++]);
-}
-
-long long phraseScore(const PhraseList &phrases, const std::vector<long long> &wordScores,
-                      const std::vector<int> &words, long long repeatCost)
-{
-    const std::size_t firstContained = phrases.wordCount() - phrases.containedCount();
-    long long score = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::size_t word = std::size_t(words[i]);
-        score += wordScores[word];
-        if (word >= firstContained)
-            continue;
-        for (std::size_t j = 0; j < i; ++j)
-            if (std::size_t(words[j]) == word) {
-                score += repeatCost;
-                break;
-            }
-    }
-    return score;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bestphrases.h"
+#include "phraseshape.h"
 
 #include <atomic>
 #include <memory>
@@ -11,24 +12,53 @@
 
 class PhraseList;
 
-// A PhraseList's phrases best first: by score, lowest first, ties in the list's own order,
-// each phrase once, without counting or listing the rest first (and so without the list's
-// table: a list whose table was not built, or could not be, is ranked all the same).
+// How the phrases of a list are scored: each word's score (any sign) and form, and the shape
+// its forms make (the phrase grammar, phrasegrammar.h, or PhraseShape{} for none) with its
+// repeat weight.
+struct PhraseScoring {
+    std::vector<long long> wordScores; // one per word of the list (PhraseList::word)
+    std::vector<int> wordForms;        // one per word, below shape.forms
+    PhraseShape shape;
+};
+
+// The score of a phrase of a list: the sum of its words' scores, shape.repeatCost for each of
+// its free words (not contained) that occurs in it again ("is is" is one repeat; contained
+// words are given, not chosen, and never count as repeats), and the term of its words' forms,
+// contained words included (phraseshape.h).
+//
+//     PhraseScorer scorer(phrases, scoring);
+//     scorer.score(phrases.phraseAt(0));
+//
+// Cost: O(words²) a phrase (the repeats), O(words × factors) for the term.
+class PhraseScorer {
+public:
+    PhraseScorer(const PhraseList &phrases, PhraseScoring scoring);
+    long long score(const std::vector<int> &words) const;
+    const PhraseScoring &scoring() const { return m_scoring; }
+
+private:
+    const PhraseList &m_phrases;
+    PhraseScoring m_scoring;
+    PhraseSummaries m_summaries;
+};
+
+// A PhraseList's phrases best first: by PhraseScorer's score, lowest first, ties in the list's
+// own order, each phrase once, without counting or listing the rest first (and so without the
+// list's table: a list whose table was not built, or could not be, is ranked all the same).
 //
 //     PhraseList phrases(letters, read.words, {.minLength = 2, .counted = false});
-//     RankedPhrases ranked(phrases, letters, wordScores, {.repeatCost = 40});
+//     RankedPhrases ranked(phrases, letters, scoring, {});
 //     while (std::optional<RankedPhrase> p = ranked.next())
 //         write(phrases.utf8(p->words), p->score);
 //
-// The score of a phrase: the sum of its words' scores (one per word of the list, contained
-// words included), and repeatCost for each word the phrase holds again ("is is" is one
-// repeat); contained words are given, not chosen, and are never counted as repeats.
 // Phrases of more than maxWords words (contained words included) are not listed.
-// Pieces: BestPhrases over the phrase words (each word its own class, so two words of one
-// letter multiset, "eat" and "tea", are ranked apart), with a shape that counts the words
-// when they are limited; a run of phrases of one score is gathered and sorted again into
-// the list's order (the walk orders ties by word indexes, which is the list's order only
-// where no two words share their letters).
+// Pieces: BestPhrases over the free words (each word its own class, so two words of one
+// letter multiset, "eat" and "tea", are ranked apart; a word's cost is its score plus a
+// fixed amount per letter, which every phrase pays alike, so that no cost is below 0); the
+// shape started where the contained words leave it (each factor's states renumbered), and
+// one more factor that counts the words when they are limited; a run of phrases of one
+// score gathered and sorted again into the list's order (the walk orders ties by word
+// indexes, which is the list's order only where no two words share their letters).
 // Cost: BestPhrases' (bestphrases.h); O(words) per phrase beyond it, and a run of ties is
 // held whole. Runs on any thread; the PhraseList must outlive it.
 struct RankedPhrase {
@@ -39,14 +69,12 @@ struct RankedPhrase {
 class RankedPhrases {
 public:
     struct Options {
-        long long repeatCost = 0;
         int maxWords = 0;                          // 0: any number
         const std::atomic<bool> *cancel = nullptr; // when set, next() ends the list
     };
 
-    // wordLetters: the letters the PhraseList was built from (lettersOf of the word);
-    // wordScores: one per word of the list (PhraseList::word), at least 0.
-    RankedPhrases(const PhraseList &phrases, std::u32string_view wordLetters, std::vector<long long> wordScores,
+    // wordLetters: the letters the PhraseList was built from (lettersOf of the word).
+    RankedPhrases(const PhraseList &phrases, std::u32string_view wordLetters, const PhraseScoring &scoring,
                   Options options);
     ~RankedPhrases();
     RankedPhrases(const RankedPhrases &) = delete;
@@ -64,9 +92,3 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
-
-// The score of a phrase (word indexes of the list, contained words included): its words'
-// scores, and repeatCost for each of its free words (not contained) that an earlier word of
-// it is too. The order RankedPhrases lists by, for a phrase at hand. O(words²).
-long long phraseScore(const PhraseList &phrases, const std::vector<long long> &wordScores,
-                      const std::vector<int> &words, long long repeatCost);

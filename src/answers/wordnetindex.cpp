@@ -33,9 +33,8 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
         const std::filesystem::path path = std::filesystem::path(directory) / name;
         std::ifstream file(path, std::ios::binary);
         std::error_code error;
-        std::string text(std::size_t(std::filesystem::file_size(path, error)), '\0');
-        if (error)
-            text.clear();
+        const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+        std::string text(error ? 0 : std::size_t(bytes), '\0');
         file.read(text.data(), std::streamsize(text.size()));
         text.resize(std::size_t(file.gcount()));
         m_bytesRead += text.size();

@@ -3,7 +3,6 @@
 #include "answerrequest.h"
 #include "linechoice.h"
 #include "output.h"
-#include "scoreweights.h"
 #include "textcoding.h"
 #include "wordlistfile.h"
 
@@ -40,20 +39,17 @@ void writeChosen(const ListRequest &request, const ExactCount &total,
 void writeScored(const ListRequest &request, const AnswerResults &results, Output::Gathered &out)
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
-    const long long repeat = scoreWeights[int(Feature::repeat)];
-    const std::vector<long long> scores = wordScores(results);
+    const PhraseScorer scorer(results.phrases, phraseScoring(results));
     writeChosen(request, results.phrases.count(), [&](const ExactCount &from, std::uint64_t lines) {
         PhraseList::Cursor cursor = results.phrases.cursorAt(from);
-        for (std::uint64_t line = 0; line < lines && !cursor.atEnd(); ++line, cursor.next()) {
-            const std::vector<int> &words = cursor.phrase();
-            out.add(results.phrases.utf8(words) + "\t"
-                    + std::to_string(phraseScore(results.phrases, scores, words, repeat)) + end);
-        }
+        for (std::uint64_t line = 0; line < lines && !cursor.atEnd(); ++line, cursor.next())
+            out.add(results.phrases.utf8(cursor.phrase()) + "\t" + std::to_string(scorer.score(cursor.phrase())) + end);
     });
 }
 
 // Writes the phrases best first (--best), the runs writeChosen asks for: walked once from
-// the best, in order, each phrase with its score after a tab with --scores. Runs that do
+// the best, in order, each phrase's words in reading order, with its score after a tab with
+// --scores. Runs that do
 // not come in order (--sample --shuffle) are gathered first, then written in their order.
 void writeBest(const ListRequest &request, const AnswerResults &results, const AnswerRequest &asked,
                Output::Gathered &out)
@@ -66,7 +62,7 @@ void writeBest(const ListRequest &request, const AnswerResults &results, const A
     if (!ranked)
         return;
     const auto text = [&](const RankedPhrase &phrase) {
-        std::string line = results.phrases.utf8(phrase.words);
+        std::string line = results.phrases.utf8(inReadingOrder(results, phrase.words));
         if (request.scores)
             line += "\t" + std::to_string(phrase.score);
         return line + end;

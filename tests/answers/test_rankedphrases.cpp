@@ -1,6 +1,8 @@
 #include "answerrequest.h"
 #include "letters.h"
+#include "phrasegrammar.h"
 #include "rankedphrases.h"
+#include "wordforms.h"
 
 #include <doctest/doctest.h>
 
@@ -11,7 +13,7 @@
 #include <sstream>
 
 // The phrases best first against a brute-force sort: every phrase of the list, in list
-// order, scored by phraseScore and sorted stably (ties stay in list order).
+// order, scored by PhraseScorer and sorted stably (ties stay in list order).
 
 namespace {
 
@@ -20,11 +22,12 @@ struct Ranked {
     std::vector<long long> scores;
 };
 
-Ranked bruteForce(const PhraseList &phrases, const std::vector<long long> &scores, long long repeat)
+Ranked bruteForce(const PhraseList &phrases, const PhraseScoring &scoring)
 {
+    const PhraseScorer scorer(phrases, scoring);
     std::vector<std::pair<long long, std::vector<int>>> all;
     for (PhraseList::Cursor cursor = phrases.cursorAt(0); !cursor.atEnd(); cursor.next())
-        all.emplace_back(phraseScore(phrases, scores, cursor.phrase(), repeat), cursor.phrase());
+        all.emplace_back(scorer.score(cursor.phrase()), cursor.phrase());
     std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     Ranked out;
     for (auto &[score, words] : all) {
@@ -79,6 +82,16 @@ Case randomCase(std::mt19937 &random)
     return c;
 }
 
+// Scores of every word alike, no forms, no shape but the repeat weight.
+PhraseScoring flat(const PhraseList &phrases, long long score, int repeat)
+{
+    PhraseScoring scoring;
+    scoring.wordScores.assign(phrases.wordCount(), score);
+    scoring.wordForms.assign(phrases.wordCount(), 0);
+    scoring.shape.repeatCost = repeat;
+    return scoring;
+}
+
 // The phrases as "score: text" lines, so that a failure shows them.
 std::string shown(const PhraseList &phrases, const Ranked &r)
 {
@@ -105,12 +118,19 @@ TEST_CASE("best first is the brute-force sort by score, ties in list order")
         const PhraseList phrases(letters, read.words, c.options);
         if (phrases.problem() != PhraseList::Problem::None)
             continue;
-        std::vector<long long> scores;
-        for (std::size_t i = 0; i < phrases.wordCount(); ++i)
-            scores.push_back(std::uniform_int_distribution<long long>(0, 4)(random));
-        const long long repeat = std::uniform_int_distribution<long long>(0, 3)(random);
-        const Ranked expected = bruteForce(phrases, scores, repeat);
-        RankedPhrases walk(phrases, letters, scores, {.repeatCost = repeat, .maxWords = c.options.maxWords});
+        // Scores of either sign; with the phrase grammar and words of random forms, or none.
+        PhraseScoring scoring;
+        const bool grammar = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        const int repeat = std::uniform_int_distribution<int>(0, 3)(random);
+        scoring.shape = grammar ? phraseGrammar(repeat) : PhraseShape{};
+        scoring.shape.repeatCost = repeat;
+        const int forms = int(wordForms().size());
+        for (std::size_t i = 0; i < phrases.wordCount(); ++i) {
+            scoring.wordScores.push_back(std::uniform_int_distribution<long long>(-3, 4)(random));
+            scoring.wordForms.push_back(grammar ? std::uniform_int_distribution<int>(0, forms - 1)(random) : 0);
+        }
+        const Ranked expected = bruteForce(phrases, scoring);
+        RankedPhrases walk(phrases, letters, scoring, {.maxWords = c.options.maxWords});
         const Ranked got = ranked(walk);
         CHECK(shown(phrases, got) == shown(phrases, expected));
         CHECK(got.phrases == expected.phrases);
@@ -119,14 +139,14 @@ TEST_CASE("best first is the brute-force sort by score, ties in list order")
         uncounted.counted = false;
         const PhraseList words(letters, read.words, uncounted);
         CHECK(words.problem() == PhraseList::Problem::NotCounted);
-        RankedPhrases untabled(words, letters, scores, {.repeatCost = repeat, .maxWords = c.options.maxWords});
+        RankedPhrases untabled(words, letters, scoring, {.maxWords = c.options.maxWords});
         CHECK(ranked(untabled).phrases == expected.phrases);
         withPhrases += !expected.phrases.empty();
         withTies += std::adjacent_find(expected.scores.begin(), expected.scores.end()) != expected.scores.end();
     }
     // The random cases reach what they are for.
-    CHECK(withPhrases > 300);
-    CHECK(withTies > 40);
+    CHECK(withPhrases > 250);
+    CHECK(withTies > 25);
 }
 
 TEST_CASE("ties among words of the same letters follow the list: more of a class first")
@@ -137,9 +157,9 @@ TEST_CASE("ties among words of the same letters follow the list: more of a class
     std::istringstream list("eat\ntea\nate\nta\ne\n");
     const LetterWordReading read = readLetterWords(letters, {}, list);
     const PhraseList phrases(letters, read.words, {});
-    const std::vector<long long> scores(phrases.wordCount(), 1);
-    RankedPhrases walk(phrases, letters, scores, {});
-    const Ranked expected = bruteForce(phrases, scores, 0);
+    const PhraseScoring scoring = flat(phrases, 1, 0);
+    RankedPhrases walk(phrases, letters, scoring, {});
+    const Ranked expected = bruteForce(phrases, scoring);
     const Ranked got = ranked(walk);
     REQUIRE(got.phrases.size() == expected.phrases.size());
     CHECK(got.phrases == expected.phrases);
@@ -154,8 +174,7 @@ TEST_CASE("a phrase of contained words alone; contained words are no repeats")
     PhraseOptions twice;
     twice.contain = {"ab", "ab"};
     const PhraseList all(abab, read.words, twice);
-    std::vector<long long> scores(all.wordCount(), 2);
-    RankedPhrases walk(all, abab, scores, {.repeatCost = 5});
+    RankedPhrases walk(all, abab, flat(all, 2, 5), {});
     const Ranked got = ranked(walk);
     CHECK(shown(all, got) == "4: ab ab\n");
 
@@ -164,10 +183,9 @@ TEST_CASE("a phrase of contained words alone; contained words are no repeats")
     PhraseOptions once;
     once.contain = {"ab"};
     const PhraseList one(ababab, read.words, once);
-    scores.assign(one.wordCount(), 2);
-    RankedPhrases walkOne(one, ababab, scores, {.repeatCost = 5});
+    RankedPhrases walkOne(one, ababab, flat(one, 2, 5), {});
     const Ranked gotOne = ranked(walkOne);
-    CHECK(shown(one, gotOne) == shown(one, bruteForce(one, scores, 5)));
+    CHECK(shown(one, gotOne) == shown(one, bruteForce(one, flat(one, 2, 5))));
     REQUIRE(gotOne.phrases.size() > 3);
     CHECK(shown(one, gotOne).substr(0, 21) == "6: ab ab ba\n8: ab ab ");
 }

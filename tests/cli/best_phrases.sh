@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # lettrune-list --phrases --best against a brute-force sort: every phrase in list order
 # with its score (--scores), sorted stably by score, must be the best-first list, line for
-# line, on the English list (scowl and WordNet installed) and on fixture lists; and the
+# line (each line's words compared as a set: best first writes them in reading order), on the English list (scowl and WordNet installed) and on fixture lists; and the
 # best-first order's slices, shares, samples and count are those of its whole list. Then
 # phrases too many for the table (22 and 35 letters) are still ranked.
 # Usage: best_phrases.sh PROGRAM
@@ -15,12 +15,21 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 ok() { echo "ok   $1"; }
 tab=$'\t'
 
+# Each line's words (before the tab) sorted, the lines kept in their order.
+words_sorted() { python3 -c '
+import sys
+for line in sys.stdin.read().splitlines():
+    text, _, score = line.partition("\t")
+    sys.stdout.write(" ".join(sorted(text.split())) + ("\t" + score if score else "") + "\n")'; }
+
 # brute NAME ARGS...: --best --scores is the list order's --scores sorted stably by score
 brute() {
   local name="$1"; shift
   "$program" --phrases --scores "$@" >"$work/listed" || { fail "$name: list order, status $?"; return 1; }
   "$program" --phrases --best --scores "$@" >"$work/best" || { fail "$name: best first, status $?"; return 1; }
-  sort -s -t "$tab" -k2,2n "$work/listed" >"$work/sorted"
+  # Best first writes a phrase's words in reading order: compare the words as sets.
+  sort -s -t "$tab" -k2,2n "$work/listed" | words_sorted >"$work/sorted"
+  words_sorted <"$work/best" >"$work/best.sorted" && mv "$work/best.sorted" "$work/best"
   if [ ! -s "$work/best" ]; then fail "$name: no phrases"; return 1; fi
   if ! cmp -s "$work/best" "$work/sorted"; then
     fail "$name: $(wc -l <"$work/best") lines against $(wc -l <"$work/sorted"); first difference: $(diff "$work/best" "$work/sorted" | sed -n '2p;4p' | tr '\n' ' ')"
@@ -42,10 +51,10 @@ printf 'eat\ntea\nate\nta\ne\nEat\nTEA\n' >"$work/eat"
 brute "words of the same letters" --dict "$work/eat" eattea
 printf 'Moor\ndirty\nmoor\nRoom\nDirty\n' >"$work/moor"
 brute "case variants" --dict "$work/moor" dormitory
-"$program" --phrases --best --dict "$work/moor" dormitory >"$work/out"
+"$program" --phrases --best --dict "$work/moor" dormitory | LC_ALL=C sort >"$work/out"
 # "moor" is spelled both ways, "Room" only with its capital, "dirty" both ways.
-if [ "$(tr '\n' '|' <"$work/out")" = "dirty moor|dirty Room|" ]; then ok "a word spelled both ways is written in lower case"
-else fail "case variants: '$(tr '\n' '|' <"$work/out")', not 'dirty moor|dirty Room|'"; fi
+if [ "$(tr '\n' '|' <"$work/out")" = "dirty Room|dirty moor|" ]; then ok "a word spelled both ways is written in lower case"
+else fail "case variants: '$(tr '\n' '|' <"$work/out")', not 'dirty Room|dirty moor|'"; fi
 
 # The best-first list's own slices: the first line, a slice, the shares, a sample, the count.
 "$program" --phrases --best "${dict[@]}" dormitory >"$work/whole"
