@@ -165,7 +165,7 @@ int spellingLetterCount(std::string_view spelling)
 bool isUsualForm(std::string_view spelling)
 {
     const std::string low = lowerSpelling(spelling);
-    if (low == "i" || low.rfind("i'", 0) == 0)
+    if (low == "i" || low == "i'm" || low == "i'll" || low == "i'd" || low == "i've")
         return spelling == "I" + low.substr(1);
     return spelling == low;
 }

@@ -19,7 +19,7 @@ std::string upperSpelling(std::string_view spelling);
 std::string capitalizedSpelling(std::string_view spelling); // first letter upper, the rest lower
 std::string spellingLetters(std::string_view spelling);     // upper case, letters only
 int spellingLetterCount(std::string_view spelling);
-// Whether a spelling is a word's usual form: "I" and its contractions ("I'm") with the
-// capital, every other word in lower case. Of a word the list spells both ways, the usual
+// Whether a spelling is a word's usual form: "I" and its contractions (I'm, I'll, I'd, I've)
+// with the capital, every other word in lower case ("is", not "I's"). Of a word the list spells both ways, the usual
 // form is the one written.
 bool isUsualForm(std::string_view spelling);

@@ -98,6 +98,7 @@ TEST_CASE("reading a list keeps the entries that fit, one word per letter sequen
          {"moor", "dirty", "RT"}},
         {"the first of several lower-case spellings", u"cant", "Cant\ncan't\ncant\n", {}, {"can't"}},
         {"I keeps its capital", u"mid", "i\nI\nI'd\nid\nID\nMi\n", {}, {"I", "I'd", "Mi"}},
+        {"I's is no contraction of I", u"is", "I's\nis\n", {}, {"is"}},
         {"carriage returns and a last line without end", u"tea", "tea\r\neat\r\nate", {}, {"tea", "eat", "ate"}},
         {"apostrophes",
          u"o'clock",

@@ -35,7 +35,7 @@ def usual(spelling):
     contractions with the capital."""
     low = "".join(chr(ord(c) + 32) if "A" <= c <= "Z" or ("\xc0" <= c <= "\xde" and c != "\xd7") else c
                   for c in spelling)
-    if low == "i" or low.startswith("i'"):
+    if low in ("i", "i'm", "i'll", "i'd", "i've"):
         return spelling == "I" + low[1:]
     return spelling == low
 

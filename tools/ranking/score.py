@@ -461,9 +461,10 @@ def category(w):
 
 def usual_form(spelling):
     """Whether a spelling is the usual form of its word: "I" and its
-    contractions with the capital, everything else in lower case."""
+    contractions (I'm, I'll, I'd, I've) with the capital, everything else
+    in lower case ("is", not "I's")."""
     low = spelling.lower()
-    if low == "i" or low.startswith("i'"):
+    if low in ("i", "i'm", "i'll", "i'd", "i've"):
         return spelling == "I" + low[1:]
     return spelling == low
 
