@@ -190,12 +190,31 @@ std::vector<std::string> Relatedness::derived(const std::vector<std::string> &fo
 
 bool Relatedness::mentionsInput(const std::vector<std::string> &forms)
 {
+    // glossLemmas' reading of each gloss, token by token, each token's answer remembered:
+    // glosses share most of their words.
     for (const std::string &lemma : forms)
         for (const auto &[p, o] : synsetsOf(m_wordnet, lemma))
-            for (const std::string &word : glossLemmas(m_synsets.read(p, o).gloss))
-                if (m_own.count(word))
+            for (std::string token : tokensOf(m_synsets.read(p, o).gloss, true)) {
+                dropPossessive(token);
+                if (token.size() >= 2 && !functionRole(token) && tokenNamesInput(token))
                     return true;
+            }
     return false;
+}
+
+bool Relatedness::tokenNamesInput(const std::string &token)
+{
+    const auto known = m_tokenNamesInput.find(token);
+    if (known != m_tokenNamesInput.end())
+        return known->second;
+    std::vector<std::string> bases = m_wordnet.baseFormsAnyPos(token);
+    if (bases.empty())
+        bases.push_back(token);
+    const bool names = std::any_of(bases.begin(), bases.end(), [this](const std::string &base) {
+        return !glossCommon().count(base) && m_own.count(base);
+    });
+    m_tokenNamesInput.emplace(token, names);
+    return names;
 }
 
 Relation Relatedness::lemmaTier(const std::string &lemma) const

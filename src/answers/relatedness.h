@@ -60,4 +60,7 @@ private:
     std::set<std::string> m_own;
     std::unordered_map<std::string, Relation> m_tiers;
     std::unordered_map<std::string, Relation> m_memo;
+    // gloss tokens → whether one of their lemmas (glossLemmas') is one of the input's own
+    std::unordered_map<std::string, bool> m_tokenNamesInput;
+    bool tokenNamesInput(const std::string &token);
 };
