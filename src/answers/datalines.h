@@ -23,10 +23,11 @@ inline std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// The line's fields, blanks between them dropped.
-inline std::vector<std::string_view> fieldsOf(std::string_view line)
+// The line's fields, blanks between them dropped, into `out` (cleared first): a reader of
+// many lines keeps one vector and allocates nothing per line.
+inline void fieldsOf(std::string_view line, std::vector<std::string_view> &out)
 {
-    std::vector<std::string_view> out;
+    out.clear();
     std::size_t at = 0;
     while (at < line.size()) {
         while (at < line.size() && isBlank(line[at]))
@@ -37,6 +38,13 @@ inline std::vector<std::string_view> fieldsOf(std::string_view line)
         if (at > from)
             out.push_back(line.substr(from, at - from));
     }
+}
+
+// The line's fields, blanks between them dropped.
+inline std::vector<std::string_view> fieldsOf(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    fieldsOf(line, out);
     return out;
 }
 

@@ -40,11 +40,12 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
         m_bytesRead += text.size();
         return text;
     };
+    std::vector<std::string_view> fields; // a line's, reused
     for (int p = 0; p < posCount; ++p) {
         const std::string text = readWhole(indexFiles[p]);
         m_lemmas[p].reserve(std::size_t(std::count(text.begin(), text.end(), '\n')));
         forEachLine(text, [&](std::string_view line) {
-            const std::vector<std::string_view> fields = fieldsOf(line);
+            fieldsOf(line, fields);
             long long synsets = 0;
             if (line.empty() || line[0] == ' ' || fields.size() < 4 || !parseNumber(fields[2], 10, 18, synsets)
                 || synsets > static_cast<long long>(fields.size()))
@@ -59,7 +60,7 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
             m_lemmas[p].insert_or_assign(std::string(fields[0]), std::move(lemma));
         });
         forEachLine(readWhole(exceptionFiles[p]), [&](std::string_view line) {
-            const std::vector<std::string_view> fields = fieldsOf(line);
+            fieldsOf(line, fields);
             if (fields.size() < 2)
                 return;
             std::vector<std::string> &bases = m_exceptions[p][std::string(fields[0])];
@@ -69,7 +70,7 @@ WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory
     }
     // lemma%ss_type:... sense number count; satellites (5) count as adjectives
     forEachLine(readWhole("cntlist.rev"), [&](std::string_view line) {
-        const std::vector<std::string_view> fields = fieldsOf(line);
+        fieldsOf(line, fields);
         long long count = 0;
         if (fields.size() != 3 || !parseNumber(fields[2], 10, 18, count))
             return;
