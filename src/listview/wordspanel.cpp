@@ -1,5 +1,6 @@
 #include "wordspanel.h"
 
+#include "findbar.h"
 #include "phrasestab.h"
 #include "resultbar.h"
 #include "wordlistdefaults.h"
@@ -60,8 +61,8 @@ WordsPanel::WordsPanel(QWidget *owner)
       m_exclude(new QLineEdit(this)), m_blanks(new QSpinBox(this)), m_fold(new QCheckBox(tr("Fold &accents"), this)),
       m_status(new WrappedLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
       m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new WrappedLabel(this)),
-      m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)), m_within(new QListWidget(this)),
-      m_phrases(new PhrasesTab(this))
+      m_wholeList(new QListWidget(this)), m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)),
+      m_within(new QListWidget(this)), m_phrases(new PhrasesTab(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(wordsPanelFactory);
@@ -144,11 +145,17 @@ QLayout *WordsPanel::progressLayout()
 QWidget *WordsPanel::answerTabs()
 {
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
+    // Chosen by Enter or a click.
+    m_wholeList->setObjectName(QStringLiteral("wordsList"));
+    m_wholeList->setAccessibleName(tr("Words among the lines"));
+    m_wholeList->hide();
+    connect(m_wholeList, &QListWidget::itemActivated, this, &WordsPanel::chooseWholeWord);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
     m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
     m_blankWords->hide();
     auto *wholeLayout = new QVBoxLayout(m_wholePage);
     wholeLayout->addWidget(m_wholeNote);
+    wholeLayout->addWidget(m_wholeList, 1);
     wholeLayout->addWidget(m_blankWords);
 
     auto *withinPage = new QWidget(this);
@@ -213,15 +220,12 @@ void WordsPanel::addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab
 
 WordsPanel::~WordsPanel() { stopJob(); }
 
-void WordsPanel::setWholeWordsList(QListWidget *list)
+void WordsPanel::serve(FindBar *strip)
 {
-    m_wholeList = list;
-    list->setParent(m_wholePage);
-    list->setWindowFlags(Qt::Widget);
-    static_cast<QVBoxLayout *>(m_wholePage->layout())->insertWidget(1, list, 1);
+    connect(this, &WordsPanel::wholeWordChosen, strip, &FindBar::chooseWord);
+    connect(this, &WordsPanel::wholeWordsNoted, strip, &FindBar::showNote);
+    connect(strip, &FindBar::listReplaced, this, &WordsPanel::dropWholeWords);
 }
-
-void WordsPanel::setWholeWordsNote(const QString &note) { m_wholeNote->setText(note); }
 
 void WordsPanel::setDictionaryFolder(const QString &folder)
 {
@@ -229,11 +233,7 @@ void WordsPanel::setDictionaryFolder(const QString &folder)
     fillWordLists();
 }
 
-bool WordsPanel::wantsInstallHint(const QString &path) const
-{
-    return path == fromUtf8(std::string(defaultWordListPath))
-           || wordListsIn(std::filesystem::path(m_folder.toStdU16String())).empty();
-}
+bool WordsPanel::wantsInstallHint(const QString &path) const { return ListView::wantsInstallHint({path, m_folder}); }
 
 // The installed lists by name, the current one among them (or by its path), and the
 // choice of any other file last.
@@ -277,22 +277,72 @@ void WordsPanel::setWordListPath(const QString &path)
     if (path == m_wordListPath)
         return;
     m_wordListPath = path;
+    m_counted = false;
     fillWordLists();
     if (isVisible())
         recount();
 }
 
-void WordsPanel::showFor(const QString &word)
+void WordsPanel::showFor(const QString &word, qsizetype linesFound)
 {
     const bool renewed = word != m_word || !m_counted;
     m_word = word;
+    m_linesFound = linesFound;
     setWindowTitle(tr("Words in %1").arg(word.left(60)));
     setAccessibleName(windowTitle());
+    m_tabs->setCurrentIndex(0);
+    m_focusWholeWords = true;
     show();
     raise();
     activateWindow();
-    if (renewed)
+    if (renewed) {
         recount();
+        m_wholeList->hide(); // they come with the count
+        m_wholeList->clear();
+    } else {
+        showWholeWords(wholeWordsAgain(m_whole, linesFound, {m_wordListPath, m_folder}));
+    }
+}
+
+// The lines that are words take the focus when the panel was asked for; a list that
+// cannot be read has none, and its note says why.
+void WordsPanel::showWholeWords(WholeWords whole)
+{
+    m_wholeList->hide();
+    m_wholeList->clear();
+    m_whole = std::move(whole);
+    const bool takeFocus = std::exchange(m_focusWholeWords, false);
+    m_wholeNote->setText(m_whole.note);
+    emit wholeWordsNoted(m_whole.note);
+    if (m_whole.items.empty())
+        return;
+    for (const WholeWords::Item &word : m_whole.items) {
+        auto *item = new QListWidgetItem(word.text, m_wholeList);
+        item->setData(Qt::UserRole, qlonglong(word.line));
+    }
+    m_wholeList->setCurrentRow(0);
+    m_wholeList->show();
+    if (takeFocus)
+        m_wholeList->setFocus();
+}
+
+void WordsPanel::chooseWholeWord(QListWidgetItem *item)
+{
+    const QString text = item->text();
+    const qint64 line = item->data(Qt::UserRole).toLongLong();
+    m_wholeList->hide();
+    close();
+    emit wholeWordChosen(text, line);
+}
+
+void WordsPanel::dropWholeWords()
+{
+    m_wholeList->hide();
+    m_wholeList->clear();
+    m_whole = {};
+    m_counted = false;
+    if (isVisible())
+        close();
 }
 
 AnswerRequest WordsPanel::request() const
@@ -335,11 +385,15 @@ void WordsPanel::recount()
     m_withinCount->setText(tr("Counting\u2026"));
     m_bar->setValue(0);
     m_ticks.start();
-    m_job = std::thread([this, generation, request = request()] {
+    m_job = std::thread([this, generation, request = request(), linesFound = m_linesFound,
+                         list = WordListPlace{m_wordListPath, m_folder}] {
         AnswerResults answers = answersFor(request, m_jobCancel, m_jobProgress);
+        WholeWords whole = answers.cancelled ? WholeWords() : wholeWordsOf(answers, linesFound, list);
         QMetaObject::invokeMethod(
             this,
-            [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
+            [this, generation, answers = std::move(answers), whole = std::move(whole)]() mutable {
+                showAnswers(generation, std::move(answers), std::move(whole));
+            },
             Qt::QueuedConnection);
     });
 }
@@ -357,7 +411,7 @@ void WordsPanel::showProgress()
     m_bar->setValue(m_jobProgress.load());
 }
 
-void WordsPanel::showAnswers(int generation, AnswerResults answers)
+void WordsPanel::showAnswers(int generation, AnswerResults answers, WholeWords whole)
 {
     if (generation != m_generation)
         return;
@@ -374,7 +428,13 @@ void WordsPanel::showAnswers(int generation, AnswerResults answers)
             settings().setValue(wordListKey(), m_toRemember);
         m_toRemember.clear();
     }
-    emit wholeWordsFound(answers);
+    if (answers.cancelled) {
+        m_wholeList->hide();
+        m_wholeList->clear();
+        m_whole = {};
+    } else {
+        showWholeWords(std::move(whole));
+    }
     QString status;
     if (!answers.problem.empty())
         status = fromUtf8(answers.problem);
