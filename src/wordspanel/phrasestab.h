@@ -1,14 +1,12 @@
 #pragma once
 
+#include "backgroundjob.h"
 #include "phraselist.h"
 #include "phraseview.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -29,8 +27,8 @@ class SaveProgressDialog;
 // for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the ends; Ctrl+C
 // copies the selected phrases; Save writes the whole list to a file through ListSaver,
 // never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
-// that they work wherever its focus is. A find runs on a thread of its own, a span of phrases
-// at a time, with Cancel and, past a moment, the share looked through; the note under
+// that they work wherever its focus is. A find runs on a thread of its own (a BackgroundJob),
+// a span of phrases at a time, with Cancel and, past a moment, the share looked through; the note under
 // the list says what happened and is announced to screen readers.
 class PhrasesTab : public QWidget {
     Q_OBJECT
@@ -57,7 +55,7 @@ public:
     // Makes phrase k (0-based, below the count) current and the only one selected, in
     // sight: a Shift selection goes on from it.
     void selectPhrase(std::uint64_t k);
-    bool isFinding() const { return m_finding.joinable(); }
+    bool isFinding() const { return m_finding.isRunning(); }
 
     // Asks for the file to save to; empty to give up. A file dialog unless replaced.
     std::function<QString(const QString &suggested)> AskPath;
@@ -87,10 +85,9 @@ private:
     void connectKeys();
     void connectControls();
     void find(bool backwards);
-    void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void showFound(std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
     void moveWindowNear(int row);
     void showNote(const QString &text);
-    void stopFind();
     void showFindProgress();
 
     PhraseModel *m_model;
@@ -105,13 +102,9 @@ private:
     QPushButton *m_copy;
     QPushButton *m_save;
     SaveProgressDialog *m_progress = nullptr;
-    std::thread m_finding;
-    std::atomic<bool> m_findCancel{false};
-    int m_findGeneration = 0; // a find's answer for an older list is dropped
     bool m_movingWindow = false;
     std::atomic<std::uint64_t> m_findExamined{0}; // phrases the find has looked through
-    QTimer m_findTicks;
-    QElapsedTimer m_findClock; // since the find began: progress shows after a moment
+    BackgroundJob m_finding;                      // the find, after what it reads
 };
 
 } // namespace ListView

@@ -29,10 +29,6 @@ namespace ListView {
 
 namespace {
 
-// A count that ends within this time shows no progress at all.
-constexpr int momentMs = 300;
-constexpr int tickMs = 100;
-
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QSettings settings() { return QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")); }
@@ -180,8 +176,7 @@ void WordsPanel::connectOptions()
     m_restart.setSingleShot(true);
     m_restart.setInterval(250);
     connect(&m_restart, &QTimer::timeout, this, &WordsPanel::recount);
-    m_ticks.setInterval(tickMs);
-    connect(&m_ticks, &QTimer::timeout, this, &WordsPanel::showProgress);
+    m_job.Progress = [this] { showProgress(); };
     const auto later = [this] { m_restart.start(); };
     connect(m_minLength, &QSpinBox::valueChanged, this, later);
     connect(m_maxWords, &QSpinBox::valueChanged, this, later);
@@ -218,7 +213,7 @@ void WordsPanel::addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab
     });
 }
 
-WordsPanel::~WordsPanel() { stopJob(); }
+WordsPanel::~WordsPanel() { m_job.stop(); }
 
 void WordsPanel::serve(FindBar *strip)
 {
@@ -361,63 +356,39 @@ AnswerRequest WordsPanel::request() const
     return request;
 }
 
-void WordsPanel::stopJob()
-{
-    m_jobCancel = true;
-    if (m_job.joinable())
-        m_job.join();
-    m_ticks.stop();
-}
-
 // One job at a time: a running one is cancelled (promptly) before the next starts; its
 // answers, should they already be on their way, are dropped by their generation.
 void WordsPanel::recount()
 {
     m_restart.stop();
-    stopJob();
-    const int generation = ++m_generation;
+    m_job.stop();
     m_counted = false;
-    m_jobCancel = false;
     m_jobProgress = 0;
-    m_ticksSeen = 0;
     m_status->setText(tr("Counting\u2026"));
     m_phrases->setCountText(tr("Counting\u2026"));
     m_withinCount->setText(tr("Counting\u2026"));
     m_bar->setValue(0);
-    m_ticks.start();
-    m_job = std::thread([this, generation, request = request(), linesFound = m_linesFound,
-                         list = WordListPlace{m_wordListPath, m_folder}] {
-        AnswerResults answers = answersFor(request, m_jobCancel, m_jobProgress);
-        WholeWords whole = answers.cancelled ? WholeWords() : wholeWordsOf(answers, linesFound, list);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, answers = std::move(answers), whole = std::move(whole)]() mutable {
-                showAnswers(generation, std::move(answers), std::move(whole));
-            },
-            Qt::QueuedConnection);
+    m_job.start([this, request = request(), linesFound = m_linesFound,
+                 list = WordListPlace{m_wordListPath, m_folder}](const std::atomic<bool> &cancel) {
+        auto answers = std::make_shared<AnswerResults>(answersFor(request, cancel, m_jobProgress));
+        auto whole =
+            std::make_shared<WholeWords>(answers->cancelled ? WholeWords() : wholeWordsOf(*answers, linesFound, list));
+        return [this, answers, whole] { showAnswers(std::move(*answers), std::move(*whole)); };
     });
 }
 
-void WordsPanel::cancelCount() { m_jobCancel = true; }
+void WordsPanel::cancelCount() { m_job.cancel(); }
 
 // The bar and Cancel appear once a count has taken longer than a moment.
 void WordsPanel::showProgress()
 {
-    ++m_ticksSeen;
-    if (m_ticksSeen * tickMs >= momentMs) {
-        m_bar->show();
-        m_cancel->show();
-    }
+    m_bar->show();
+    m_cancel->show();
     m_bar->setValue(m_jobProgress.load());
 }
 
-void WordsPanel::showAnswers(int generation, AnswerResults answers, WholeWords whole)
+void WordsPanel::showAnswers(AnswerResults answers, WholeWords whole)
 {
-    if (generation != m_generation)
-        return;
-    if (m_job.joinable())
-        m_job.join();
-    m_ticks.stop();
     m_bar->hide();
     m_cancel->hide();
     m_counted = !answers.cancelled;
@@ -497,8 +468,7 @@ void WordsPanel::closeEvent(QCloseEvent *event)
 {
     if (isCounting() || m_restart.isActive()) {
         m_restart.stop();
-        stopJob();
-        ++m_generation; // what the cancelled count left on its way is dropped
+        m_job.stop(); // what the cancelled count left on its way is dropped
         m_counted = false;
         m_bar->hide();
         m_cancel->hide();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "answerrequest.h"
+#include "backgroundjob.h"
 #include "wholewords.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 class QCheckBox;
 class QComboBox;
@@ -39,7 +39,7 @@ class PhrasesTab;
 // with its line, those past the lines found marked as not reached, WholeWords; plus words
 // that need blanks), "Words within" (longest first, each with its
 // letters left over) and "Phrases" (PhrasesTab), each with its exact count, and one
-// counting job at a time on a thread of its own (answersFor) with a progress bar and
+// counting job at a time on a thread of its own (answersFor, run by a BackgroundJob) with a progress bar and
 // Cancel shown when it takes longer than a moment. A change of option starts the count
 // again, from the list as the last count read it unless the word, the list, the blanks or
 // the folding changed (a list chosen again is read again); closing the panel or destroying
@@ -94,7 +94,7 @@ public:
     PhrasesTab *phrases() const { return m_phrases; }
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *statusLabel() const { return m_status; }
-    bool isCounting() const { return m_job.joinable(); }
+    bool isCounting() const { return m_job.isRunning(); }
 
     // Asks for a word list file when "Other file…" is chosen; empty to give up.
     std::function<QString()> AskWordList;
@@ -135,10 +135,9 @@ private:
     void addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab::*tool)());
     void fillWordLists();
     void chooseWordList(int index);
-    void showAnswers(int generation, AnswerResults answers, WholeWords whole);
+    void showAnswers(AnswerResults answers, WholeWords whole);
     void showWholeWords(WholeWords whole);
     void chooseWholeWord(QListWidgetItem *item);
-    void stopJob();
     AnswerRequest request() const;
     void showProgress();
 
@@ -167,15 +166,11 @@ private:
     QLabel *m_withinCount;
     QListWidget *m_within;
     PhrasesTab *m_phrases;
-    QTimer m_restart; // options settle before a count starts
-    QTimer m_ticks;   // the progress shown while counting
-    int m_ticksSeen = 0;
-    int m_generation = 0;
-    bool m_counted = false;         // the answers shown are complete for the options shown
-    bool m_focusWholeWords = false; // the panel was asked for: the whole words take the focus when listed
-    std::thread m_job;
-    std::atomic<bool> m_jobCancel{false};
-    std::atomic<int> m_jobProgress{0};
+    QTimer m_restart;                  // options settle before a count starts
+    bool m_counted = false;            // the answers shown are complete for the options shown
+    bool m_focusWholeWords = false;    // the panel was asked for: the whole words take the focus when listed
+    std::atomic<int> m_jobProgress{0}; // thousandths of the count done
+    BackgroundJob m_job;               // the count, after what it reads
 };
 
 } // namespace ListView
