@@ -1,17 +1,16 @@
 #include "phrasestab.h"
 
 #include "linenumber.h"
-#include "listsaver.h"
+#include "listbytes.h"
 #include "phrasemodel.h"
 #include "resultbar.h"
-#include "saveprogressdialog.h"
+#include "saveflow.h"
 #include "wrappedlabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -71,7 +70,7 @@ PhrasesTab::PhrasesTab(QWidget *parent)
       m_find(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
       m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)),
       m_note(new WrappedLabel(this)), m_copy(new QPushButton(tr("Cop&y"), this)),
-      m_save(new QPushButton(tr("&Save phrases\u2026"), this))
+      m_save(new QPushButton(tr("&Save phrases\u2026"), this)), m_saving(new SaveFlow(this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
     describeControls();
@@ -80,8 +79,7 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     connectKeys();
     connectControls();
     AskPath = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(window(), tr("Save phrases as"), suggested,
-                                            tr("Text files (*.txt);;All files (*)"));
+        return SaveFlow::askWithFileDialog(window(), tr("Save phrases as"), suggested);
     };
     setList({});
 }
@@ -400,21 +398,11 @@ void PhrasesTab::copySelection()
 // The whole list, phrase by phrase from a cursor, on the saver's threads.
 void PhrasesTab::saveAs()
 {
-    if (list().count() == 0 || (m_progress && !m_progress->hasEnded()))
+    if (list().count() == 0)
         return;
-    if (m_progress) {
-        m_progress->close();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
-    const QString path = AskPath(QDir::home().filePath(tr("phrases.txt")));
-    if (path.isEmpty())
-        return;
-    auto *saver = new ListSaver(path, phraseBytes(list()), quint64(list().count64()));
-    m_progress = new SaveProgressDialog(saver, window());
-    connect(m_progress, &QObject::destroyed, this, [this] { m_progress = nullptr; });
-    m_progress->show();
-    saver->start();
+    m_saving->save(
+        window(), AskPath, QDir::home().filePath(tr("phrases.txt")), [this] { return phraseBytes(list()); },
+        quint64(list().count64()));
 }
 
 } // namespace ListView

@@ -16,7 +16,7 @@ class QToolButton;
 namespace ListView {
 
 class PhraseModel;
-class SaveProgressDialog;
+class SaveFlow;
 
 // The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
 // as they are scrolled (PhraseModel; the view holds a window of a million of them, moved
@@ -25,8 +25,8 @@ class SaveProgressDialog;
 // phrase k counted from 1; the Find field (Ctrl+F, focusFind) finds phrases by a pattern
 // ('?' one character, '*' any run, blanks between words as they stand) with Enter or F3
 // for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the ends; Ctrl+C
-// copies the selected phrases; Save writes the whole list to a file through ListSaver,
-// never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
+// copies the selected phrases; Save writes the whole list to a file (SaveFlow, as the
+// list view saves its lists), never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
 // that they work wherever its focus is. A find runs on a thread of its own (a BackgroundJob),
 // a span of phrases at a time, with Cancel and, past a moment, the share looked through; the note under
 // the list says what happened and is announced to screen readers.
@@ -101,7 +101,7 @@ private:
     QLabel *m_note;
     QPushButton *m_copy;
     QPushButton *m_save;
-    SaveProgressDialog *m_progress = nullptr;
+    SaveFlow *m_saving;
     bool m_movingWindow = false;
     std::atomic<std::uint64_t> m_findExamined{0}; // phrases the find has looked through
     BackgroundJob m_finding;                      // the find, after what it reads
