@@ -64,8 +64,10 @@ public slots:
     // The focus in the Go to or the Find field, its text selected.
     void focusGoTo();
     void focusFind();
+    // Goes to the phrase numbered in the Go to field, or says why it cannot.
     void goToTyped();
-    // With no pattern yet, the focus goes to the Find field to type one.
+    // The next or the previous phrase the Find field's pattern matches; with no pattern
+    // yet, the focus goes to the Find field to type one.
     void findNext();
     void findPrevious();
     void cancelFind();
@@ -84,11 +86,13 @@ private:
     void layOutControls();
     void connectKeys();
     void connectControls();
+
+    // A find on its job, its progress and what it found.
     void find(bool backwards);
     void showFound(std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void showFindProgress();
     void moveWindowNear(int row);
     void showNote(const QString &text);
-    void showFindProgress();
 
     PhraseModel *m_model;
     QLabel *m_count;
