@@ -78,13 +78,7 @@ private slots:
         Window window(word, m_list);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        panel->minLengthBox()->setValue(minLength);
-        panel->maxWordsBox()->setValue(maxWords);
-        panel->containField()->setText(contain);
-        panel->excludeField()->setText(exclude);
-        panel->blanksBox()->setValue(blanks);
-        panel->recount();
-        QVERIFY(Window::waitForCount(panel));
+        QVERIFY(recountWith(panel, {minLength, maxWords, contain, exclude, blanks, false}));
 
         PhraseOptions options;
         options.minLength = minLength;
@@ -140,10 +134,7 @@ private slots:
         Window window(QStringLiteral("TEA"), path);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        panel->blanksBox()->setValue(blanks);
-        panel->foldBox()->setChecked(fold);
-        panel->recount();
-        QVERIFY(Window::waitForCount(panel));
+        QVERIFY(recountWith(panel, {1, 0, {}, {}, blanks, fold}));
         QStringList shown;
         for (int row = 0; row < panel->wholeBeyondLines()->count(); ++row)
             shown << panel->wholeBeyondLines()->item(row)->text();

@@ -15,12 +15,15 @@
 #include "wordspanel.h"
 #include "wordswithin.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -79,6 +82,30 @@ inline std::vector<WordWithin> engineWithin(const QString &word, const QByteArra
 inline QString phraseText(const PhraseList &list, std::uint64_t k)
 {
     return QString::fromStdString(list.utf8(list.phraseAt(ExactCount(k))));
+}
+
+// The panel's options as a user sets them.
+struct PanelOptions {
+    int minLength = 1;
+    int maxWords = 0;
+    QString contain;
+    QString exclude;
+    int blanks = 0;
+    bool fold = false;
+};
+
+// Sets the panel's options, counts again and waits for the count: whether it ended.
+inline bool recountWith(WordsPanel *panel, const PanelOptions &options)
+{
+    panel->minLengthBox()->setValue(options.minLength);
+    panel->maxWordsBox()->setValue(options.maxWords);
+    panel->containField()->setText(options.contain);
+    panel->excludeField()->setText(options.exclude);
+    panel->blanksBox()->setValue(options.blanks);
+    panel->foldBox()->setChecked(options.fold);
+    QSignalSpy ended(panel, &WordsPanel::countEnded);
+    panel->recount();
+    return ended.wait(20000);
 }
 
 struct Window {
