@@ -191,7 +191,7 @@ void takeClasses(PhraseList::Table &t, const LetterKinds &kinds, const std::vect
     for (std::size_t at = 0; at < candidates.size(); ++at) {
         if (at == 0 || candidates[at].sorted != candidates[at - 1].sorted)
             t.classes.push_back({keyOf(t, candidates[at].tally), int(at), 0, candidates[at].tally});
-        ++t.classes.back().members;
+        ++t.classes.back().size;
         t.words.push_back(*candidates[at].word);
     }
 }

@@ -219,9 +219,9 @@ private:
         const Count rest = t.countFrom<Count>(childNode, t.placeAfter(childNode, c));
         if (isZero(rest))
             return;
-        const int members = t.classes[std::size_t(c)].members;
+        const int classSize = t.classes[std::size_t(c)].size;
         addTo(f.blocks[f.place],
-              members == 1 ? rest : times(rest, multichoose(std::uint64_t(members), std::uint64_t(f.k))));
+              classSize == 1 ? rest : times(rest, multichoose(std::uint64_t(classSize), std::uint64_t(f.k))));
     }
 
     // Keeps the frame's node: the classes whose block is not empty, each with the phrases

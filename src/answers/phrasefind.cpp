@@ -20,7 +20,7 @@ PhraseList::Table::FindPruning PhraseList::Table::pruningFor(const PhrasePattern
             pruning.prune = false;
     }
     for (std::size_t c = 0; pruning.prune && c < classes.size(); ++c) {
-        for (int m = 0; m < classes[c].members; ++m)
+        for (int m = 0; m < classes[c].size; ++m)
             if (pruning.wordHolds[std::size_t(classes[c].first + m)]) {
                 pruning.holdingClasses.push_back(int(c));
                 break;

@@ -35,8 +35,7 @@ void PhraseList::Table::unrank(Count index, std::vector<Cursor::Frame> &frames) 
             const Count rest = restCount<Count>(node, low, k);
             if (isZero(rest))
                 continue;
-            const Count block =
-                times(rest, multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k)));
+            const Count block = times(rest, multichoose(std::uint64_t(classes[std::size_t(c)].size), std::uint64_t(k)));
             if (index < block) {
                 frame.copies = k;
                 frame.choice = Count(index / rest).template convert_to<std::uint64_t>();
@@ -74,7 +73,7 @@ void PhraseList::Table::unrank<std::uint64_t>(std::uint64_t index, std::vector<C
             if (rest == 0)
                 continue;
             const std::uint64_t block =
-                rest * multichoose(std::uint64_t(classes[std::size_t(c)].members), std::uint64_t(k));
+                rest * multichoose(std::uint64_t(classes[std::size_t(c)].size), std::uint64_t(k));
             if (index < block) {
                 frame.copies = k;
                 frame.choice = index / rest;
@@ -120,11 +119,11 @@ void PhraseList::Cursor::collect()
     m_phrase.assign(t.contained.begin(), t.contained.end());
     for (const Frame &frame : m_frames) {
         const Table::Class &cls = t.classes[std::size_t(t.classAt(frame.node, frame.place))];
-        if (cls.members == 1) {
+        if (cls.size == 1) {
             m_phrase.insert(m_phrase.end(), std::size_t(frame.copies), cls.first);
         } else {
             const std::size_t start = m_phrase.size();
-            membersOf(frame.choice, cls.members, frame.copies, m_phrase);
+            membersOf(frame.choice, cls.size, frame.copies, m_phrase);
             for (std::size_t at = start; at < m_phrase.size(); ++at)
                 m_phrase[at] += cls.first;
         }
@@ -143,8 +142,8 @@ void PhraseList::Cursor::advanceFrom(std::size_t start)
         const Table::Node &node = t.nodes[std::size_t(frame.node)];
         const int c = t.classAt(frame.node, frame.place);
         bool moved = false;
-        const int members = t.classes[std::size_t(c)].members;
-        if (members > 1 && frame.choice + 1 < multichoose(std::uint64_t(members), std::uint64_t(frame.copies))) {
+        const int classSize = t.classes[std::size_t(c)].size;
+        if (classSize > 1 && frame.choice + 1 < multichoose(std::uint64_t(classSize), std::uint64_t(frame.copies))) {
             ++frame.choice;
             moved = true;
         }
@@ -204,10 +203,10 @@ Count PhraseList::Table::rankOf(const std::vector<Cursor::Frame> &frames) const
         const Count *all = countsOf<Count>(frame.node);
         rank += all[from] - all[frame.place];
         const int c = classAt(frame.node, frame.place);
-        const int members = classes[std::size_t(c)].members;
+        const int classSize = classes[std::size_t(c)].size;
         for (int k = mostCopies(frame.node, c); k > frame.copies; --k)
             rank += times(restCount<Count>(frame.node, frame.place, k),
-                          multichoose(std::uint64_t(members), std::uint64_t(k)));
+                          multichoose(std::uint64_t(classSize), std::uint64_t(k)));
         rank += times(restCount<Count>(frame.node, frame.place, frame.copies), frame.choice);
         from = restOf(frame.node, frame.place, frame.copies).second;
     }

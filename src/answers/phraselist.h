@@ -120,7 +120,7 @@ public:
             int node = 0;             // the remainder's entry in the table
             int place = 0;            // the class chosen, as a place in the node's classes
             int copies = 0;           // words of that class
-            std::uint64_t choice = 0; // which of its members, a rank below C(m + copies - 1, copies)
+            std::uint64_t choice = 0; // which words of the class: a rank below C(m + copies - 1, copies), membersOf
         };
         std::shared_ptr<const Table> m_table;
         std::vector<Frame> m_frames;

@@ -126,9 +126,9 @@ struct PhraseList::Table {
     static constexpr int noNode = PhraseTable::noNode;
 
     struct Class {
-        std::uint64_t key = 0; // its letter multiset as a remainder's key
-        int first = 0;         // its first word
-        int members = 0;
+        std::uint64_t key = 0;                  // its letter multiset as a remainder's key
+        int first = 0;                          // its first word
+        int size = 0;                           // how many words it holds, from `first` on
         std::vector<std::pair<int, int>> tally; // its letters: (kind, count), by kind
     };
     // Remainders packed in one 64-bit word while they fit: a field per kind, wide enough for

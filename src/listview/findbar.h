@@ -1,61 +1,55 @@
 #pragma once
 
 #include "resultbar.h"
-#include "wordmatch.h"
 
-#include <QPointer>
-#include <memory>
-#include <optional>
-#include <vector>
-
-struct AnswerResults;
 class ArrangementList;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QToolButton;
 
 namespace ListView {
 
 class ListFinder;
-class WordsPanel;
 
 // The strip that finds lines of a search's list by a pattern ('?' one character, '*' any
 // run, others themselves; upper-cased as the word): Enter or Next selects the next whole
 // matching line from the caret, Shift+Enter or Previous the one before, wrapping at the
 // ends with a note; the note under the field says "match i of N", or "no match" and why,
-// counted exactly by arithmetic (ListFinder) over the lines the view has. Words opens the
-// Words panel (WordsPanel, made when first asked for: until then nothing of it exists),
-// whose first view lists the lines that are words of the word list, each with its line,
-// in line order (found by the panel's count, on its thread, in the same reading of the
-// list as its other answers); choosing one selects its line and closes the panel. Lines are counted as the list counts
-// them (one an arrangement, ResultView::listLineCount). A new list renews the note and drops the words. Esc closes the
-// strip and leaves the match selected.
+// counted exactly by arithmetic (ListFinder) over the lines the view has. Words asks for
+// the Words panel (wordsRequested, with the list's word and the lines found so far);
+// whoever owns the panel shows there the lines that are words of the word list, says
+// here what they came to (showNote) and, for a word chosen, has chooseWord select its
+// line. Lines are counted as the list counts them (one an arrangement,
+// ResultView::listLineCount). A new list renews the note and says so (listReplaced), so
+// that the words of the old one go. Esc closes the strip and leaves the match selected.
 class FindBar : public ResultBar {
     Q_OBJECT
 
 public:
     explicit FindBar(ResultView *view);
-    // Deletes the panel: parented to the main window so that it stays above it, it goes
-    // with the strip that made it.
-    ~FindBar() override;
 
     QLineEdit *field() const { return m_field; }
     QPushButton *wordsButton() const { return m_words; }
-    QListWidget *wordsList() const;
     QString note() const;
-
-    // The word list Words reads: the one the panel remembers (defaultWordListPath at
-    // first) unless set here.
-    void setWordListPath(const QString &path);
-    // The Words panel, once Words has opened it; null before.
-    WordsPanel *wordsPanel() const;
 
 public slots:
     void findNext();
     void findPrevious();
+    // Asks for the words among the lines, or says that finding needs a search's list.
     void showWords();
+    // Shows a note under the field (what the words came to), announced to screen readers.
+    void showNote(const QString &note);
+    // A word among the lines was chosen: `item` as listed ("tea – line 5"), `line`
+    // 0-based, or -1 for a line the search has not reached. Selects the line (or says it is
+    // not reached) and gives the focus back to the field, in the strip's window.
+    void chooseWord(const QString &item, qint64 line);
+
+signals:
+    // Words was pressed over a search's list: its word, and the lines of it found so far.
+    void wordsRequested(const QString &word, qsizetype linesFound);
+    // The view shows another list: what was said of the old one's words no longer holds.
+    void listReplaced();
 
 protected:
     QWidget *focusTarget() override;
@@ -65,31 +59,13 @@ private:
     const ArrangementList *list() const;
     void find(bool backwards);
     void showCount();
-    void showNote(const QString &note);
-    void chooseWord(int row);
     void renewForNewList();
-    void takeWholeWords(const AnswerResults &answers);
-    void listWholeWords();
-    QString wordListPath() const;
-
-    // The whole words of the panel's last count for the list shown, or why there are none:
-    // the list could not be read (listError, an errno; ENOENT for a list that is not there).
-    struct WholeWords {
-        std::vector<WordLine> words;
-        bool unread = false;
-        int listError = 0;
-    };
 
     QLineEdit *m_field;
     QToolButton *m_previous;
     QToolButton *m_next;
     QPushButton *m_words;
     QLabel *m_note;
-    QPointer<QListWidget> m_wordsList; // lives in the panel once that is made
-    QString m_wordListPath;            // set by setWordListPath, else empty
-    QPointer<WordsPanel> m_panel;
-    std::optional<WholeWords> m_wholeWords;
-    bool m_focusWholeWords = false; // Words was pressed: the words take the focus when listed
 };
 
 } // namespace ListView

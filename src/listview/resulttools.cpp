@@ -2,13 +2,12 @@
 
 #include "findbar.h"
 #include "gotobar.h"
-#include "listsaver.h"
+#include "listbytes.h"
 #include "resultview.h"
-#include "saveprogressdialog.h"
+#include "saveflow.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -25,12 +24,6 @@ QAction *addAction(ResultView *view, const QString &text, const QList<QKeySequen
     return action;
 }
 
-QString askWithFileDialog(QWidget *parent, const QString &suggested)
-{
-    return QFileDialog::getSaveFileName(parent, ResultTools::tr("Save list as"), suggested,
-                                        ResultTools::tr("Text files (*.txt);;All files (*)"));
-}
-
 // The standard keys of a command, less the one going to a line keeps.
 QList<QKeySequence> keysBut(QKeySequence::StandardKey command, const QKeySequence &kept)
 {
@@ -42,7 +35,7 @@ QList<QKeySequence> keysBut(QKeySequence::StandardKey command, const QKeySequenc
 } // namespace
 
 ResultTools::ResultTools(ResultView *view)
-    : QObject(view), m_view(view), m_goTo(new GoToBar(view)), m_find(new FindBar(view))
+    : QObject(view), m_view(view), m_goTo(new GoToBar(view)), m_find(new FindBar(view)), m_saving(new SaveFlow(this))
 {
     const QKeySequence goToKey(Qt::CTRL | Qt::Key_G);
     connect(addAction(view, tr("Find"), keysBut(QKeySequence::Find, goToKey)), &QAction::triggered, this,
@@ -52,7 +45,9 @@ ResultTools::ResultTools(ResultView *view)
     connect(addAction(view, tr("Find previous"),
                       keysBut(QKeySequence::FindPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G))),
             &QAction::triggered, this, &ResultTools::findPrevious);
-    AskPath = [view](const QString &suggested) { return askWithFileDialog(view->window(), suggested); };
+    AskPath = [view](const QString &suggested) {
+        return SaveFlow::askWithFileDialog(view->window(), tr("Save list as"), suggested);
+    };
     connect(addAction(view, tr("Go to line"), {goToKey}), &QAction::triggered, this, &ResultTools::openGoTo);
     m_save = addAction(view, tr("Save list as\u2026"), QKeySequence::keyBindings(QKeySequence::Save));
     connect(m_save, &QAction::triggered, this, &ResultTools::saveAs);
@@ -97,33 +92,24 @@ void ResultTools::addToContextMenu(QMenu *menu)
     menu->addSeparator();
     QAction *save = menu->addAction(m_save->text(), this, &ResultTools::saveAs);
     save->setShortcut(m_save->shortcut());
-    save->setEnabled(!m_view->text().isEmpty() && (!m_progress || m_progress->hasEnded()));
+    save->setEnabled(!m_view->text().isEmpty() && !m_saving->isSaving());
 }
 
 // The lines the view has now are saved, also while a search goes on adding to them. One
 // save runs at a time; the window of one that has ended closes for the next.
 void ResultTools::saveAs()
 {
-    if (m_view->text().isEmpty() || (m_progress && !m_progress->hasEnded()))
+    if (m_view->text().isEmpty() || m_saving->isSaving())
         return;
-    if (m_progress) {
-        m_progress->close();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
     const SharedText text = m_view->text();
     const auto lines = quint64(m_view->lineCount());
     const QString first = m_view->line(0).trimmed();
     const QString suggested =
         QDir::home().filePath((first.isEmpty() ? tr("list") : first.left(40)) + QStringLiteral(".txt"));
-    const QString path = AskPath(suggested);
-    if (path.isEmpty())
-        return;
-    auto *saver = new ListSaver(path, ListBytes::forSaving(text), lines);
-    m_progress = new SaveProgressDialog(saver, m_view->window());
-    connect(m_progress, &QObject::destroyed, this, [this] { m_progress = nullptr; });
-    m_progress->show();
-    saver->start();
+    m_saving->save(
+        m_view->window(), AskPath, suggested, [&text] { return ListBytes::forSaving(text); }, lines);
 }
+
+SaveProgressDialog *ResultTools::saveProgress() const { return m_saving->progress(); }
 
 } // namespace ListView

@@ -11,6 +11,7 @@ namespace ListView {
 class FindBar;
 class GoToBar;
 class ResultView;
+class SaveFlow;
 class SaveProgressDialog;
 
 // The tools a result view offers beyond copying, on standard keys while the focus is in
@@ -18,7 +19,7 @@ class SaveProgressDialog;
 // the find strip (FindBar), and Find Next and Find Previous go from match to match (F3,
 // Shift+F3; the desktop's Ctrl+G for Find Next stays going to a line); Save (Ctrl+S, also
 // in the view's context menu) writes the lines the view has at that moment to a file the
-// user picks, through a ListSaver and its SaveProgressDialog. One strip is open at a
+// user picks (SaveFlow: a ListSaver and its SaveProgressDialog). One strip is open at a
 // time. Nothing shows and nothing takes space until a tool is used.
 class ResultTools : public QObject {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     GoToBar *goToBar() const { return m_goTo; }
     FindBar *findBar() const { return m_find; }
     // The save under way or just ended, if its window is open.
-    SaveProgressDialog *saveProgress() const { return m_progress; }
+    SaveProgressDialog *saveProgress() const;
 
     // Asks for the file to save to, given a suggested name; empty to give up. A file
     // dialog (Qt's own, or the desktop's portal where the platform offers one) unless
@@ -50,7 +51,7 @@ private:
     GoToBar *m_goTo;
     FindBar *m_find;
     QAction *m_save;
-    SaveProgressDialog *m_progress = nullptr;
+    SaveFlow *m_saving;
 };
 
 } // namespace ListView

@@ -1,5 +1,6 @@
 #include "resultbox.h"
 
+#include "findbar.h"
 #include "resulttools.h"
 #include "resultview.h"
 
@@ -15,7 +16,13 @@ void ResultBox::create(QWidget *parent, const Bounds &bounds)
         if (CopyRefused)
             CopyRefused();
     };
-    new ListView::ResultTools(view); // going to a line and saving, shown only when used
+    // Going to a line, finding and saving, shown only when used.
+    m_findBar = (new ListView::ResultTools(view))->findBar();
+    QObject::connect(m_findBar, &ListView::FindBar::wordsRequested, m_findBar,
+                     [this](const QString &word, qsizetype linesFound) {
+                         if (WordsRequested)
+                             WordsRequested(word, linesFound);
+                     });
     attachWidget(view);
     routeMouse(view->viewport(), nullptr, &Click, false);
 }

@@ -129,6 +129,9 @@ void frmMain::connectSignals()
     txtWord.Change = [this] { txtWord_Change(); };
     txtReturn.Change = [this] { txtReturn_Change(); };
     txtReturn.CopyRefused = [this] { txtReturn_CopyRefused(); };
+    txtReturn.WordsRequested = [this](const QString &word, qsizetype linesFound) {
+        txtReturn_WordsRequested(word, linesFound);
+    };
     chkShowStats.Click = [this] { chkShowStats_Click(); };
     chkRealTimeDisplay.Click = [this] { chkRealTimeDisplay_Click(); };
     tmrTimeRemaining.Tick = [this] { tmrTimeRemaining_Timer(); };

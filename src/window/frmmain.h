@@ -11,18 +11,26 @@
 #include "titletext.h"
 #include "windowstate.h"
 
+#include <QPointer>
+
+namespace ListView {
+class WordsPanel;
+}
+
 // frmMain: the program's one window.
 //
 // Pieces. The controls below, laid out in createControls() from the window's layout
 // table; the hidden popup menu mnuContext, opened from the tray icon; the state record
-// `state`; and three pieces from their own subsystems: the Start/Stop command
+// `state`; three pieces from their own subsystems: the Start/Stop command
 // (m_search, read through search(); src/run), the statistics tick (m_statsTick,
 // src/stats) and the tray icon (mSystemTray, src/tray), which reports the icon's mouse
-// presses to pctSysTray.
+// presses to pctSysTray; and the Words panel (m_wordsPanel, src/wordspanel), made when
+// the result box's find strip first asks for it.
 //
 // Ownership. The window widget that form.create() makes has no parent; every control's
-// widget is its child. The destructor takes the tray icon away and deletes that widget,
-// and with it every control's widget.
+// widget is its child, and so is the Words panel's, a window of its own that stays above
+// it. The destructor takes the tray icon away and deletes that widget, and with it every
+// control's widget and the panel (which cancels its count and waits for its thread).
 //
 // Data flow. The user's clicks, typing and mouse moves reach the handlers below through
 // the runtime's controls. Start runs a whole search inside cmdAction_Click; while it
@@ -58,6 +66,7 @@ public:
     void txtWord_Change();
     void txtReturn_Change();
     void txtReturn_CopyRefused();
+    void txtReturn_WordsRequested(const QString &word, qsizetype linesFound);
     void chkShowStats_Click();
     void chkRealTimeDisplay_Click();
     void tmrTimeRemaining_Timer();
@@ -110,4 +119,5 @@ private:
     RunControls m_run; // the controls a run locks, for every way back to idle
     StartStopCommand m_search;
     StatsTick m_statsTick;
+    QPointer<ListView::WordsPanel> m_wordsPanel; // a window of its own, made on the first Words
 };

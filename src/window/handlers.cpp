@@ -6,6 +6,7 @@
 #include "msystemtray.h"
 #include "notifyicondata.h"
 #include "twips.h"
+#include "wordspanel.h"
 
 #include <cmath>
 
@@ -98,6 +99,17 @@ void frmMain::txtReturn_CopyRefused()
 }
 
 void frmMain::mnuContextCopy_Click() { cmdCopy_Click(); }
+
+// The Words panel is made on the first request, beside the window; it answers the strip
+// that asked, and opens for the list's word.
+void frmMain::txtReturn_WordsRequested(const QString &word, qsizetype linesFound)
+{
+    if (!m_wordsPanel) {
+        m_wordsPanel = new ListView::WordsPanel(form.widget());
+        m_wordsPanel->serve(txtReturn.findBar());
+    }
+    m_wordsPanel->showFor(word, linesFound);
+}
 
 // Leaving ----------------------------------------------------------------------------------
 

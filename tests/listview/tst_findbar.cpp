@@ -3,17 +3,13 @@
 #include "keypresses.h"
 #include "resulttools.h"
 #include "resultview.h"
-#include "wordspanel.h"
 
-#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -42,17 +38,6 @@ QList<qsizetype> scannedMatches(const ResultView &view, qsizetype lines, const Q
         if (whole.match(view.line(line)).hasMatch())
             matches << line;
     return matches;
-}
-
-// A word list of the given lines in the folder; its path, or empty when it could not be
-// written.
-QString writtenWordList(const QTemporaryDir &folder, const QByteArray &lines)
-{
-    const QString path = folder.filePath(QStringLiteral("words"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
-        return {};
-    return path;
 }
 
 struct Window {
@@ -86,7 +71,7 @@ struct Window {
 
 } // namespace
 
-// The find strip against a scan of the lines, and the words of a word list among them.
+// The find strip against a scan of the lines, and its asking for the words among them.
 class tst_FindBar : public QObject {
     Q_OBJECT
 
@@ -232,53 +217,51 @@ private slots:
         QCOMPARE(window.bar()->note(), QStringLiteral("39916800 matches"));
     }
 
-    // Words lists the lines that are words of the list, in line order with their line
-    // numbers, case ignored; choosing one selects its line. Words past a stopped list's
-    // lines are listed as not reached.
-    void wordsListsTheWordsAmongTheLines_data()
+    // Words asks for the words among the lines with the list's word and the lines found so
+    // far; a word chosen selects its line, or says the search has not reached it, and the
+    // focus comes back to the pattern.
+    void wordsAsksForTheWordsOfTheLinesFound_data()
     {
-        QTest::addColumn<qsizetype>("found");
-        QTest::addRow("a finished list") << qsizetype(-1);
-        QTest::addRow("a stopped list") << qsizetype(3);
+        QTest::addColumn<qsizetype>("found"); // -1: the whole list
+        QTest::addColumn<qint64>("chosen");   // -1: a line not reached
+        QTest::addRow("a finished list") << qsizetype(-1) << qint64(4);
+        QTest::addRow("a stopped list") << qsizetype(3) << qint64(2);
+        QTest::addRow("a stopped list, the word past it") << qsizetype(3) << qint64(-1);
     }
 
-    void wordsListsTheWordsAmongTheLines()
+    void wordsAsksForTheWordsOfTheLinesFound()
     {
         QFETCH(qsizetype, found);
-        QTemporaryDir folder;
-        const QString path = writtenWordList(folder, "ate\nEat\nbeta\ntea\nt'ea\n\xC3\xa9te\nTEAS\nta\neta\r\n");
-        QVERIFY(!path.isEmpty());
+        QFETCH(qint64, chosen);
         Window window(computedList(QStringLiteral("TEA"), found));
-        window.bar()->setWordListPath(path);
+        QSignalSpy asked(window.bar(), &FindBar::wordsRequested);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QListWidget *list = window.bar()->wordsList();
-        QTRY_VERIFY(list->isVisible());
-        ResultView whole;
-        whole.setText(computedList(QStringLiteral("TEA")));
-        QStringList expected;
-        for (qsizetype line = 0; line < whole.lineCount(); ++line) {
-            const QString text = whole.line(line);
-            for (const QString &word :
-                 {QStringLiteral("ate"), QStringLiteral("Eat"), QStringLiteral("tea"), QStringLiteral("eta")})
-                if (word.toUpper() == text)
-                    expected << (found < 0 || line < found
-                                     ? QStringLiteral("%1 \u2013 line %2").arg(word).arg(line + 1)
-                                     : QStringLiteral("%1 \u2013 line %2, not reached").arg(word).arg(line + 1));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0][0].toString(), QStringLiteral("TEA"));
+        QCOMPARE(asked[0][1].value<qsizetype>(), found < 0 ? qsizetype(6) : found);
+        window.view->setFocus();
+        const QString item = QStringLiteral("eat \u2013 line %1").arg(chosen < 0 ? 5 : chosen + 1);
+        window.bar()->chooseWord(chosen < 0 ? item + QStringLiteral(", not reached") : item, chosen);
+        QVERIFY(window.bar()->field()->hasFocus());
+        if (chosen < 0) {
+            QCOMPARE(window.selectedLine(), qsizetype(-1));
+            QCOMPARE(window.bar()->note(), QStringLiteral("eat: the search has not reached that line"));
+        } else {
+            QCOMPARE(window.selectedLine(), qsizetype(chosen));
+            QCOMPARE(window.bar()->note(), item);
         }
-        QStringList shown;
-        for (int row = 0; row < list->count(); ++row)
-            shown << list->item(row)->text();
-        QCOMPARE(shown, expected);
-        QTRY_VERIFY(list->hasFocus()); // the panel, a window of its own, is activated by an event
-        press(list, {key(Qt::Key_Down), key(Qt::Key_Return)});
-        QVERIFY(list->isHidden());
-        const qsizetype chosenLine = shown[1].section(QStringLiteral("line "), 1).section(u',', 0, 0).toLongLong() - 1;
-        if (found < 0 || chosenLine < found)
-            QCOMPARE(window.selectedLine(), chosenLine);
-        else
-            QCOMPARE(window.bar()->note(),
-                     shown[1].section(u' ', 0, 0) + QStringLiteral(": the search has not reached that line"));
+    }
+
+    // Words over a text that is not a search's list asks for nothing and says why.
+    void wordsNeedsASearchsList()
+    {
+        Window window(SharedText(QStringLiteral("TEA\r\nEAT")));
+        QSignalSpy asked(window.bar(), &FindBar::wordsRequested);
+        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
+        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 0);
+        QCOMPARE(window.bar()->note(), QStringLiteral("Finding works on a search's list"));
     }
 
     // The strip stays within the list's text, however narrow the window, and its note
@@ -295,13 +278,9 @@ private slots:
             for (int depth = 0; depth < 6; ++depth) {
                 const QString path = QStringLiteral("/nonexistent") + QStringLiteral("/lists").repeated(depth)
                                      + QStringLiteral("/") + QString(depth * 8, u'x') + QStringLiteral("words");
-                window.bar()->setWordListPath(path);
-                QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
+                window.bar()->showNote(
+                    QStringLiteral("No word list at %1: install one, for instance the wamerican package").arg(path));
                 const QByteArray where = QStringLiteral("%1 pixels, %2").arg(width).arg(path).toUtf8();
-                // the note comes with the panel's count, which closing the panel would cancel
-                QTRY_VERIFY2(note->text().startsWith(QStringLiteral("No word list at ") + path), where.constData());
-                if (QWidget *panel = window.bar()->wordsPanel())
-                    panel->close();
                 QApplication::processEvents();
                 const QRect text = window.view->viewport()->geometry();
                 const QRect strip = window.bar()->geometry();
@@ -317,95 +296,6 @@ private slots:
                          where);
             }
         }
-    }
-
-    // A missing list is named; with none installed, the note says how to get one.
-    void wordsSaysWhenThereIsNoWordList()
-    {
-        Window window(computedList(QStringLiteral("TEA")));
-        window.bar()->setWordListPath(QStringLiteral("/nonexistent/words"));
-        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QTRY_VERIFY2(window.bar()->note().startsWith(QStringLiteral("No word list at /nonexistent/words")),
-                     qPrintable(window.bar()->note()));
-        QVERIFY(window.bar()->wordsList()->isHidden());
-        // The hint to install a list belongs where none is installed.
-        QTemporaryDir none;
-        window.bar()->wordsPanel()->setDictionaryFolder(none.path());
-        window.bar()->setWordListPath(QStringLiteral("/nonexistent/other"));
-        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QTRY_COMPARE(
-            window.bar()->note(),
-            QStringLiteral("No word list at /nonexistent/other: install one, for instance the wamerican package"));
-        QVERIFY(window.bar()->wordsList()->isHidden());
-    }
-
-    // One word is one word.
-    void wordsCountsOneWord()
-    {
-        QTemporaryDir folder;
-        const QString path = writtenWordList(folder, "tea\nbeta\n");
-        QVERIFY(!path.isEmpty());
-        Window window(computedList(QStringLiteral("TEA")));
-        window.bar()->setWordListPath(path);
-        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QTRY_COMPARE(window.bar()->note(), QStringLiteral("1 word, in the lines found"));
-    }
-
-    // A folder, or a file that cannot be read, is no word list, and the note says so.
-    void wordsSaysWhenTheListCannotBeRead()
-    {
-        QTemporaryDir folder;
-        Window window(computedList(QStringLiteral("TEA")));
-        window.bar()->setWordListPath(folder.path());
-        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QTRY_COMPARE(window.bar()->note(), QStringLiteral("Cannot read the word list %1").arg(folder.path()));
-        QVERIFY(window.bar()->wordsList()->isHidden());
-    }
-
-    // The words, while listed, are in the accessible tree under the strip, each named by
-    // its text, as a screen reader walks it; closed, the list is gone from the tree.
-    void wordsAreInTheAccessibleTree()
-    {
-        QTemporaryDir folder;
-        const QString path = writtenWordList(folder, "ate\ntea\neat\n");
-        QVERIFY(!path.isEmpty());
-        Window window(computedList(QStringLiteral("TEA")));
-        window.bar()->setWordListPath(path);
-        press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QListWidget *list = window.bar()->wordsList();
-        QTRY_VERIFY(list->isVisible());
-        const auto wordsIn = [&](QAccessibleInterface *strip) -> QAccessibleInterface * {
-            for (int index = 0; index < strip->childCount(); ++index) {
-                QAccessibleInterface *child = strip->child(index);
-                if (child && child->object() == list) {
-                    if (strip->indexOfChild(child) != index)
-                        return nullptr;
-                    return child;
-                }
-            }
-            return nullptr;
-        };
-        QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(window.bar());
-        QVERIFY(strip);
-        QAccessibleInterface *words = wordsIn(strip);
-        QVERIFY(words);
-        QCOMPARE(words->role(), QAccessible::List);
-        QCOMPARE(words->childCount(), list->count());
-        QStringList named;
-        for (int row = 0; row < words->childCount(); ++row)
-            named << words->child(row)->text(QAccessible::Name);
-        QStringList shown;
-        for (int row = 0; row < list->count(); ++row)
-            shown << list->item(row)->text();
-        QCOMPARE(named, shown);
-        QVERIFY(named.first().contains(QStringLiteral("line ")));
-        press(list, {key(Qt::Key_Return)});
-        QVERIFY(list->isHidden());
-        QVERIFY(!wordsIn(strip));
     }
 
     // A new list renews what the strip says: an open strip counts its pattern in the new
@@ -460,8 +350,7 @@ private slots:
         for (QWidget *control : window.bar()->findChildren<QWidget *>()) {
             if (qobject_cast<QLabel *>(control) && !control->objectName().isEmpty())
                 QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control)
-                || qobject_cast<QListWidget *>(control))
+            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control))
                 QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
         }
     }

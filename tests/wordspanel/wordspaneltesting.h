@@ -1,8 +1,8 @@
 #pragma once
 
 // What the Words panel's tests share: a small word list written to a file, the answers
-// the engine gives for it, and a window with a result view whose find strip opens the
-// panel.
+// the engine gives for it, and a window with a result view whose find strip asks for the
+// panel, which the window makes on the first request, as the program's window does.
 
 #include "arrangementlist.h"
 #include "findbar.h"
@@ -15,11 +15,15 @@
 #include "wordspanel.h"
 #include "wordswithin.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -51,10 +55,11 @@ inline QString fixtureListIn(const QTemporaryDir &folder)
     return folder.isValid() ? writeList(folder, QStringLiteral("words"), fixtureWords) : QString();
 }
 
-inline SharedText computedList(const QString &letters)
+// The search's list of the letters, stopped after `lines` lines (-1: whole).
+inline SharedText computedList(const QString &letters, qsizetype lines = -1)
 {
     const auto list = std::make_shared<const ArrangementList>(letters.toStdU16String());
-    return SharedText(list, list->unitsOfLines(list->lineCount()));
+    return SharedText(list, list->unitsOfLines(lines < 0 ? list->lineCount() : std::uint64_t(lines)));
 }
 
 // The same answers computed straight from the engine, as the panel's options ask.
@@ -79,21 +84,54 @@ inline QString phraseText(const PhraseList &list, std::uint64_t k)
     return QString::fromStdString(list.utf8(list.phraseAt(ExactCount(k))));
 }
 
+// The panel's options as a user sets them.
+struct PanelOptions {
+    int minLength = 1;
+    int maxWords = 0;
+    QString contain;
+    QString exclude;
+    int blanks = 0;
+    bool fold = false;
+};
+
+// Sets the panel's options, counts again and waits for the count: whether it ended.
+inline bool recountWith(WordsPanel *panel, const PanelOptions &options)
+{
+    panel->minLengthBox()->setValue(options.minLength);
+    panel->maxWordsBox()->setValue(options.maxWords);
+    panel->containField()->setText(options.contain);
+    panel->excludeField()->setText(options.exclude);
+    panel->blanksBox()->setValue(options.blanks);
+    panel->foldBox()->setChecked(options.fold);
+    QSignalSpy ended(panel, &WordsPanel::countEnded);
+    panel->recount();
+    return ended.wait(20000);
+}
+
 struct Window {
     QDialog dialog;
     ResultView *view = new ResultView(&dialog);
     ResultTools *tools = new ResultTools(view);
+    QString wordList;
+    QPointer<WordsPanel> panel; // made on the first Words, set to read wordList
 
-    Window(const QString &word, const QString &wordList)
+    Window(const QString &word, const QString &wordList, qsizetype found = -1) : wordList(wordList)
     {
         auto *column = new QVBoxLayout(&dialog);
         column->addWidget(view);
-        view->setText(computedList(word));
+        view->setText(computedList(word, found));
         dialog.resize(320, 260);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         view->setFocus();
-        bar()->setWordListPath(wordList);
+        QObject::connect(bar(), &FindBar::wordsRequested, &dialog, [this](const QString &asked, qsizetype lines) {
+            if (!panel) {
+                panel = new WordsPanel(&dialog);
+                panel->setWordListPath(this->wordList);
+                panel->serve(bar());
+            }
+            panel->showFor(asked, lines);
+        });
     }
     FindBar *bar() const { return tools->findBar(); }
     // Opens the panel through the strip's Words, and waits for its count.
@@ -101,7 +139,6 @@ struct Window {
     {
         press(view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(bar()->wordsButton(), Qt::LeftButton);
-        WordsPanel *panel = bar()->wordsPanel();
         if (panel && !waitForCount(panel))
             return nullptr;
         return panel;

@@ -197,7 +197,7 @@ private slots:
         QVERIFY(writer.came());
         QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("3 phrases"));
         QCOMPARE(panel->withinList()->count(), 4);
-        QListWidget *words = window.bar()->wordsList();
+        QListWidget *words = panel->wholeWordsList();
         QCOMPARE(words->count(), 1);
         QCOMPARE(words->item(0)->text(), QStringLiteral("dormitory \u2013 line 1"));
         QCOMPARE(settings().value(WordsPanel::wordListKey()).toString(), fifo);
@@ -261,7 +261,7 @@ private slots:
             within << panel->withinList()->item(row)->text().section(QStringLiteral(" \u2013"), 0, 0);
         QCOMPARE(within, (QStringList{QStringLiteral("ate"), QStringLiteral("tea")}));
         QCOMPARE(panel->phrases()->countLabel()->text(), QStringLiteral("2 phrases"));
-        QListWidget *words = window.bar()->wordsList();
+        QListWidget *words = panel->wholeWordsList();
         QCOMPARE(words->count(), 2);
         QCOMPARE(words->item(0)->text(), QStringLiteral("tea \u2013 line 1"));
         QCOMPARE(words->item(1)->text(), QStringLiteral("ate \u2013 line 5"));
@@ -278,7 +278,7 @@ private slots:
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
         const QString cafe = QStringLiteral("cafe\u0301");
-        QListWidget *words = window.bar()->wordsList();
+        QListWidget *words = panel->wholeWordsList();
         QCOMPARE(words->count(), 1);
         QCOMPARE(words->item(0)->text(), QStringLiteral("%1 \u2013 line 1").arg(cafe));
         QStringList within;

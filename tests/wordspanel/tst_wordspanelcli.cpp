@@ -51,14 +51,7 @@ private slots:
         Window window(QStringLiteral("DORMITORY"), m_list);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        panel->minLengthBox()->setValue(minLength);
-        panel->maxWordsBox()->setValue(maxWords);
-        panel->containField()->setText(contain);
-        panel->excludeField()->setText(exclude);
-        panel->blanksBox()->setValue(blanks);
-        panel->foldBox()->setChecked(fold);
-        panel->recount();
-        QVERIFY(Window::waitForCount(panel));
+        QVERIFY(recountWith(panel, {minLength, maxWords, contain, exclude, blanks, fold}));
 
         QStringList within;
         for (int row = 0; row < panel->withinList()->count(); ++row)

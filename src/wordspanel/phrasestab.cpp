@@ -1,17 +1,16 @@
 #include "phrasestab.h"
 
 #include "linenumber.h"
-#include "listsaver.h"
+#include "listbytes.h"
 #include "phrasemodel.h"
 #include "resultbar.h"
-#include "saveprogressdialog.h"
+#include "saveflow.h"
 #include "wrappedlabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,8 +28,6 @@ namespace {
 
 // Phrases a find looks through between two reports of its progress.
 constexpr std::uint64_t findSpan = std::uint64_t(1) << 18;
-// A find that ends within this time shows no progress.
-constexpr qint64 momentMs = 300;
 
 // Most phrases one copy takes: a clipboard text of this many lines is already tens of
 // megabytes.
@@ -73,7 +70,7 @@ PhrasesTab::PhrasesTab(QWidget *parent)
       m_find(new QLineEdit(this)), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
       m_cancelFind(new QPushButton(tr("Cancel find"), this)), m_view(new PhraseView(this)),
       m_note(new WrappedLabel(this)), m_copy(new QPushButton(tr("Cop&y"), this)),
-      m_save(new QPushButton(tr("&Save phrases\u2026"), this))
+      m_save(new QPushButton(tr("&Save phrases\u2026"), this)), m_saving(new SaveFlow(this))
 {
     setObjectName(QStringLiteral("phrasesTab"));
     describeControls();
@@ -82,8 +79,7 @@ PhrasesTab::PhrasesTab(QWidget *parent)
     connectKeys();
     connectControls();
     AskPath = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(window(), tr("Save phrases as"), suggested,
-                                            tr("Text files (*.txt);;All files (*)"));
+        return SaveFlow::askWithFileDialog(window(), tr("Save phrases as"), suggested);
     };
     setList({});
 }
@@ -203,26 +199,16 @@ void PhrasesTab::connectControls()
         if (value == bar->maximum() || value == bar->minimum())
             moveWindowNear(m_view->rowAt(value == bar->maximum() ? m_view->viewport()->height() - 1 : 0));
     });
-    m_findTicks.setInterval(100);
-    connect(&m_findTicks, &QTimer::timeout, this, &PhrasesTab::showFindProgress);
+    m_finding.Progress = [this] { showFindProgress(); };
     connect(m_copy, &QPushButton::clicked, this, &PhrasesTab::copySelection);
     connect(m_save, &QPushButton::clicked, this, &PhrasesTab::saveAs);
 }
 
-PhrasesTab::~PhrasesTab() { stopFind(); }
-
-void PhrasesTab::stopFind()
-{
-    m_findTicks.stop();
-    ++m_findGeneration;
-    m_findCancel = true;
-    if (m_finding.joinable())
-        m_finding.join();
-}
+PhrasesTab::~PhrasesTab() { m_finding.stop(); }
 
 void PhrasesTab::setList(PhraseList list)
 {
-    stopFind();
+    m_finding.stop(); // a find's answer for the older list is dropped
     m_cancelFind->hide();
     m_model->setList(std::move(list));
     setCountText(QString::fromStdString(phraseCountText(m_model->list().count())));
@@ -324,65 +310,52 @@ void PhrasesTab::find(bool backwards)
         current < 0 ? (backwards ? list().count() : ExactCount(0)) : ExactCount(backwards ? current : current + 1);
     const PhrasePattern pattern(m_find->text().toStdString());
     const PhraseList phrases = list();
-    m_findCancel = false;
     m_cancelFind->show();
-    m_findClock.start();
     showNote(tr("Finding\u2026"));
-    const int generation = m_findGeneration;
     m_findExamined = 0;
-    m_findTicks.start();
-    m_finding = std::thread([this, generation, phrases, pattern, from, backwards] {
-        bool cancelled = false;
-        // [begin, end) looked through a span at a time, from its start or from its end,
-        // so that the share examined can be shown.
-        const auto look = [&](ExactCount begin, ExactCount end, bool last) -> std::optional<ExactCount> {
-            while (begin < end && !cancelled) {
-                const ExactCount length = end - begin;
-                const std::uint64_t span = length < findSpan ? length.convert_to<std::uint64_t>() : findSpan;
-                std::optional<ExactCount> hit =
-                    last ? phrases.findPrevious(pattern, end, &m_findCancel, &cancelled, span)
-                         : phrases.findNext(pattern, begin, &m_findCancel, &cancelled, span);
-                m_findExamined += span;
-                if (hit)
-                    return hit;
-                if (last)
-                    end -= span;
-                else
-                    begin += span;
+    m_finding.start(
+        [this, phrases, pattern, from, backwards](const std::atomic<bool> &cancel) -> BackgroundJob::Answer {
+            bool cancelled = false;
+            // [begin, end) looked through a span at a time, from its start or from its end,
+            // so that the share examined can be shown.
+            const auto look = [&](ExactCount begin, ExactCount end, bool last) -> std::optional<ExactCount> {
+                while (begin < end && !cancelled) {
+                    const ExactCount length = end - begin;
+                    const std::uint64_t span = length < findSpan ? length.convert_to<std::uint64_t>() : findSpan;
+                    std::optional<ExactCount> hit = last ? phrases.findPrevious(pattern, end, &cancel, &cancelled, span)
+                                                         : phrases.findNext(pattern, begin, &cancel, &cancelled, span);
+                    m_findExamined += span;
+                    if (hit)
+                        return hit;
+                    if (last)
+                        end -= span;
+                    else
+                        begin += span;
+                }
+                return std::nullopt;
+            };
+            const ExactCount count = phrases.count();
+            std::optional<ExactCount> found = backwards ? look(ExactCount(0), from, true) : look(from, count, false);
+            bool wrapped = false;
+            if (!found && !cancelled) {
+                wrapped = true;
+                found = backwards ? look(from, count, true) : look(ExactCount(0), from, false);
             }
-            return std::nullopt;
-        };
-        const ExactCount count = phrases.count();
-        std::optional<ExactCount> found = backwards ? look(ExactCount(0), from, true) : look(from, count, false);
-        bool wrapped = false;
-        if (!found && !cancelled) {
-            wrapped = true;
-            found = backwards ? look(from, count, true) : look(ExactCount(0), from, false);
-        }
-        QMetaObject::invokeMethod(
-            this, [=, this] { showFound(generation, found, wrapped, cancelled, backwards); }, Qt::QueuedConnection);
-    });
+            return [=, this] { showFound(found, wrapped, cancelled, backwards); };
+        });
 }
 
 // A find that takes longer than a moment says how far it has come.
 void PhrasesTab::showFindProgress()
 {
-    if (!isFinding() || m_findClock.elapsed() < momentMs)
-        return;
     const double share = double(m_findExamined.load()) / double(std::max<std::uint64_t>(list().count64(), 1));
     showNote(tr("Finding\u2026 %1% of the phrases looked through").arg(int(std::min(share, 1.0) * 100)));
 }
 
-void PhrasesTab::cancelFind() { m_findCancel = true; }
+void PhrasesTab::cancelFind() { m_finding.cancel(); }
 
-void PhrasesTab::showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled,
-                           bool backwards)
+void PhrasesTab::showFound(std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards)
 {
-    if (generation != m_findGeneration)
-        return;
-    if (m_finding.joinable())
-        m_finding.join();
-    m_findTicks.stop();
     m_cancelFind->hide();
     if (cancelled)
         showNote(tr("Find cancelled"));
@@ -425,21 +398,11 @@ void PhrasesTab::copySelection()
 // The whole list, phrase by phrase from a cursor, on the saver's threads.
 void PhrasesTab::saveAs()
 {
-    if (list().count() == 0 || (m_progress && !m_progress->hasEnded()))
+    if (list().count() == 0)
         return;
-    if (m_progress) {
-        m_progress->close();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
-    const QString path = AskPath(QDir::home().filePath(tr("phrases.txt")));
-    if (path.isEmpty())
-        return;
-    auto *saver = new ListSaver(path, phraseBytes(list()), quint64(list().count64()));
-    m_progress = new SaveProgressDialog(saver, window());
-    connect(m_progress, &QObject::destroyed, this, [this] { m_progress = nullptr; });
-    m_progress->show();
-    saver->start();
+    m_saving->save(
+        window(), AskPath, QDir::home().filePath(tr("phrases.txt")), [this] { return phraseBytes(list()); },
+        quint64(list().count64()));
 }
 
 } // namespace ListView

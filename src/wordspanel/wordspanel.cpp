@@ -1,5 +1,6 @@
 #include "wordspanel.h"
 
+#include "findbar.h"
 #include "phrasestab.h"
 #include "resultbar.h"
 #include "wordlistdefaults.h"
@@ -27,10 +28,6 @@
 namespace ListView {
 
 namespace {
-
-// A count that ends within this time shows no progress at all.
-constexpr int momentMs = 300;
-constexpr int tickMs = 100;
 
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -60,8 +57,8 @@ WordsPanel::WordsPanel(QWidget *owner)
       m_exclude(new QLineEdit(this)), m_blanks(new QSpinBox(this)), m_fold(new QCheckBox(tr("Fold &accents"), this)),
       m_status(new WrappedLabel(this)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
       m_tabs(new QTabWidget(this)), m_wholePage(new QWidget(this)), m_wholeNote(new WrappedLabel(this)),
-      m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)), m_within(new QListWidget(this)),
-      m_phrases(new PhrasesTab(this))
+      m_wholeList(new QListWidget(this)), m_blankWords(new QListWidget(this)), m_withinCount(new WrappedLabel(this)),
+      m_within(new QListWidget(this)), m_phrases(new PhrasesTab(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(wordsPanelFactory);
@@ -144,11 +141,17 @@ QLayout *WordsPanel::progressLayout()
 QWidget *WordsPanel::answerTabs()
 {
     m_wholeNote->setObjectName(QStringLiteral("wholeCount"));
+    // Chosen by Enter or a click.
+    m_wholeList->setObjectName(QStringLiteral("wordsList"));
+    m_wholeList->setAccessibleName(tr("Words among the lines"));
+    m_wholeList->hide();
+    connect(m_wholeList, &QListWidget::itemActivated, this, &WordsPanel::chooseWholeWord);
     m_blankWords->setObjectName(QStringLiteral("blankWords"));
     m_blankWords->setAccessibleName(tr("Whole words beyond the lines"));
     m_blankWords->hide();
     auto *wholeLayout = new QVBoxLayout(m_wholePage);
     wholeLayout->addWidget(m_wholeNote);
+    wholeLayout->addWidget(m_wholeList, 1);
     wholeLayout->addWidget(m_blankWords);
 
     auto *withinPage = new QWidget(this);
@@ -173,8 +176,7 @@ void WordsPanel::connectOptions()
     m_restart.setSingleShot(true);
     m_restart.setInterval(250);
     connect(&m_restart, &QTimer::timeout, this, &WordsPanel::recount);
-    m_ticks.setInterval(tickMs);
-    connect(&m_ticks, &QTimer::timeout, this, &WordsPanel::showProgress);
+    m_job.Progress = [this] { showProgress(); };
     const auto later = [this] { m_restart.start(); };
     connect(m_minLength, &QSpinBox::valueChanged, this, later);
     connect(m_maxWords, &QSpinBox::valueChanged, this, later);
@@ -211,17 +213,14 @@ void WordsPanel::addPhrasesKey(const QList<QKeySequence> &keys, void (PhrasesTab
     });
 }
 
-WordsPanel::~WordsPanel() { stopJob(); }
+WordsPanel::~WordsPanel() { m_job.stop(); }
 
-void WordsPanel::setWholeWordsList(QListWidget *list)
+void WordsPanel::serve(FindBar *strip)
 {
-    m_wholeList = list;
-    list->setParent(m_wholePage);
-    list->setWindowFlags(Qt::Widget);
-    static_cast<QVBoxLayout *>(m_wholePage->layout())->insertWidget(1, list, 1);
+    connect(this, &WordsPanel::wholeWordChosen, strip, &FindBar::chooseWord);
+    connect(this, &WordsPanel::wholeWordsNoted, strip, &FindBar::showNote);
+    connect(strip, &FindBar::listReplaced, this, &WordsPanel::dropWholeWords);
 }
-
-void WordsPanel::setWholeWordsNote(const QString &note) { m_wholeNote->setText(note); }
 
 void WordsPanel::setDictionaryFolder(const QString &folder)
 {
@@ -229,11 +228,7 @@ void WordsPanel::setDictionaryFolder(const QString &folder)
     fillWordLists();
 }
 
-bool WordsPanel::wantsInstallHint(const QString &path) const
-{
-    return path == fromUtf8(std::string(defaultWordListPath))
-           || wordListsIn(std::filesystem::path(m_folder.toStdU16String())).empty();
-}
+bool WordsPanel::wantsInstallHint(const QString &path) const { return ListView::wantsInstallHint({path, m_folder}); }
 
 // The installed lists by name, the current one among them (or by its path), and the
 // choice of any other file last.
@@ -277,22 +272,72 @@ void WordsPanel::setWordListPath(const QString &path)
     if (path == m_wordListPath)
         return;
     m_wordListPath = path;
+    m_counted = false;
     fillWordLists();
     if (isVisible())
         recount();
 }
 
-void WordsPanel::showFor(const QString &word)
+void WordsPanel::showFor(const QString &word, qsizetype linesFound)
 {
     const bool renewed = word != m_word || !m_counted;
     m_word = word;
+    m_linesFound = linesFound;
     setWindowTitle(tr("Words in %1").arg(word.left(60)));
     setAccessibleName(windowTitle());
+    m_tabs->setCurrentIndex(0);
+    m_focusWholeWords = true;
     show();
     raise();
     activateWindow();
-    if (renewed)
+    if (renewed) {
         recount();
+        m_wholeList->hide(); // they come with the count
+        m_wholeList->clear();
+    } else {
+        showWholeWords(wholeWordsAgain(m_whole, linesFound, {m_wordListPath, m_folder}));
+    }
+}
+
+// The lines that are words take the focus when the panel was asked for; a list that
+// cannot be read has none, and its note says why.
+void WordsPanel::showWholeWords(WholeWords whole)
+{
+    m_wholeList->hide();
+    m_wholeList->clear();
+    m_whole = std::move(whole);
+    const bool takeFocus = std::exchange(m_focusWholeWords, false);
+    m_wholeNote->setText(m_whole.note);
+    emit wholeWordsNoted(m_whole.note);
+    if (m_whole.items.empty())
+        return;
+    for (const WholeWords::Item &word : m_whole.items) {
+        auto *item = new QListWidgetItem(word.text, m_wholeList);
+        item->setData(Qt::UserRole, qlonglong(word.line));
+    }
+    m_wholeList->setCurrentRow(0);
+    m_wholeList->show();
+    if (takeFocus)
+        m_wholeList->setFocus();
+}
+
+void WordsPanel::chooseWholeWord(QListWidgetItem *item)
+{
+    const QString text = item->text();
+    const qint64 line = item->data(Qt::UserRole).toLongLong();
+    m_wholeList->hide();
+    close();
+    emit wholeWordChosen(text, line);
+}
+
+void WordsPanel::dropWholeWords()
+{
+    m_wholeList->hide();
+    m_wholeList->clear();
+    m_whole = {};
+    m_counted = false;
+    if (isVisible())
+        close();
 }
 
 AnswerRequest WordsPanel::request() const
@@ -311,59 +356,39 @@ AnswerRequest WordsPanel::request() const
     return request;
 }
 
-void WordsPanel::stopJob()
-{
-    m_jobCancel = true;
-    if (m_job.joinable())
-        m_job.join();
-    m_ticks.stop();
-}
-
 // One job at a time: a running one is cancelled (promptly) before the next starts; its
 // answers, should they already be on their way, are dropped by their generation.
 void WordsPanel::recount()
 {
     m_restart.stop();
-    stopJob();
-    const int generation = ++m_generation;
+    m_job.stop();
     m_counted = false;
-    m_jobCancel = false;
     m_jobProgress = 0;
-    m_ticksSeen = 0;
     m_status->setText(tr("Counting\u2026"));
     m_phrases->setCountText(tr("Counting\u2026"));
     m_withinCount->setText(tr("Counting\u2026"));
     m_bar->setValue(0);
-    m_ticks.start();
-    m_job = std::thread([this, generation, request = request()] {
-        AnswerResults answers = answersFor(request, m_jobCancel, m_jobProgress);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, answers = std::move(answers)]() mutable { showAnswers(generation, std::move(answers)); },
-            Qt::QueuedConnection);
+    m_job.start([this, request = request(), linesFound = m_linesFound,
+                 list = WordListPlace{m_wordListPath, m_folder}](const std::atomic<bool> &cancel) {
+        auto answers = std::make_shared<AnswerResults>(answersFor(request, cancel, m_jobProgress));
+        auto whole =
+            std::make_shared<WholeWords>(answers->cancelled ? WholeWords() : wholeWordsOf(*answers, linesFound, list));
+        return [this, answers, whole] { showAnswers(std::move(*answers), std::move(*whole)); };
     });
 }
 
-void WordsPanel::cancelCount() { m_jobCancel = true; }
+void WordsPanel::cancelCount() { m_job.cancel(); }
 
 // The bar and Cancel appear once a count has taken longer than a moment.
 void WordsPanel::showProgress()
 {
-    ++m_ticksSeen;
-    if (m_ticksSeen * tickMs >= momentMs) {
-        m_bar->show();
-        m_cancel->show();
-    }
+    m_bar->show();
+    m_cancel->show();
     m_bar->setValue(m_jobProgress.load());
 }
 
-void WordsPanel::showAnswers(int generation, AnswerResults answers)
+void WordsPanel::showAnswers(AnswerResults answers, WholeWords whole)
 {
-    if (generation != m_generation)
-        return;
-    if (m_job.joinable())
-        m_job.join();
-    m_ticks.stop();
     m_bar->hide();
     m_cancel->hide();
     m_counted = !answers.cancelled;
@@ -374,7 +399,13 @@ void WordsPanel::showAnswers(int generation, AnswerResults answers)
             settings().setValue(wordListKey(), m_toRemember);
         m_toRemember.clear();
     }
-    emit wholeWordsFound(answers);
+    if (answers.cancelled) {
+        m_wholeList->hide();
+        m_wholeList->clear();
+        m_whole = {};
+    } else {
+        showWholeWords(std::move(whole));
+    }
     QString status;
     if (!answers.problem.empty())
         status = fromUtf8(answers.problem);
@@ -437,8 +468,7 @@ void WordsPanel::closeEvent(QCloseEvent *event)
 {
     if (isCounting() || m_restart.isActive()) {
         m_restart.stop();
-        stopJob();
-        ++m_generation; // what the cancelled count left on its way is dropped
+        m_job.stop(); // what the cancelled count left on its way is dropped
         m_counted = false;
         m_bar->hide();
         m_cancel->hide();

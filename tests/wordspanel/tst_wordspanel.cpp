@@ -41,11 +41,11 @@ private slots:
     {
         Window window(QStringLiteral("DORMITORY"), m_list);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
-        QVERIFY(!window.bar()->wordsPanel());
+        QVERIFY(!window.panel);
         QVERIFY(window.dialog.findChildren<WordsPanel *>().isEmpty());
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        QVERIFY(window.bar()->wordsPanel());
-        QVERIFY(window.bar()->wordsPanel()->isVisible());
+        QVERIFY(window.panel);
+        QVERIFY(window.panel->isVisible());
     }
 
     // Each view's count is the engine's, for the options set in the panel.
@@ -78,13 +78,7 @@ private slots:
         Window window(word, m_list);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        panel->minLengthBox()->setValue(minLength);
-        panel->maxWordsBox()->setValue(maxWords);
-        panel->containField()->setText(contain);
-        panel->excludeField()->setText(exclude);
-        panel->blanksBox()->setValue(blanks);
-        panel->recount();
-        QVERIFY(Window::waitForCount(panel));
+        QVERIFY(recountWith(panel, {minLength, maxWords, contain, exclude, blanks, false}));
 
         PhraseOptions options;
         options.minLength = minLength;
@@ -140,16 +134,13 @@ private slots:
         Window window(QStringLiteral("TEA"), path);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        panel->blanksBox()->setValue(blanks);
-        panel->foldBox()->setChecked(fold);
-        panel->recount();
-        QVERIFY(Window::waitForCount(panel));
+        QVERIFY(recountWith(panel, {1, 0, {}, {}, blanks, fold}));
         QStringList shown;
         for (int row = 0; row < panel->wholeBeyondLines()->count(); ++row)
             shown << panel->wholeBeyondLines()->item(row)->text();
         QCOMPARE(shown, expected);
         QCOMPARE(panel->wholeBeyondLines()->isVisibleTo(panel), !expected.isEmpty());
-        QCOMPARE(window.bar()->wordsList()->count(), 2); // tea and ate, with their lines
+        QCOMPARE(panel->wholeWordsList()->count(), 2); // tea and ate, with their lines
     }
 
     // Ctrl+G and a number selects that phrase, the engine's phrase k, counted from 1;
@@ -371,7 +362,7 @@ private slots:
         Window window(QString::fromLatin1(alphabet + alphabet).toUpper(), path);
         press(window.view, {key(Qt::Key_F, Qt::ControlModifier)});
         QTest::mouseClick(window.bar()->wordsButton(), Qt::LeftButton);
-        WordsPanel *panel = window.bar()->wordsPanel();
+        WordsPanel *panel = window.panel.data();
         QVERIFY(panel);
         QVERIFY(panel->isCounting());
         QTRY_VERIFY_WITH_TIMEOUT(panel->cancelButton()->isVisible(), 5000);
@@ -404,7 +395,7 @@ private slots:
         Window window(QStringLiteral("DORMITORY"), m_list);
         WordsPanel *panel = window.openPanel();
         QVERIFY(panel);
-        QTRY_VERIFY(window.bar()->wordsList()->hasFocus());
+        QTRY_VERIFY(panel->wholeWordsList()->hasFocus());
         QSet<QWidget *> reached;
         for (int i = 0; i < 40; ++i) {
             press(QApplication::focusWidget(), {key(Qt::Key_Tab)});
@@ -412,7 +403,7 @@ private slots:
         }
         for (QWidget *control :
              QList<QWidget *>{panel->wordListBox(), panel->minLengthBox(), panel->maxWordsBox(), panel->containField(),
-                              panel->excludeField(), panel->blanksBox(), panel->foldBox(), window.bar()->wordsList()}) {
+                              panel->excludeField(), panel->blanksBox(), panel->foldBox(), panel->wholeWordsList()}) {
             bool found = reached.contains(control);
             for (QWidget *w : reached)
                 found = found || (w && control->isAncestorOf(w));
@@ -435,7 +426,7 @@ private slots:
         QVERIFY(panel->blanksBox()->hasFocus());
         press(panel, {key(Qt::Key_H, Qt::AltModifier)});
         QCOMPARE(panel->tabs()->currentIndex(), 0);
-        QListWidget *words = window.bar()->wordsList();
+        QListWidget *words = panel->wholeWordsList();
         words->setFocus();
         QVERIFY(words->count() > 0);
         const qsizetype line = words->item(0)->data(Qt::UserRole).toLongLong();

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "backgroundjob.h"
 #include "phraselist.h"
 #include "phraseview.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +16,7 @@ class QToolButton;
 namespace ListView {
 
 class PhraseModel;
-class SaveProgressDialog;
+class SaveFlow;
 
 // The Words panel's Phrases view: the exact count ("31220 phrases"), the phrases computed
 // as they are scrolled (PhraseModel; the view holds a window of a million of them, moved
@@ -27,10 +25,10 @@ class SaveProgressDialog;
 // phrase k counted from 1; the Find field (Ctrl+F, focusFind) finds phrases by a pattern
 // ('?' one character, '*' any run, blanks between words as they stand) with Enter or F3
 // for the next, Shift+Enter or Shift+F3 for the one before, wrapping at the ends; Ctrl+C
-// copies the selected phrases; Save writes the whole list to a file through ListSaver,
-// never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
-// that they work wherever its focus is. A find runs on a thread of its own, a span of phrases
-// at a time, with Cancel and, past a moment, the share looked through; the note under
+// copies the selected phrases; Save writes the whole list to a file (SaveFlow, as the
+// list view saves its lists), never half-written. Ctrl+G, Ctrl+F, F3, Shift+F3 and Ctrl+S are the panel's keys, so
+// that they work wherever its focus is. A find runs on a thread of its own (a BackgroundJob),
+// a span of phrases at a time, with Cancel and, past a moment, the share looked through; the note under
 // the list says what happened and is announced to screen readers.
 class PhrasesTab : public QWidget {
     Q_OBJECT
@@ -57,7 +55,7 @@ public:
     // Makes phrase k (0-based, below the count) current and the only one selected, in
     // sight: a Shift selection goes on from it.
     void selectPhrase(std::uint64_t k);
-    bool isFinding() const { return m_finding.joinable(); }
+    bool isFinding() const { return m_finding.isRunning(); }
 
     // Asks for the file to save to; empty to give up. A file dialog unless replaced.
     std::function<QString(const QString &suggested)> AskPath;
@@ -66,8 +64,10 @@ public slots:
     // The focus in the Go to or the Find field, its text selected.
     void focusGoTo();
     void focusFind();
+    // Goes to the phrase numbered in the Go to field, or says why it cannot.
     void goToTyped();
-    // With no pattern yet, the focus goes to the Find field to type one.
+    // The next or the previous phrase the Find field's pattern matches; with no pattern
+    // yet, the focus goes to the Find field to type one.
     void findNext();
     void findPrevious();
     void cancelFind();
@@ -86,12 +86,13 @@ private:
     void layOutControls();
     void connectKeys();
     void connectControls();
+
+    // A find on its job, its progress and what it found.
     void find(bool backwards);
-    void showFound(int generation, std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void showFound(std::optional<ExactCount> found, bool wrapped, bool cancelled, bool backwards);
+    void showFindProgress();
     void moveWindowNear(int row);
     void showNote(const QString &text);
-    void stopFind();
-    void showFindProgress();
 
     PhraseModel *m_model;
     QLabel *m_count;
@@ -104,14 +105,10 @@ private:
     QLabel *m_note;
     QPushButton *m_copy;
     QPushButton *m_save;
-    SaveProgressDialog *m_progress = nullptr;
-    std::thread m_finding;
-    std::atomic<bool> m_findCancel{false};
-    int m_findGeneration = 0; // a find's answer for an older list is dropped
+    SaveFlow *m_saving;
     bool m_movingWindow = false;
     std::atomic<std::uint64_t> m_findExamined{0}; // phrases the find has looked through
-    QTimer m_findTicks;
-    QElapsedTimer m_findClock; // since the find began: progress shows after a moment
+    BackgroundJob m_finding;                      // the find, after what it reads
 };
 
 } // namespace ListView
