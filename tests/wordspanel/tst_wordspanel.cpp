@@ -1,3 +1,4 @@
+#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "saveprogressdialog.h"
@@ -30,6 +31,7 @@ private slots:
     {
         // The panel remembers its word list in the settings: keep the user's out of it.
         QStandardPaths::setTestModeEnabled(true);
+        useOwnSettings();
         QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
         QVERIFY(m_folder.isValid());
         m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);

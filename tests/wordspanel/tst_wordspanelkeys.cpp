@@ -1,3 +1,4 @@
+#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "wordspaneltesting.h"
@@ -23,6 +24,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        useOwnSettings();
         QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
         QVERIFY(m_folder.isValid());
         m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);

@@ -1,6 +1,7 @@
 #include "arrangementlist.h"
 #include "findbar.h"
 #include "keypresses.h"
+#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "resulttools.h"
@@ -120,6 +121,7 @@ private slots:
     {
         // The panel remembers its word list in the settings: keep the user's out of it.
         QStandardPaths::setTestModeEnabled(true);
+        useOwnSettings();
         QVERIFY(m_folder.isValid());
         m_list = writeList(m_folder, QStringLiteral("words"), "dirty\nroom\ndormitory\n");
         QVERIFY(!m_list.isEmpty());

@@ -9,6 +9,7 @@
 #include "keypresses.h"
 #include "letters.h"
 #include "letterwords.h"
+#include "ownsettings.h"
 #include "phraselist.h"
 #include "resulttools.h"
 #include "resultview.h"
@@ -51,6 +52,7 @@ inline QString writeList(const QTemporaryDir &folder, const QString &name, const
 inline QString fixtureListIn(const QTemporaryDir &folder)
 {
     QStandardPaths::setTestModeEnabled(true);
+    useOwnSettings();
     QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
     return folder.isValid() ? writeList(folder, QStringLiteral("words"), fixtureWords) : QString();
 }
