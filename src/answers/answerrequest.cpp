@@ -2,6 +2,7 @@
 
 #include "letters.h"
 #include "listentries.h"
+#include "phrasecount.h"
 #include "phrasegrammar.h"
 #include "readingorder.h"
 #include "scoreweights.h"
@@ -11,6 +12,7 @@
 #include "wordliststream.h"
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -78,6 +80,31 @@ std::vector<WordWithin> wholeBeyondLines(const AnswerRequest &request, const std
     return beyond;
 }
 
+// The phrases' count where one can be had: the table's; else, with wantPhraseCount, by
+// remainders (the table not built, too large, or refused for its repeated words); and
+// where those would pass their budget and no table was tried, by one built for it (into
+// results.phrases: the same words, with their table).
+void takePhraseCount(const AnswerRequest &request, const std::u32string &letters, const std::vector<LetterWord> &exact,
+                     PhraseOptions options, const std::atomic<bool> &cancel, const std::function<void(double)> &shown,
+                     AnswerResults &results)
+{
+    using Problem = PhraseList::Problem;
+    const Problem problem = results.phrases.problem();
+    if (problem == Problem::None || problem == Problem::ContainMissing) {
+        results.phraseCount = results.phrases.count();
+        return;
+    }
+    if (problem == Problem::Cancelled || !request.wantPhraseCount)
+        return;
+    results.phraseCount = countPhrases(letters, results.phrases, request.maxWords, &cancel);
+    if (results.phraseCount || cancel || problem != Problem::NotCounted)
+        return;
+    options.counted = true;
+    results.phrases = PhraseList(letters, exact, options, &cancel, shown);
+    if (results.phrases.problem() == Problem::None)
+        results.phraseCount = results.phrases.count();
+}
+
 } // namespace
 
 AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &cancel, std::atomic<int> &progress)
@@ -123,10 +150,10 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
                                     .exclude = request.exclude,
                                     .foldAccents = request.foldAccents,
                                     .counted = request.countPhrases};
-        results.phrases = PhraseList(letters, exact, options, &cancel, [&progress](double share) {
-            progress = readingShare + int(share * (1000 - readingShare));
-        });
-        results.cancelled = results.phrases.problem() == PhraseList::Problem::Cancelled;
+        const auto shown = [&progress](double share) { progress = readingShare + int(share * (1000 - readingShare)); };
+        results.phrases = PhraseList(letters, exact, options, &cancel, shown);
+        takePhraseCount(request, letters, exact, options, cancel, shown, results);
+        results.cancelled = results.phrases.problem() == PhraseList::Problem::Cancelled || cancel;
         if (scoreData.valid() && !results.cancelled)
             results.scoredWords = scorePhraseWords(*scoreData.get(), results.phrases, request.word);
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@
 //
 // Texts are UTF-8 throughout. A request is refused (`problem`) whose blanks are not 0 to
 // mostBlanks. Runs on any thread and reads only its request. Cost: one pass over the list,
-// or none; wordsWithin's sort; building the PhraseList's table.
+// or none; wordsWithin's sort; building the PhraseList's table, or counting the phrases
+// by remainders (countPhrases: up to 1 GiB for a word of many letters).
 
 // What a reading of a list holds, for the word, blanks and folding it was read for.
 struct ListReading {
@@ -69,6 +71,10 @@ struct AnswerRequest {
     // does (AnswerResults::scoredWords, for bestFirst), from scoreSources, read while the
     // list is.
     bool countPhrases = true;
+    // With phrases: their count (AnswerResults::phraseCount) even where the table is not
+    // built or passes its budget: counted by remainders then (phrasecount.h), and, where
+    // those would pass theirs, by a table built for it.
+    bool wantPhraseCount = false;
     bool wantScores = false;
     ScoreSources scoreSources;
     // An earlier reading, counted from when it serves (same word, list, blanks, folding).
@@ -93,6 +99,10 @@ struct AnswerResults {
     PhraseList phrases;                  // its problem() says why it has none
     std::u32string letters;              // the word's letters the phrases use
     std::vector<ScoredWord> scoredWords; // with wantScores: one per word of `phrases`
+    // The phrases' count: the table's where it was built (0 where a contained word does not
+    // fit), else, with wantPhraseCount, counted by remainders; none where neither can count
+    // them (both past their budgets), without wantPhraseCount, or cancelled.
+    std::optional<ExactCount> phraseCount;
 };
 
 // The most blanks a request may ask for: tiles standing for any letter.

@@ -56,7 +56,7 @@ void writeBest(const ListRequest &request, const AnswerResults &results, const A
 {
     const std::string end = request.crlf ? "\r\n" : "\n";
     std::vector<std::pair<ExactCount, std::uint64_t>> runs;
-    writeChosen(request, results.phrases.count(),
+    writeChosen(request, results.phraseCount.value_or(0),
                 [&runs](const ExactCount &from, std::uint64_t lines) { runs.emplace_back(from, lines); });
     const std::unique_ptr<RankedPhrases> ranked = bestFirst(results, asked);
     if (!ranked)
@@ -124,9 +124,11 @@ int writeAnswers(const ListRequest &request)
     asked.wantWithin = within;
     asked.wantPhrases = !within;
     asked.wantScores = request.best || request.scores;
-    // Best first needs no count, unless one is asked for or a share is taken of it.
-    asked.countPhrases =
-        !request.best || request.action == ListRequest::Action::Count || request.jobs != 0 || request.sample;
+    // The table for the list order's phrases; a count alone (--count, or a share or a draw
+    // of the best first) needs none, and is counted by remainders.
+    const bool countOnly = request.action == ListRequest::Action::Count;
+    asked.countPhrases = !request.best && !countOnly;
+    asked.wantPhraseCount = countOnly || (request.best && (request.jobs != 0 || request.sample));
     const AnswerResults results = answersFor(asked);
     checkWordList(results.problem, request);
     noteEntriesNotUtf8(results.notUtf8, request);
@@ -157,12 +159,14 @@ int writeAnswers(const ListRequest &request)
         Output::fail("the letters of " + utf8FromUtf16(request.word) + " do not hold those of " + words, 1);
     }
     case PhraseList::Problem::TooLarge:
-        if (request.best && !asked.countPhrases)
+        if (!asked.countPhrases)
             break;
         Output::fail("the table of phrases would need more than 256 MiB: try a longer --min-length"
                          + std::string(request.maxWords > 0 ? " or a smaller --max-words" : " or a --max-words"),
                      1);
     case PhraseList::Problem::TooManyChoices:
+        if (!asked.countPhrases)
+            break;
         Output::fail("words of the same letters would repeat in more than 2^64 ways"
                          + std::string(request.maxWords > 0 ? ": try a smaller --max-words" : ": try a --max-words"),
                      1);
@@ -171,8 +175,13 @@ int writeAnswers(const ListRequest &request)
     case PhraseList::Problem::None:
         break;
     }
-    if (request.action == ListRequest::Action::Count) {
-        Output::write(decimalDigits(phrases.count()) + end);
+    if (asked.wantPhraseCount && !results.phraseCount)
+        Output::fail("the phrases cannot be counted: counting them would need more than 1 GiB, and their table more "
+                     "than 256 MiB"
+                         + std::string(request.maxWords > 0 ? ": try a smaller --max-words" : ""),
+                     1);
+    if (countOnly) {
+        Output::write(decimalDigits(*results.phraseCount) + end);
         return 0;
     }
     Output::Gathered out;

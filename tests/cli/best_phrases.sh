@@ -3,7 +3,7 @@
 # with its score (--scores), sorted stably by score, must be the best-first list, line for
 # line (each line's words compared as a set: best first writes them in reading order), on the English list (scowl and WordNet installed) and on fixture lists; and the
 # best-first order's slices, shares, samples and count are those of its whole list. Then
-# phrases too many for the table (22 and 35 letters) are still ranked.
+# phrases too many for the table (22 letters) are still ranked, and counted.
 # Usage: best_phrases.sh PROGRAM
 # Exit status 0 when every case passes, 1 with each failure named.
 set -uo pipefail
@@ -102,8 +102,17 @@ long() {
   ok "$name: first 20 best in $((SECONDS - started)) s ($(head -1 "$work/long" | cut -f1))"
 }
 long "circumstantial evidence" circumstantial evidence
-"$program" --phrases --count "${dict[@]}" circumstantial evidence >/dev/null 2>&1 &&
-  fail "circumstantial evidence: the list order's table was expected to be too large" ||
+if "$program" --phrases --lines 1 "${dict[@]}" circumstantial evidence >/dev/null 2>"$work/err"; then
+  fail "circumstantial evidence: the list order's table was expected to be too large"
+elif grep -q "the table of phrases would need more than 256 MiB" "$work/err"; then
   ok "circumstantial evidence: the list order's table is too large, best first still lists"
+else fail "circumstantial evidence: the list order refused with '$(cat "$work/err")'"; fi
+# Its phrases are counted all the same (by remainders, without the table), on the default
+# list, and best first counts the same phrases.
+count="$("$program" --phrases --count circumstantial evidence 2>"$work/err")"
+best="$("$program" --phrases --best --count circumstantial evidence 2>>"$work/err")"
+if [[ "$count" =~ ^[1-9][0-9]*$ ]] && [ "$count" = "$best" ]; then
+  ok "circumstantial evidence: counted, $count phrases, best first too"
+else fail "circumstantial evidence: --count '$count', --best --count '$best' $(cat "$work/err")"; fi
 
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
