@@ -6,6 +6,7 @@
 #include "textcoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,9 +16,10 @@
 
 namespace {
 
-// The reference's words: one per letter sequence (the first spelling), its letters by the
-// plain rule for the ASCII fixtures (upper-cased, non-letters dropped), or lettersOf for
-// the others (tested on its own below).
+// The reference's words: one per letter sequence, spelled as the first of its spellings in
+// lower case (I, I'm, I'll, I'd, I've with the capital), or the first where none is; its
+// letters by the plain rule for the ASCII fixtures (upper-cased, non-letters dropped), or
+// lettersOf for the others (tested on its own below).
 struct PlainWord {
     std::string spelling;
     std::u32string letters;
@@ -25,16 +27,30 @@ struct PlainWord {
 
 std::vector<PlainWord> plainWords(const std::string &list, bool foldAccents)
 {
+    const auto usual = [](const std::string &spelling) {
+        std::string low = spelling;
+        for (char &c : low)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char *own : {"i", "i'm", "i'll", "i'd", "i've"})
+            if (low == own)
+                return spelling == "I" + low.substr(1);
+        return spelling == low;
+    };
     std::vector<PlainWord> words;
-    std::set<std::u32string> seen;
+    std::map<std::u32string, std::size_t> seen;
     std::istringstream stream(list);
     std::string line;
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::u32string letters = lettersOf(line, foldAccents);
-        if (!letters.empty() && seen.insert(letters).second)
+        if (letters.empty())
+            continue;
+        const auto [at, added] = seen.try_emplace(letters, words.size());
+        if (added)
             words.push_back({line, letters});
+        else if (!usual(words[at->second].spelling) && usual(line))
+            words[at->second].spelling = line;
     }
     return words;
 }
