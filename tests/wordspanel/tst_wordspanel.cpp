@@ -1,4 +1,3 @@
-#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "saveprogressdialog.h"
@@ -16,7 +15,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,12 +27,8 @@ class TestWordsPanel : public QObject {
 private slots:
     void initTestCase()
     {
-        // The panel remembers its word list in the settings: keep the user's out of it.
-        QStandardPaths::setTestModeEnabled(true);
-        useOwnSettings();
-        QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
-        QVERIFY(m_folder.isValid());
-        m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);
+        // Settings of the tests' own (the panel remembers its word list there), the fixture list.
+        m_list = fixtureListIn(m_folder);
         QVERIFY(!m_list.isEmpty());
     }
 

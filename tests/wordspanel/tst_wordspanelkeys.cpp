@@ -1,4 +1,3 @@
-#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "wordspaneltesting.h"
@@ -8,9 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,11 +20,8 @@ class TestWordsPanelKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        useOwnSettings();
-        QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
-        QVERIFY(m_folder.isValid());
-        m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);
+        // Settings of the tests' own (the panel remembers its word list there), the fixture list.
+        m_list = fixtureListIn(m_folder);
         QVERIFY(!m_list.isEmpty());
     }
 

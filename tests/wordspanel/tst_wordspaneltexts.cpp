@@ -1,4 +1,3 @@
-#include "ownsettings.h"
 #include "phrasemodel.h"
 #include "phrasestab.h"
 #include "wordspaneltesting.h"
@@ -6,9 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 // What the Words panel says, and how it fits: its status line after a count and after
 // closing, its notes on Go to, the note on a missing word list; long texts wrap within
@@ -19,11 +16,8 @@ class TestWordsPanelTexts : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        useOwnSettings();
-        QSettings(QStringLiteral("Lettrune"), QStringLiteral("lettrune")).clear();
-        QVERIFY(m_folder.isValid());
-        m_list = writeList(m_folder, QStringLiteral("words"), fixtureWords);
+        // Settings of the tests' own (the panel remembers its word list there), the fixture list.
+        m_list = fixtureListIn(m_folder);
         QVERIFY(!m_list.isEmpty());
     }
 
