@@ -30,13 +30,19 @@ PhraseShape startedAfter(PhraseShape shape, const std::vector<int> &forms)
     return shape;
 }
 
+// Throws unless the scoring has a score and a form for every word of the list.
+void requireOnePerWord(const PhraseList &phrases, const PhraseScoring &scoring)
+{
+    if (scoring.wordScores.size() != phrases.wordCount() || scoring.wordForms.size() != phrases.wordCount())
+        throw std::invalid_argument("one score and one form per word of the list");
+}
+
 } // namespace
 
 PhraseScorer::PhraseScorer(const PhraseList &phrases, PhraseScoring scoring)
     : m_phrases(phrases), m_scoring(std::move(scoring)), m_summaries(m_scoring.shape)
 {
-    if (m_scoring.wordScores.size() != phrases.wordCount() || m_scoring.wordForms.size() != phrases.wordCount())
-        throw std::invalid_argument("one score and one form per word of the list");
+    requireOnePerWord(phrases, m_scoring);
 }
 
 long long PhraseScorer::score(const std::vector<int> &words) const
@@ -75,7 +81,7 @@ RankedPhrases::RankedPhrases(const PhraseList &phrases, std::u32string_view word
     : m_state(std::make_unique<State>(phrases))
 {
     State &s = *m_state;
-    const PhraseScorer scorer(phrases, scoring); // checks the scoring's sizes
+    requireOnePerWord(phrases, scoring);
     if (phrases.problem() == PhraseList::Problem::ContainMissing || phrases.problem() == PhraseList::Problem::Cancelled)
         return;
     const std::size_t all = phrases.wordCount();
@@ -105,7 +111,7 @@ RankedPhrases::RankedPhrases(const PhraseList &phrases, std::u32string_view word
         }
     if (kinds.empty()) {
         if (!s.contained.empty())
-            s.alone = RankedPhrase{s.contained, scorer.score(s.contained)};
+            s.alone = RankedPhrase{s.contained, PhraseScorer(phrases, scoring).score(s.contained)};
         return;
     }
     // A fixed amount per letter that lifts every word's cost to 0 or more; every phrase

@@ -55,6 +55,19 @@ void dropPossessive(std::string &word)
         word.resize(word.size() - 2);
 }
 
+// A gloss's content words as tokens: possessives dropped, two letters or more, no
+// function word.
+std::vector<std::string> contentTokens(std::string_view gloss)
+{
+    std::vector<std::string> out;
+    for (std::string token : tokensOf(gloss, true)) {
+        dropPossessive(token);
+        if (token.size() >= 2 && !functionRole(token))
+            out.push_back(std::move(token));
+    }
+    return out;
+}
+
 bool contains(const std::vector<std::string> &list, const std::string &item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -154,18 +167,20 @@ void Relatedness::put(const std::vector<std::string> &lemmas, Relation tier)
 std::vector<std::string> Relatedness::glossLemmas(std::string_view gloss) const
 {
     std::vector<std::string> out;
-    for (std::string token : tokensOf(gloss, true)) {
-        dropPossessive(token);
-        if (token.size() < 2 || functionRole(token))
-            continue;
-        std::vector<std::string> bases = m_wordnet.baseFormsAnyPos(token);
-        if (bases.empty())
-            bases.push_back(token);
-        for (std::string &base : bases)
-            if (!glossCommon().count(base) && !contains(out, base))
-                out.push_back(std::move(base));
-    }
+    for (const std::string &token : contentTokens(gloss))
+        for (std::string &lemma : tokenLemmas(token))
+            if (!contains(out, lemma))
+                out.push_back(std::move(lemma));
     return out;
+}
+
+std::vector<std::string> Relatedness::tokenLemmas(const std::string &token) const
+{
+    std::vector<std::string> bases = m_wordnet.baseFormsAnyPos(token);
+    if (bases.empty())
+        bases.push_back(token);
+    std::erase_if(bases, [](const std::string &base) { return glossCommon().count(base) != 0; });
+    return bases;
 }
 
 std::vector<std::string> Relatedness::derived(const std::vector<std::string> &forms)
@@ -194,11 +209,9 @@ bool Relatedness::mentionsInput(const std::vector<std::string> &forms)
     // glosses share most of their words.
     for (const std::string &lemma : forms)
         for (const auto &[p, o] : synsetsOf(m_wordnet, lemma))
-            for (std::string token : tokensOf(m_synsets.read(p, o).gloss, true)) {
-                dropPossessive(token);
-                if (token.size() >= 2 && !functionRole(token) && tokenNamesInput(token))
+            for (const std::string &token : contentTokens(m_synsets.read(p, o).gloss))
+                if (tokenNamesInput(token))
                     return true;
-            }
     return false;
 }
 
@@ -207,12 +220,9 @@ bool Relatedness::tokenNamesInput(const std::string &token)
     const auto known = m_tokenNamesInput.find(token);
     if (known != m_tokenNamesInput.end())
         return known->second;
-    std::vector<std::string> bases = m_wordnet.baseFormsAnyPos(token);
-    if (bases.empty())
-        bases.push_back(token);
-    const bool names = std::any_of(bases.begin(), bases.end(), [this](const std::string &base) {
-        return !glossCommon().count(base) && m_own.count(base);
-    });
+    const std::vector<std::string> lemmas = tokenLemmas(token);
+    const bool names =
+        std::any_of(lemmas.begin(), lemmas.end(), [this](const std::string &lemma) { return m_own.count(lemma); });
     m_tokenNamesInput.emplace(token, names);
     return names;
 }

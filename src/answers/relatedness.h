@@ -51,6 +51,8 @@ public:
 private:
     void put(const std::vector<std::string> &lemmas, Relation tier);
     std::vector<std::string> glossLemmas(std::string_view gloss) const;
+    // A gloss token's lemmas: its base forms (itself when it has none), less the common ones.
+    std::vector<std::string> tokenLemmas(const std::string &token) const;
     std::vector<std::string> derived(const std::vector<std::string> &forms);
     bool mentionsInput(const std::vector<std::string> &forms);
     Relation tierOfLower(const std::string &low);
@@ -60,7 +62,7 @@ private:
     std::set<std::string> m_own;
     std::unordered_map<std::string, Relation> m_tiers;
     std::unordered_map<std::string, Relation> m_memo;
-    // gloss tokens → whether one of their lemmas (glossLemmas') is one of the input's own
+    // gloss tokens → whether one of their lemmas (tokenLemmas) is one of the input's own
     std::unordered_map<std::string, bool> m_tokenNamesInput;
     bool tokenNamesInput(const std::string &token);
 };

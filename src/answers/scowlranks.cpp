@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -117,15 +115,7 @@ ScowlRanks::ScowlRanks(const std::string &directory, const std::function<bool(st
         else if (parsed->category.ends_with("variant_3"))
             size = std::max(size, 80);
         const int rank = rankOfSize(size);
-        std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
-        std::string text;
-        std::error_code sizeError;
-        const std::uintmax_t bytes = std::filesystem::file_size(std::filesystem::path(directory) / name, sizeError);
-        if (!sizeError) {
-            text.resize(std::size_t(bytes));
-            file.read(text.data(), std::streamsize(text.size()));
-            text.resize(std::size_t(file.gcount()));
-        }
+        std::string text = wholeFile(std::filesystem::path(directory) / name);
         m_bytesRead += text.size();
         if (!isUtf8(text))
             text = latin1ToUtf8(text);

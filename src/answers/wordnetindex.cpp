@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -30,13 +28,7 @@ const std::array<std::vector<Detachment>, WordNetIndex::posCount> detachments{{
 WordNetIndex::WordNetIndex(const std::string &directory) : m_directory(directory)
 {
     const auto readWhole = [&](const char *name) {
-        const std::filesystem::path path = std::filesystem::path(directory) / name;
-        std::ifstream file(path, std::ios::binary);
-        std::error_code error;
-        const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-        std::string text(error ? 0 : std::size_t(bytes), '\0');
-        file.read(text.data(), std::streamsize(text.size()));
-        text.resize(std::size_t(file.gcount()));
+        std::string text = wholeFile(std::filesystem::path(directory) / name);
         m_bytesRead += text.size();
         return text;
     };

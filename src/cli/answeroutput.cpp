@@ -49,8 +49,8 @@ void writeScored(const ListRequest &request, const AnswerResults &results, Outpu
 
 // Writes the phrases best first (--best), the runs writeChosen asks for: walked once from
 // the best, in order, each phrase's words in reading order, with its score after a tab with
-// --scores. Runs that do
-// not come in order (--sample --shuffle) are gathered first, then written in their order.
+// --scores. Runs that do not come in order (--sample --shuffle) are gathered first, then
+// written in their order.
 void writeBest(const ListRequest &request, const AnswerResults &results, const AnswerRequest &asked,
                Output::Gathered &out)
 {
