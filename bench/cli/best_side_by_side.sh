@@ -23,34 +23,20 @@ plain="$work/plain"
 LC_ALL=C grep -E '^[a-z]+$' /usr/share/dict/american-english >"$plain"
 words=/usr/share/dict/american-english
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# timed SHELL_COMMAND: prints "wall cpu lines peakKiB" of the command (a pipeline in bash).
-timed() {
-  local lines
-  lines="$( { /usr/bin/time -o "$work/time" -f '%e %U %S %M' bash -c "$1" | wc -l; } 2>/dev/null)"
-  awk -v lines="$lines" '{ printf "%s %.2f %s %s\n", $1, $2 + $3, lines, $4 }' "$work/time"
-}
-row() {
-  local name="$1" command="$2"
-  : >"$work/rows"
-  for _ in $(seq "$runs"); do timed "$command" >>"$work/rows"; done
-  printf '| %s | %s s | %s s | %s | %.1f MiB |\n' "$name" "$(cut -d' ' -f1 "$work/rows" | median)" \
-    "$(cut -d' ' -f2 "$work/rows" | median)" "$(cut -d' ' -f3 "$work/rows" | head -1)" \
-    "$(echo "$(cut -d' ' -f4 "$work/rows" | median) / 1024" | bc -l)"
-}
+. "$(dirname "$0")/timedrows.sh"
 
 echo "load before: $(uptime)"
 echo "| case | wall (median of $runs) | cpu | lines | peak memory |"
 echo "|---|---|---|---|---|"
 best="$list_program --phrases --best --dict $words"
-row "--best --lines 20 'president of the united'" "$best --lines 20 president of the united"
-row "--best --lines 1000 'president of the united'" "$best --lines 1000 president of the united"
-row "an 'president of the united', first 20 (its order)" "$an -d $plain 'president of the united' | head -20"
+row "--best --lines 20 'president of the united'" bash -c "$best --lines 20 president of the united"
+row "--best --lines 1000 'president of the united'" bash -c "$best --lines 1000 president of the united"
+row "an 'president of the united', first 20 (its order)" bash -c "$an -d $plain 'president of the united' | head -20"
 row "brute-force sort, -m 3 'president of the united', first 20" \
-  "$list_program --phrases --scores --min-length 3 --dict $words president of the united | sort -s -t \$'\\t' -k2,2n | head -20"
-row "--best -m 3 --lines 20 'president of the united'" "$best --min-length 3 --lines 20 president of the united"
-row "--best --lines 20 'circumstantial evidence'" "$best --lines 20 circumstantial evidence"
-row "an 'circumstantial evidence', first 20 (its order)" "$an -d $plain 'circumstantial evidence' | head -20"
-row "--best --lines 20 pangram (35 letters)" "$best --lines 20 the quick brown fox jumps over the lazy dog"
-row "--count 'circumstantial evidence'" "$list_program --phrases --count --dict $words circumstantial evidence"
+  bash -c "$list_program --phrases --scores --min-length 3 --dict $words president of the united | sort -s -t \$'\\t' -k2,2n | head -20"
+row "--best -m 3 --lines 20 'president of the united'" bash -c "$best --min-length 3 --lines 20 president of the united"
+row "--best --lines 20 'circumstantial evidence'" bash -c "$best --lines 20 circumstantial evidence"
+row "an 'circumstantial evidence', first 20 (its order)" bash -c "$an -d $plain 'circumstantial evidence' | head -20"
+row "--best --lines 20 pangram (35 letters)" bash -c "$best --lines 20 the quick brown fox jumps over the lazy dog"
+row "--count 'circumstantial evidence'" bash -c "$list_program --phrases --count --dict $words circumstantial evidence"
 echo "load after: $(uptime)"

@@ -21,25 +21,7 @@ trap 'rm -rf "$work"' EXIT
 plain="$work/plain"
 LC_ALL=C grep -E '^[a-z]+$' /usr/share/dict/american-english >"$plain"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# timed COMMAND...: runs COMMAND into `wc -l`; prints "wall cpu lines peakKiB".
-timed() {
-  local lines
-  lines="$( { /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$@" | wc -l; } )"
-  awk -v lines="$lines" '{ printf "%s %.2f %s %s\n", $1, $2 + $3, lines, $4 }' "$work/time"
-}
-# row NAME COMMAND...: medians of RUNS of wall and cpu seconds, the lines, the peak memory.
-row() {
-  local name="$1"; shift
-  : >"$work/rows"
-  for _ in $(seq "$runs"); do timed "$@" >>"$work/rows"; done
-  local wall cpu lines peak
-  wall="$(cut -d' ' -f1 "$work/rows" | median)"
-  cpu="$(cut -d' ' -f2 "$work/rows" | median)"
-  lines="$(cut -d' ' -f3 "$work/rows" | head -1)"
-  peak="$(cut -d' ' -f4 "$work/rows" | median)"
-  printf '| %s | %s s | %s s | %s | %.1f MiB |\n' "$name" "$wall" "$cpu" "$lines" "$(echo "$peak / 1024" | bc -l)"
-}
+. "$(dirname "$0")/timedrows.sh"
 
 echo "load before: $(uptime)"
 echo "| case | wall (median of $runs) | cpu | lines | peak memory |"
