@@ -117,7 +117,6 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
         return results;
     }
     const std::u32string letters = lettersOf(request.word, request.foldAccents);
-    results.letters = letters;
     // The score's data loads beside the reading of the list.
     std::shared_future<std::shared_ptr<const ScoreData>> scoreData;
     if (request.wantPhrases && request.wantScores)
@@ -197,7 +196,8 @@ std::unique_ptr<RankedPhrases> bestFirst(const AnswerResults &results, const Ans
 {
     if (results.scoredWords.size() != results.phrases.wordCount())
         return nullptr;
-    return std::make_unique<RankedPhrases>(results.phrases, results.letters, phraseScoring(results),
+    return std::make_unique<RankedPhrases>(results.phrases, lettersOf(request.word, request.foldAccents),
+                                           phraseScoring(results),
                                            RankedPhrases::Options{.maxWords = request.maxWords, .cancel = cancel});
 }
 

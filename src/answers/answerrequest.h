@@ -97,7 +97,6 @@ struct AnswerResults {
     std::vector<WordWithin> wholeBeyondLines;
     std::vector<WordWithin> within;      // wordsWithin, longest first
     PhraseList phrases;                  // its problem() says why it has none
-    std::u32string letters;              // the word's letters the phrases use
     std::vector<ScoredWord> scoredWords; // with wantScores: one per word of `phrases`
     // The phrases' count: the table's where it was built (0 where a contained word does not
     // fit), else, with wantPhraseCount, counted by remainders; none where neither can count
