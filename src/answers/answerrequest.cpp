@@ -118,7 +118,7 @@ AnswerResults answersFor(const AnswerRequest &request, const std::atomic<bool> &
     }
     const std::u32string letters = lettersOf(request.word, request.foldAccents);
     // The score's data loads beside the reading of the list.
-    std::shared_future<std::shared_ptr<const ScoreData>> scoreData;
+    std::future<std::shared_ptr<const ScoreData>> scoreData;
     if (request.wantPhrases && request.wantScores)
         scoreData = std::async(std::launch::async, [&request, &letters] {
             return ScoreData::load(letters, request.foldAccents, request.scoreSources);
